@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace verzant {
+
+// Marker lines of the works database; compared byte for byte, whole line.
+inline constexpr std::string_view kTopicHeader = "-*-";
+inline constexpr std::string_view kRecordMarker = "++";
+
+// One record: the three lines after a record marker (code page 1250 bytes).
+struct WorkRecord {
+    std::string title;
+    std::string surname;
+    std::string firstName;
+};
+
+// Every author of one title, in file order; same index in both arrays.
+struct AuthorList {
+    std::vector<std::string> surnames;
+    std::vector<std::string> firstNames;
+};
+
+// Each scan opens the file, reads it from its first line and closes it.
+// Nothing is cached. A file that cannot be opened or read throws FileError.
+
+// Names of the topics in file order (a name line missing at the end is empty).
+std::vector<std::string> ScanTopics(const std::filesystem::path& database);
+
+// Records per topic for the first topicCount topics; records before the first
+// header and topics beyond topicCount are not counted.
+std::vector<int> CountWorksPerTopic(const std::filesystem::path& database, int topicCount);
+
+bool ContainsRecordMarker(const std::filesystem::path& database);
+bool ContainsTopicHeader(const std::filesystem::path& database);
+
+// Number of record markers in the file.
+int CountWorks(const std::filesystem::path& file);
+
+// The record after record marker k + 1 (k from 0). With fewer markers the
+// reading stops at the end of the file and the fields are empty.
+WorkRecord ReadWorkAt(const std::filesystem::path& testFile, int k);
+
+// Surname and first name of every record whose title equals the given title
+// exactly, across the whole file. An empty title finds nothing.
+AuthorList LookUpAuthors(const std::filesystem::path& database, std::string_view title);
+
+} // namespace verzant

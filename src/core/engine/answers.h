@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace verzant {
+
+// The authors of one title as the lookup found them, in file order.
+struct Authors {
+    QStringList surnames;
+    QStringList firstNames;
+};
+
+enum class Outcome { Good, FirstNameWrong, SurnameNotFound };
+
+struct Judgement {
+    Outcome outcome = Outcome::SurnameNotFound;
+    // With the first-name option on and a matched author who has a first name:
+    // that first name in upper case, which stands in for the given one.
+    QString substitutedFirstName;
+    bool firstNameSubstituted = false;
+};
+
+// Judges a given surname and first name against the authors of a work: the
+// first author whose surname equals the given one in upper case decides.
+Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
+                      bool ignoreFirstNames);
+
+// How the correct authors are written. FormA always writes "surname first/",
+// FormB (also the skipped-work line) leaves out the blank when the first name
+// is empty. A surname already contained in the text is not written again.
+enum class AuthorsForm { FormA, FormB };
+QString AuthorsText(const Authors& authors, AuthorsForm form);
+
+// "neurčeno" for an empty or one-space surname, else "určeno  surname first".
+QString GivenAnswerText(const QString& surname, const QString& firstName);
+
+// "N. dílo - title - given (správně: authors)".
+QString WrongAnswerLine(int number, const QString& title, const QString& given,
+                        const QString& authorsText);
+
+// "title (authors)".
+QString SkippedWorkLine(const QString& title, const QString& authorsText);
+
+} // namespace verzant

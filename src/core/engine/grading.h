@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace verzant {
+
+// School grade 1 (best) to 5 for the number of good answers out of 20.
+int GradeFor(int goodCount);
+
+// "0 %" without a good answer, else good * 100 / drawn with one decimal
+// (halves rounded up, always a "."), then " %".
+QString PercentText(int goodCount, int drawnCount);
+
+// "Čas do konce testu: M minut[a|y] S sekund."
+QString TimeLeftText(int secondsLeft);
+
+// Text of a topic's count label: " ", padding to width 4, the count, " ".
+QString CountLabelText(int count);
+
+// Height of the topic group box for the number of topics.
+int TopicGroupHeight(int topicCount);
+
+// The number of works in a test: 20, or fewer when the test file holds fewer.
+inline constexpr int kTestLength = 20;
+inline int TestLength(int worksInTest) { return worksInTest < kTestLength ? worksInTest : kTestLength; }
+
+// Skips allowed so far: a skip is possible while skipped + 21 < worksInTest.
+inline bool SkipAllowed(int skippedCount, int worksInTest) { return skippedCount + 21 < worksInTest; }
+
+} // namespace verzant

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace verzant {
+
+// A file the program expected to read or write could not be used. The
+// message names the path and the system's reason; the user interface shows it
+// in its error report.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::filesystem::path& path, const std::string& reason);
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Throws FileError for the current errno, naming the path and the action.
+[[noreturn]] void ThrowFileError(const std::filesystem::path& path, const char* action);
+
+} // namespace verzant
