@@ -16,12 +16,16 @@ struct WorkRecord {
     std::string title;
     std::string surname;
     std::string firstName;
+
+    bool operator==(const WorkRecord&) const = default;
 };
 
 // Every author of one title, in file order; same index in both arrays.
 struct AuthorList {
     std::vector<std::string> surnames;
     std::vector<std::string> firstNames;
+
+    bool operator==(const AuthorList&) const = default;
 };
 
 // Each scan opens the file, reads it from its first line and closes it.

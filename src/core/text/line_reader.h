@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,23 +26,46 @@ public:
     LineReader& operator=(const LineReader&) = delete;
 
     // True when no further line can be read.
-    bool AtEnd();
+    bool AtEnd() { return begin_ == end_ && !FillBuffer(); }
 
-    // The next line, valid until the next call. Empty past the end.
+    // The next line, valid until the next call of NextLine or AtEnd (either
+    // may load the next block over it). Empty past the end.
     // Throws FileError on a read error.
-    std::string_view NextLine();
+    std::string_view NextLine()
+    {
+        // Inline for the usual line: its end is known from the block scan
+        // and it holds no CR but the one of a CR LF.
+        if (nextEnd_ < endCount_ && !blockHasLoneCr_) {
+            const std::uint32_t entry = lineEnds_[nextEnd_++];
+            const std::size_t lineEnd = entry >> 1;
+            const std::string_view line(buffer_.data() + begin_, lineEnd - begin_ - (entry & 1));
+            begin_ = lineEnd + 1;
+            return line;
+        }
+        return NextLineSlow();
+    }
 
     // The next line as a copy.
     std::string ReadLine() { return std::string(NextLine()); }
 
 private:
+    std::string_view NextLineSlow();
     bool FillBuffer();
+    void ScanBlock();
+    std::string_view ReadSpanningLine(std::size_t start);
 
     std::filesystem::path path_;
     int fd_ = -1;
     std::vector<char> buffer_;
     std::size_t begin_ = 0; // first unread byte in buffer_
     std::size_t end_ = 0;   // one past the last valid byte in buffer_
+    // Found in one pass when a block is read: every LF of the block as
+    // (position << 1) | (1 when a CR stands right before it), and whether the
+    // block holds a CR that is not part of a CR LF.
+    std::unique_ptr<std::uint32_t[]> lineEnds_;
+    std::size_t endCount_ = 0;
+    std::size_t nextEnd_ = 0;
+    bool blockHasLoneCr_ = false;
     bool fileDone_ = false; // no more bytes come from the file
     std::string longLine_;  // a line that spans blocks is assembled here
 };

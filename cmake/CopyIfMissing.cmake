@@ -1,0 +1,4 @@
+# Copies SOURCE to DESTINATION unless DESTINATION exists.
+if(NOT EXISTS "${DESTINATION}" AND EXISTS "${SOURCE}")
+    file(COPY_FILE "${SOURCE}" "${DESTINATION}")
+endif()

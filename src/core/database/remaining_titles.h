@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <unordered_set>
+
+namespace verzant {
+
+// True when the file holds a record whose title is not among the given
+// titles, i.e. a draw from it can still find a work not drawn yet.
+bool ContainsTitleOutside(const std::filesystem::path& file,
+                          const std::unordered_set<std::string>& titles);
+
+} // namespace verzant

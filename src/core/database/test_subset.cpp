@@ -1,0 +1,122 @@
+#include "test_subset.h"
+
+#include "text/file_error.h"
+#include "text/line_reader.h"
+#include "works_scans.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace verzant {
+
+namespace {
+
+// Collects the output and writes it in large chunks.
+class SubsetWriter {
+public:
+    explicit SubsetWriter(const std::filesystem::path& path)
+        : path_(path)
+    {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            ThrowFileError(path_, "vytvořit");
+        }
+        pending_.reserve(kChunkSize + 4096);
+    }
+    ~SubsetWriter()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_); // only after a failure; Close() reports errors
+        }
+    }
+    SubsetWriter(const SubsetWriter&) = delete;
+    SubsetWriter& operator=(const SubsetWriter&) = delete;
+
+    void WriteLine(std::string_view text)
+    {
+        pending_.append(text);
+        pending_.append("\r\n");
+        if (pending_.size() >= kChunkSize) {
+            Flush();
+        }
+    }
+
+    void Close()
+    {
+        Flush();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            ThrowFileError(path_, "zavřít");
+        }
+    }
+
+private:
+    static constexpr std::size_t kChunkSize = 64 * 1024;
+
+    void Flush()
+    {
+        std::size_t done = 0;
+        while (done < pending_.size()) {
+            const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
+            if (count < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                ThrowFileError(path_, "zapsat");
+            }
+            done += static_cast<std::size_t>(count);
+        }
+        pending_.clear();
+    }
+
+    std::filesystem::path path_;
+    int fd_ = -1;
+    std::string pending_;
+};
+
+// Reads up to and including the next topic header, or to the end of the file.
+void SkipPastHeader(LineReader& reader)
+{
+    while (!reader.AtEnd()) {
+        if (reader.NextLine() == kTopicHeader) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void WriteTestSubset(const std::filesystem::path& database, const std::filesystem::path& subset,
+                     const std::vector<bool>& topicSelected)
+{
+    LineReader reader(database);
+    SubsetWriter writer(subset);
+
+    // Whatever stands before the first header belongs to no topic.
+    SkipPastHeader(reader);
+
+    for (const bool selected : topicSelected) {
+        if (reader.AtEnd()) {
+            break;
+        }
+        // The name line goes with its header, as the topic list reads it.
+        if (!selected) {
+            SkipPastHeader(reader);
+            continue;
+        }
+        while (!reader.AtEnd()) {
+            const std::string_view line = reader.NextLine();
+            if (line == kTopicHeader) {
+                break;
+            }
+            writer.WriteLine(line);
+        }
+    }
+    writer.Close();
+}
+
+} // namespace verzant

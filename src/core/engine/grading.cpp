@@ -1,0 +1,64 @@
+#include "grading.h"
+
+#include <cstdint>
+
+namespace verzant {
+
+int GradeFor(int goodCount)
+{
+    if (goodCount >= 18) {
+        return 1;
+    }
+    if (goodCount >= 16) {
+        return 2;
+    }
+    if (goodCount >= 14) {
+        return 3;
+    }
+    if (goodCount >= 12) {
+        return 4;
+    }
+    return 5;
+}
+
+QString PercentText(int goodCount, int drawnCount)
+{
+    if (goodCount == 0 || drawnCount <= 0) {
+        return QStringLiteral("0 %");
+    }
+    // Tenths of a percent, rounded half up in integers so that 6.25 is
+    // exactly a half and gives 6.3.
+    const std::int64_t good = goodCount;
+    const std::int64_t drawn = drawnCount;
+    const std::int64_t tenths = (good * 2000 + drawn) / (2 * drawn);
+    return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10) +
+           QStringLiteral(" %");
+}
+
+QString TimeLeftText(int secondsLeft)
+{
+    const int minutes = secondsLeft / 60;
+    const int seconds = secondsLeft % 60;
+    const char16_t* suffix = minutes == 1                  ? u"a"
+                             : minutes >= 2 && minutes <= 4 ? u"y"
+                                                            : u"";
+    return QStringLiteral("Čas do konce testu: ") + QString::number(minutes) +
+           QStringLiteral(" minut") + QString::fromUtf16(suffix) + u' ' +
+           QString::number(seconds) + QStringLiteral(" sekund.");
+}
+
+QString CountLabelText(int count)
+{
+    const char* padding = count < 10 ? "   " : count < 100 ? "  " : "";
+    return QStringLiteral(" ") + QLatin1String(padding) + QString::number(count) + u' ';
+}
+
+int TopicGroupHeight(int topicCount)
+{
+    if (topicCount > 9) {
+        return 150 * ((topicCount + 8) / 9);
+    }
+    return 168;
+}
+
+} // namespace verzant

@@ -1,0 +1,136 @@
+#include "about_window/tform4.h"
+
+#include "build_settings.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/guarded.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+const QColor kNavy(0, 0, 128);
+const QColor kGrey(128, 128, 128);
+
+TLabel* MakeLink(QWidget* parent, const char* name, int left, int top, const QString& caption)
+{
+    auto* label = new TLabel(parent, name, left, top, caption);
+    QFont font = label->font();
+    font.setUnderline(true);
+    label->setFont(font);
+    SetTextColor(label, kNavy);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setCaption(caption);
+    return label;
+}
+
+// A file's last-write date in the system's short date format.
+QString FileDate(const QString& path)
+{
+    return QLocale::system().toString(QFileInfo(path).lastModified().toLocalTime().date(), QLocale::ShortFormat);
+}
+} // namespace
+
+TForm4::TForm4(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("O programu"));
+    setFont(DefaultFont());
+    setFixedSize(219, 269);
+    move(316, 134);
+
+    Image1 = new TImage(this, "Image1", 8, 10, 32, 32);
+    Label1 = MakeLink(this, "Label1", 62, 8, QStringLiteral("VERZANT"));
+    Label1->setFont(MakeFont(FontFace::Sans, 19, {.bold = true, .underline = true}));
+    Label1->setCaption(Label1->text());
+    Label1->setMouseTracking(true);
+    Label4 = new TLabel(this, "Label4", 7, 55, QStringLiteral("Autor:                           Spolupráce:"));
+    Label3 = new TLabel(this, "Label3", 35, 56,
+                        build_settings::AuthorName + QStringLiteral("      ") + build_settings::CollaboratorName);
+    Bevel1 = new TBevel(this, "Bevel1", 6, 76, 205, 2, TBevel::Shape::TopLine);
+    Label11 = new TLabel(this, "Label11", 0, 86, QString());
+    Label11->setFont(MakeFont(FontFace::Arial, 9));
+    Bevel2 = new TBevel(this, "Bevel2", 15, 112, 189, 33, TBevel::Shape::Frame);
+    Label6 = new TLabel(this, "Label6", 22, 112, QStringLiteral("Aktualizace programového balíku na"));
+    Label7 = MakeLink(this, "Label7", 30, 128, build_settings::PackageAddress);
+    Bevel3 = new TBevel(this, "Bevel3", 15, 152, 189, 33, TBevel::Shape::Frame);
+    Label8 = new TLabel(this, "Label8", 48, 152, QStringLiteral("Aktualizace databáze na"));
+    Label9 = MakeLink(this, "Label9", 16, 168, build_settings::DatabaseAddress);
+    Bevel4 = new TBevel(this, "Bevel4", 15, 192, 189, 33, TBevel::Shape::Frame);
+    Label12 = new TLabel(this, "Label12", 28, 192, QStringLiteral("Několik pozadí najdete na adrese"));
+    Label13 = MakeLink(this, "Label13", 17, 208, build_settings::BackgroundsAddress);
+    Bevel5 = new TBevel(this, "Bevel5", 6, 236, 205, 2, TBevel::Shape::TopLine);
+    Label5 = new TLabel(this, "Label5", 13, 242, QStringLiteral("Program pro přípravu k maturitě z literatury."));
+    Label5->setFont(MakeFont(FontFace::ArialNarrow, 9));
+    Label5->setCaption(Label5->text());
+    Label10 = new TLabel(this, "Label10", 12, 252, QStringLiteral("Šířen zdarma pro školy a studenty."));
+    Label10->setFont(MakeFont(FontFace::ArialNarrow, 9));
+    Label10->setCaption(Label10->text());
+
+    connect(Label1, &TLabel::MouseMove, this, Guarded(this, &TForm4::Label1MouseMove));
+    connect(Label1, &TLabel::MouseLeave, this, Guarded(this, &TForm4::Label1MouseLeave));
+    connect(Label1, &TLabel::Click, this, Guarded(this, &TForm4::Label1Click));
+    connect(Label7, &TLabel::Click, this, Guarded(this, &TForm4::Label7Click));
+    connect(Label9, &TLabel::Click, this, Guarded(this, &TForm4::Label9Click));
+    connect(Label13, &TLabel::Click, this, Guarded(this, &TForm4::Label13Click));
+    RunGuarded([this]() { FormCreate(); });
+}
+
+void TForm4::FormCreate()
+{
+    Image1->setPicture(QImage(QStringLiteral(":/images/IKONA.bmp")));
+    const auto folder = Application::Instance().Folder();
+    Label11->setCaption(QStringLiteral("Program vydán ") + FileDate(QCoreApplication::applicationFilePath()) +
+                        QStringLiteral(", databáze ") +
+                        FileDate(QString::fromStdString((folder / "verzant.ini").string())) + QStringLiteral("."));
+    Label11->move((frameGeometry().width() - Label11->width()) / 2 - 4, Label11->y());
+    SetHint(Label1, QStringLiteral("Kliknutím se připojíte na webové stránky programu\r") + QString(16, u' ') +
+                        QStringLiteral("(") + build_settings::WebSiteAddress + QStringLiteral(")"));
+    Label1->setToolTip(Label1->toolTip().replace(u'\r', u'\n'));
+}
+
+void TForm4::SetDatabaseLinkAvailable(bool available)
+{
+    SetTextColor(Label9, available ? kNavy : kGrey);
+    SetHint(Label9, available ? QString() : QStringLiteral("Nelze provést aktualizaci při běžícím testu."));
+}
+
+void TForm4::Label1MouseMove()
+{
+    SetTextColor(Label1, QColor(0, 0, 230));
+}
+
+void TForm4::Label1MouseLeave()
+{
+    SetTextColor(Label1, kNavy);
+}
+
+void TForm4::Label1Click()
+{
+    ShellOpen(build_settings::WebSiteAddress);
+}
+
+void TForm4::Label7Click()
+{
+    ShellOpen(build_settings::ProgramPageAddress);
+}
+
+void TForm4::Label9Click()
+{
+    if (Label9->palette().color(QPalette::WindowText) == kNavy)
+        ShellOpen(build_settings::DatabaseAddress);
+}
+
+void TForm4::Label13Click()
+{
+    ShellOpen(build_settings::BackgroundsAddress);
+}
+
+void TForm4::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Q_EMIT Closed();
+}

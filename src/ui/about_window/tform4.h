@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class TBevel;
+class TImage;
+class TLabel;
+
+// The about window: name, dates of the program and of the works database, and
+// the web links. The database link is unavailable while a test runs.
+class TForm4 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm4(QWidget* owner);
+
+    TImage* Image1;
+    TLabel* Label1;
+    TLabel* Label4;
+    TLabel* Label3;
+    TBevel* Bevel1;
+    TLabel* Label11;
+    TBevel* Bevel2;
+    TLabel* Label6;
+    TLabel* Label7;
+    TBevel* Bevel3;
+    TLabel* Label8;
+    TLabel* Label9;
+    TBevel* Bevel4;
+    TLabel* Label12;
+    TLabel* Label13;
+    TBevel* Bevel5;
+    TLabel* Label5;
+    TLabel* Label10;
+
+    // Greys the database link with its hint during a test; navy again after.
+    void SetDatabaseLinkAvailable(bool available);
+
+    void FormCreate();
+    void Label1MouseMove();
+    void Label1MouseLeave();
+    void Label1Click();
+    void Label7Click();
+    void Label9Click();
+    void Label13Click();
+
+Q_SIGNALS:
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

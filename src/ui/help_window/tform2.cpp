@@ -1,0 +1,47 @@
+#include "help_window/tform2.h"
+
+#include "platform/controls.h"
+#include "platform/form_keys.h"
+#include "platform/guarded.h"
+
+#include <QCloseEvent>
+#include <QTextEdit>
+
+TForm2::TForm2(QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Nápověda"));
+    setFont(DefaultFont());
+    setFixedSize(365, 260);
+    move(282, 166);
+
+    RichEdit1 = new QTextEdit(this);
+    Place(RichEdit1, "RichEdit1", 8, 8, 345, 217);
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    SetBackground(RichEdit1, QColor(192, 192, 192));
+    RichEdit1->setPlainText(HelpText());
+    Label1 = new TLabel(this, "Label1", 8, 232, QStringLiteral("Příjemné zážitky s programem Vám přeje autor."));
+    BitBtn1 = new TBitBtn(this, "BitBtn1", 280, 232, 75, 25);
+    BitBtn1->setKind(TBitBtn::Kind::Cancel);
+    BitBtn1->setText(QStringLiteral("Zavřít"));
+
+    new FormKeys(this);
+    connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm2::BitBtn1Click));
+}
+
+void TForm2::BitBtn1Click()
+{
+    close();
+}
+
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Q_EMIT Closed();
+}

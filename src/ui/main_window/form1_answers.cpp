@@ -1,0 +1,170 @@
+// Answering: the confirm button in both modes, judging an answer, moving
+// between the works of a real-mode test, and the mode menu.
+#include "main_window/tform1.h"
+
+#include "engine/answers.h"
+#include "engine/grading.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+using verzant::Outcome;
+
+verzant::Judgement TForm1::JudgeAnswerFor(int number, const QString& lookupTitle, const QString& lineTitle,
+                                          const QString& surname, const QString& firstName)
+{
+    const verzant::Authors authors = LookUpAuthorsOf(lookupTitle);
+    const verzant::Judgement judgement =
+        verzant::JudgeAnswer(authors, surname, firstName, NepouzivatJmeno->isChecked());
+    if (judgement.outcome == Outcome::Good) {
+        ++goodCount;
+        dobrych->setCaption(QString::number(goodCount));
+        return judgement;
+    }
+    ++badCount;
+    spatnych->setCaption(QString::number(badCount));
+    const auto form = judgement.outcome == Outcome::FirstNameWrong ? verzant::AuthorsForm::FormA
+                                                                   : verzant::AuthorsForm::FormB;
+    AddWrongAnswerLine(verzant::WrongAnswerLine(number, lineTitle, verzant::GivenAnswerText(surname, firstName),
+                                                verzant::AuthorsText(authors, form)));
+    return judgement;
+}
+
+void TForm1::CheckTypedAnswer()
+{
+    const verzant::Judgement judgement =
+        JudgeAnswerFor(drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text());
+    if (judgement.firstNameSubstituted)
+        LabeledEdit1->setText(judgement.substitutedFirstName);
+    Edit2->setFocus();
+    Edit2->clear();
+    LabeledEdit1->clear();
+    Losuj();
+}
+
+void TForm1::CheckStoredAnswer(int index, QString title, QString surname, QString firstName)
+{
+    JudgeAnswerFor(index, title, title, surname, firstName);
+    Edit2->setFocus();
+    Edit2->clear();
+    LabeledEdit1->clear();
+}
+
+void TForm1::JudgeStoredSlots()
+{
+    for (int slot = 1; slot <= verzant::kTestLength; ++slot) {
+        const zaznam2 stored = slots[static_cast<std::size_t>(slot)];
+        if (!stored.title.isEmpty())
+            CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName);
+    }
+}
+
+void TForm1::StoreShownEntries(int slot)
+{
+    slots[static_cast<std::size_t>(slot)] = zaznam2{Panel1->text(), Edit2->text(), LabeledEdit1->text()};
+}
+
+int TForm1::ShownNumber() const
+{
+    const QString caption = Label6->text();
+    bool ok = false;
+    const int number = caption.left(caption.size() - 1).toInt(&ok);
+    if (!ok || number < 1 || number > verzant::kTestLength)
+        throw std::runtime_error("'" + caption.toStdString() + "' is not a valid integer value");
+    return number;
+}
+
+void TForm1::BitBtn1Click()
+{
+    if (!Panel2->isHidden())
+        return;
+    const QString caption = BitBtn1->text();
+    if (caption == QLatin1String("OK")) {
+        if (modeName == QLatin1String("Real")) {
+            StoreShownEntries(browsed ? ShownNumber() : verzant::kTestLength);
+            for (int slot = 1; slot <= verzant::kTestLength; ++slot) {
+                const zaznam2 stored = slots[static_cast<std::size_t>(slot)];
+                CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName);
+            }
+            Losuj();
+        } else if (modeName == QLatin1String("Klasik")) {
+            CheckTypedAnswer();
+        }
+    } else if (caption == QLatin1String("Losuj další")) {
+        vzad->setEnabled(true);
+        StoreShownEntries(drawnCount);
+        Edit2->setFocus();
+        Edit2->clear();
+        LabeledEdit1->clear();
+        if (drawnCount >= verzant::TestLength(worksInTest))
+            JudgeStoredSlots();
+        Losuj();
+    }
+}
+
+void TForm1::Navigate(int step)
+{
+    StoreShownEntries(ShownNumber());
+    BitBtn1->setEnabled(BitBtn1->text() == QLatin1String("OK"));
+    Button1->setEnabled(false);
+    shownSlot = std::max(1, shownSlot + step);
+    Label6->setCaption(QString::number(shownSlot) + u'.');
+    const zaznam2& shown = slots[static_cast<std::size_t>(shownSlot)];
+    Panel1->setText(shown.title);
+    Edit2->setText(shown.surname);
+    LabeledEdit1->setText(shown.firstName);
+    vzad->setEnabled(shownSlot != 1);
+    if (shownSlot == drawnCount) {
+        vpred->setEnabled(false);
+        BitBtn1->setEnabled(true);
+        Button1->setEnabled(true);
+    } else {
+        vpred->setEnabled(true);
+    }
+    Edit2->setFocus();
+    browsed = true;
+}
+
+void TForm1::vzadClick()
+{
+    Navigate(-1);
+}
+
+void TForm1::vpredClick()
+{
+    Navigate(+1);
+}
+
+void TForm1::Edit2KeyDown(int key)
+{
+    if (!Reln1->isChecked())
+        return;
+    if (key == Qt::Key_Down && vpred->isEnabled())
+        vpredClick();
+    if (key == Qt::Key_Up && vzad->isEnabled())
+        vzadClick();
+}
+
+void TForm1::Klasick1Click()
+{
+    Klasick1->setChecked(true);
+    setWindowTitle(QStringLiteral("VERZANT"));
+    Application::Instance().SetTitle(windowTitle());
+}
+
+void TForm1::Reln1Click()
+{
+    Reln1->setChecked(true);
+    setWindowTitle(QStringLiteral("VERZANT (reálný mód)"));
+    Application::Instance().SetTitle(windowTitle());
+}
+
+void TForm1::SetModeMenuEnabled(bool enabled)
+{
+    Md1->setEnabled(enabled);
+    Md1->menuAction()->setEnabled(enabled);
+}

@@ -1,0 +1,127 @@
+// Drawing the works of a test and skipping a work the user does not know.
+#include "main_window/tform1.h"
+
+#include "database/remaining_titles.h"
+#include "engine/answers.h"
+#include "engine/grading.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "results_window/tform3.h"
+#include "text/cp1250.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <unordered_set>
+
+namespace {
+
+bool ListHolds(const QListWidget* list, const QString& title)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text() == title)
+            return true;
+    return false;
+}
+
+std::unordered_set<std::string> TitlesOf(const QListWidget* list)
+{
+    std::unordered_set<std::string> titles;
+    for (int row = 0; row < list->count(); ++row)
+        titles.insert(verzant::ToCp1250(list->item(row)->text()));
+    return titles;
+}
+
+} // namespace
+
+void TForm1::Losuj()
+{
+    const int testLength = verzant::TestLength(worksInTest);
+    if (worksInTest < verzant::kTestLength)
+        Button1->setEnabled(false);
+    if (drawnCount >= testLength) {
+        Vyhodnoceni();
+        return;
+    }
+
+    bool exhaustionChecked = false;
+    for (;;) {
+        testFile.open = true;
+        const int n = random_.Next(worksInTest);
+        currentTitle = verzant::FromCp1250(verzant::ReadWorkAt(testFile.path, n).title);
+        if (!ListHolds(ListBox2, currentTitle))
+            break;
+        // A repeat: make sure once that some title is left to draw, so the
+        // draw cannot go on for ever.
+        if (!exhaustionChecked) {
+            exhaustionChecked = true;
+            if (!verzant::ContainsTitleOutside(testFile.path, TitlesOf(ListBox2))) {
+                EndWithoutMoreTitles();
+                return;
+            }
+        }
+    }
+
+    Panel1->setText(currentTitle);
+    ++drawnCount;
+    Label6->setCaption(QString::number(drawnCount) + u'.');
+    shownSlot = drawnCount;
+    if (modeName == QLatin1String("Real"))
+        slots[static_cast<std::size_t>(shownSlot)].title = Panel1->text();
+    ListBox2->addItem(currentTitle);
+    if (drawnCount == verzant::kTestLength)
+        BitBtn1->setText(QStringLiteral("OK"));
+}
+
+void TForm1::EndWithoutMoreTitles()
+{
+    ShowMessage(MessageKind::Information,
+                QStringLiteral("Vybrané okruhy neobsahují žádné další dílo, které by v tomto testu ještě "
+                               "nebylo.\rTest bude vyhodnocen z %1 vylosovaných děl.")
+                    .arg(drawnCount));
+    if (modeName == QLatin1String("Real"))
+        JudgeStoredSlots();
+    Vyhodnoceni();
+}
+
+void TForm1::Button1Click()
+{
+    if (!verzant::SkipAllowed(skippedCount, worksInTest)) {
+        Button1->setEnabled(false);
+        return;
+    }
+    ++skippedCount;
+    if (!verzant::SkipAllowed(skippedCount, worksInTest))
+        Button1->setEnabled(false);
+    const verzant::Authors authors = LookUpAuthorsOf(Panel1->text());
+    const QString authorsText = verzant::AuthorsText(authors, verzant::AuthorsForm::FormB);
+    --drawnCount;
+    AppendSkippedLine(verzant::SkippedWorkLine(currentTitle, authorsText));
+    Edit2->setFocus();
+    Losuj();
+}
+
+verzant::Authors TForm1::LookUpAuthorsOf(const QString& title)
+{
+    const verzant::AuthorList found = verzant::LookUpAuthors(DatabasePath(), verzant::ToCp1250(title));
+    authorSurnames.clear();
+    authorFirstNames.clear();
+    for (std::size_t i = 0; i < found.surnames.size(); ++i) {
+        authorSurnames.append(verzant::FromCp1250(found.surnames[i]));
+        authorFirstNames.append(verzant::FromCp1250(found.firstNames[i]));
+    }
+    return verzant::Authors{authorSurnames, authorFirstNames};
+}
+
+void TForm1::AddWrongAnswerLine(const QString& line)
+{
+    if (Form3)
+        Form3->ListBox1->addItem(line);
+}
+
+void TForm1::AppendSkippedLine(const QString& line)
+{
+    if (Form3)
+        Form3->Memo1->appendPlainText(line);
+}

@@ -1,0 +1,176 @@
+// Ending a test: the evaluation and grade, the clock, the early end, the close
+// query of the window, and the restart.
+#include "main_window/tform1.h"
+
+#include "about_window/tform4.h"
+#include "engine/grading.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "results_window/tform3.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString kTimeOutMarker = QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---");
+const QString kEarlyEndMarker = QStringLiteral("---TEST PŘEDČASNĚ UKONČEN UŽIVATELEM---");
+const QString kEndButtonCaption = QStringLiteral("Konec testu");
+} // namespace
+
+void TForm1::Vyhodnoceni()
+{
+    restarting = false;
+    badCount = verzant::kTestLength - goodCount;
+    spatnych->setCaption(QString::number(badCount));
+    const int grade = verzant::GradeFor(goodCount);
+    if (Form3) {
+        if (Form3->Memo1->toPlainText().isEmpty())
+            Form3->Memo1->setPlainText(QStringLiteral("(žádná přeskočená díla)"));
+        if (Form3->ListBox1->count() == 0)
+            Form3->ListBox1->addItem(QStringLiteral("(žádné špatné odpovědi)"));
+    }
+    Label4->setCaption(QString::number(grade));
+    GroupBox1->show();
+    GroupBox2->show();
+
+    Panel1->setEnabled(false);
+    Edit2->setEnabled(false);
+    Label2->setEnabled(false);
+    LabeledEdit1->setEnabled(false);
+    BitBtn1->setEnabled(false);
+    Button1->setEnabled(false);
+    Timer1->stop();
+    pouzivat_cas->setEnabled(true);
+    SetModeMenuEnabled(true);
+    NepouzivatJmeno->setEnabled(true);
+    vpred->setEnabled(false);
+    vzad->setEnabled(false);
+
+    Label11->setCaption(verzant::PercentText(goodCount, drawnCount));
+    BitBtn4->setKind(TBitBtn::Kind::Close);
+    BitBtn4->setText(QStringLiteral("Vypnout"));
+    mayClose = true;
+    confirmOnClose = false;
+    if (spatnych->text().toInt() > 0) {
+        Bevel3->show();
+        Button2->show();
+    }
+    BitBtn3->move(BitBtn1->pos());
+    BitBtn3->show();
+    zmenit_okruhy1->setEnabled(hasTopics);
+    testEvaluated = true;
+    // Closing a test file that no draw opened is no error.
+    testFile.open = false;
+    if (Form4)
+        Form4->SetDatabaseLinkAvailable(true);
+}
+
+void TForm1::Timer1Timer(QObject*)
+{
+    if (Timer1->Tag > 0) {
+        --Timer1->Tag;
+        Label14->setCaption(verzant::TimeLeftText(Timer1->Tag));
+    }
+    if (Timer1->Tag != 0)
+        return;
+    if (modeName == QLatin1String("Real")) {
+        StoreShownEntries(ShownNumber());
+        JudgeStoredSlots();
+    }
+    AddWrongAnswerLine(kTimeOutMarker);
+    AppendSkippedLine(kTimeOutMarker);
+    BitBtn4->setKind(TBitBtn::Kind::Close);
+    BitBtn4->setText(QStringLiteral("Vypnout"));
+    mayClose = true;
+    confirmOnClose = false;
+    drawnCount = verzant::kTestLength;
+    Vyhodnoceni();
+}
+
+void TForm1::BitBtn4Click(QObject* Sender)
+{
+    if (!Panel2->isHidden())
+        return;
+    if (BitBtn4->text() != kEndButtonCaption)
+        return;
+    if (Sender != this)
+        endTarget = QStringLiteral("zkoušení");
+    const QString question = QStringLiteral("Chystáte se ukončit ") + endTarget + QStringLiteral(".\r\r") +
+                             QStringLiteral("[Klasický mód]:\r") +
+                             QStringLiteral("Všechna zbývající díla budou vyhodnocena jako neurčená.\r") +
+                             QStringLiteral("[Reálný mód]:\r") +
+                             QStringLiteral("Díla, která ještě nebyla vylosována, budou označena jako neurčená.\r\r") +
+                             QStringLiteral("Opravdu chcete ukončit ") + endTarget + QStringLiteral(" ?");
+    const ModalResult answer = ShowMessage(MessageKind::Warning, question, MessageButtons::OkCancel);
+    // The clock runs on while the question is open; a test it has ended
+    // meanwhile is not ended again.
+    if (testEvaluated)
+        return;
+    if (answer != ModalResult::Ok) {
+        mayClose = false;
+        Edit2->setFocus();
+        return;
+    }
+    if (modeName == QLatin1String("Real")) {
+        StoreShownEntries(ShownNumber());
+        JudgeStoredSlots();
+    }
+    AddWrongAnswerLine(kEarlyEndMarker);
+    AppendSkippedLine(kEarlyEndMarker);
+    mayClose = true;
+    confirmOnClose = false;
+    drawnCount = verzant::kTestLength;
+    Vyhodnoceni();
+}
+
+void TForm1::FormCloseQuery(QObject*, bool& CanClose)
+{
+    if (!Panel2->isHidden() && Panel2->Tag != 1)
+        return;
+    CanClose = mayClose;
+    endTarget = QStringLiteral("program");
+    if (confirmOnClose)
+        BitBtn4Click(this);
+}
+
+void TForm1::BitBtn3Click(QObject* Sender)
+{
+    browsed = false;
+    Timer1->Tag = 301;
+    zmenit_okruhy1->setEnabled(false);
+    restarting = true;
+    BitBtn3->hide();
+    mayClose = false;
+    confirmOnClose = true;
+    BitBtn4->setKind(TBitBtn::Kind::Cancel);
+    BitBtn4->setText(kEndButtonCaption);
+    dobrych->setCaption(QStringLiteral("0"));
+    spatnych->setCaption(QStringLiteral("0"));
+    Label11->setCaption(QStringLiteral("0 %"));
+    if (Form3) {
+        Form3->ListBox1->clear();
+        Form3->Memo1->clear();
+    }
+    GroupBox1->hide();
+    GroupBox2->hide();
+    Panel1->setEnabled(false);
+    Edit2->setEnabled(true);
+    Label2->setEnabled(true);
+    LabeledEdit1->setEnabled(true);
+    BitBtn1->setEnabled(true);
+    Button1->setEnabled(true);
+    Bevel3->hide();
+    Button2->hide();
+    ListBox2->clear();
+    Edit2->setFocus();
+    FormCreate();
+    if (Application::Instance().Terminated())
+        return;
+    SpeedButton2Click(Sender);
+}

@@ -1,0 +1,192 @@
+// Start-up: the construction from the works database, the end of the program,
+// and the window events that are not tied to a test.
+#include "main_window/tform1.h"
+
+#include "build_settings.h"
+#include "database/works_scans.h"
+#include "engine/grading.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/guarded.h"
+#include "platform/message_box.h"
+#include "text/cp1250.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <filesystem>
+
+namespace {
+const char* const kDatabaseName = "verzant.ini";
+const char* const kSubsetName = "aktualni.ini";
+} // namespace
+
+std::filesystem::path TForm1::DatabasePath() const
+{
+    return Application::Instance().FileBeside(kDatabaseName);
+}
+
+std::filesystem::path TForm1::TestFilePath() const
+{
+    return Application::Instance().Folder() / testFileName.toStdString();
+}
+
+QList<QCheckBox*> TForm1::TopicBoxes() const
+{
+    QList<QCheckBox*> boxes;
+    for (QObject* child : GroupBox3->children())
+        if (auto* box = qobject_cast<QCheckBox*>(child))
+            boxes.append(box);
+    return boxes;
+}
+
+void TForm1::FormCreate()
+{
+    for (int slot = 1; slot <= 20; ++slot)
+        slots[slot] = {};
+    shownSlot = 0;
+    mayClose = false;
+    confirmOnClose = true;
+    skippedCount = 0;
+    hasTopics = false;
+    int checkedCount = 0;
+    Application::Instance().SetHintHidePause(8000);
+    testEvaluated = false;
+
+    if (!restarting) {
+        const auto database = DatabasePath();
+        if (!std::filesystem::exists(database)) {
+            ShowMessage(MessageKind::Error,
+                        QStringLiteral("Soubor \"verzant.ini\" nelze najít.\rProgram nemůže být spuštěn."));
+            Application::Instance().Terminate();
+            return;
+        }
+
+        topicCount = 0;
+        QWidget* previous = pouzivat_cas;
+        for (const std::string& name : verzant::ScanTopics(database)) {
+            ++topicCount;
+            auto* box = new QCheckBox(verzant::FromCp1250(name), GroupBox3);
+            box->setGeometry(8, 16 * topicCount, 340, box->sizeHint().height());
+            box->show();
+            setTabOrder(previous, box);
+            previous = box;
+        }
+        setTabOrder(previous, BitBtn4);
+
+        countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
+        SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
+        for (int topic = 1; topic <= topicCount; ++topic) {
+            auto* label = new TLabel(countPanel, "", 1, 16 * topic - 9, QStringLiteral("bbb"));
+            label->setObjectName(QString());
+            SetBackground(label, QColor(128, 128, 128));
+            SetTextColor(label, QColor(192, 192, 192));
+        }
+        countPanel->show();
+
+        GroupBox3->resize(GroupBox3->width(), verzant::TopicGroupHeight(topicCount));
+
+        ReadSettings();
+        for (QCheckBox* box : TopicBoxes())
+            if (box->isChecked())
+                ++checkedCount;
+
+        const std::vector<int> counts = verzant::CountWorksPerTopic(database, topicCount);
+        int index = 0;
+        for (QObject* child : countPanel->children())
+            if (auto* label = qobject_cast<TLabel*>(child); label && index < topicCount)
+                label->setCaption(verzant::CountLabelText(counts[static_cast<std::size_t>(index++)]));
+
+        if (checkedCount == topicCount)
+            SpeedButton1->setText(QStringLiteral("ODoznačit vše"));
+        settingsRead = true;
+    }
+
+    if (Image1->isVisible())
+        Image1->update();
+    drawnCount = 0;
+    goodCount = 0;
+    badCount = 0;
+
+    const auto database = DatabasePath();
+    if (!verzant::ContainsRecordMarker(database)) {
+        ShowMessage(MessageKind::Error,
+                    QStringLiteral("Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn."
+                                   "\r\rPlatnou databázi najdete na Internetu:\r") +
+                        build_settings::DatabasePageAddress);
+        Application::Instance().Terminate();
+        if (restarting)
+            close();
+        return;
+    }
+    if (verzant::ContainsTopicHeader(database))
+        hasTopics = true;
+
+    if (!hasTopics) {
+        for (QCheckBox* box : TopicBoxes()) {
+            box->setChecked(true);
+            box->setEnabled(false);
+        }
+        SpeedButton1->hide();
+        show();
+        ShowMessage(MessageKind::Information,
+                    QStringLiteral("Vaše databáze nepodporuje rozdělení na okruhy.\rKe zkoušení proto budou "
+                                   "použita všechna díla.\rOdkaz na novou databázi najdete v okně O programu."));
+    }
+
+    // One seed for the whole run; a restart goes on with the same sequence.
+    if (!restarting)
+        random_.SeedFromClock();
+    Application::Instance().SetTitle(windowTitle());
+}
+
+void TForm1::FormDestroy()
+{
+    if (settingsRead)
+        WriteSettings();
+    const auto subset = Application::Instance().FileBeside(kSubsetName);
+    if (std::filesystem::exists(subset))
+        std::filesystem::remove(subset);
+}
+
+void TForm1::FormActivate()
+{
+    Image1->repaint();
+}
+
+void TForm1::Label9DblClick()
+{
+    ShellOpen(build_settings::WebPageAddress);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    if (!Application::Instance().Terminated())
+        RunGuarded([this, &canClose]() { FormCloseQuery(this, canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Closing the main window ends the program, whatever else is open.
+    Application::Instance().Terminate();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RunGuarded([this]() { FormActivate(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Edit2 || watched == LabeledEdit1) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        RunGuarded([this, key]() { Edit2KeyDown(key); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,152 @@
+// The topic panel: choosing topics, starting a test, viewing the topics of a
+// running test, and preparing the test file from the ticked topics.
+#include "main_window/tform1.h"
+
+#include "about_window/tform4.h"
+#include "database/test_subset.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+const QString kSubsetName = QStringLiteral("aktualni.ini");
+const QString kDatabaseName = QStringLiteral("verzant.ini");
+const QString kSelectAll = QStringLiteral("Označit vše");
+const QString kUnselectAll = QStringLiteral("ODoznačit vše");
+} // namespace
+
+void TForm1::SpeedButton1Click()
+{
+    const bool select = SpeedButton1->text() == kSelectAll;
+    for (QCheckBox* box : TopicBoxes())
+        box->setChecked(select);
+    SpeedButton1->setText(select ? kUnselectAll : kSelectAll);
+}
+
+void TForm1::SpeedButton2Click(QObject* Sender)
+{
+    // A start without a ticked topic is refused before anything is set up:
+    // no clock, no mode change, no restart of a finished test.
+    const auto boxes = TopicBoxes();
+    const bool anyTicked = std::any_of(boxes.begin(), boxes.end(), [](QCheckBox* box) { return box->isChecked(); });
+    if (topicCount > 0 && !anyTicked) {
+        ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
+        return;
+    }
+
+    browsed = false;
+    if (pouzivat_cas->isChecked())
+        Timer1->start();
+    else
+        Timer1->stop();
+    Label14->setVisible(pouzivat_cas->isChecked());
+    if (Klasick1->isChecked()) {
+        vpred->hide();
+        vzad->hide();
+        BitBtn1->setText(QStringLiteral("OK"));
+        modeName = QStringLiteral("Klasik");
+    }
+    if (Reln1->isChecked()) {
+        vpred->show();
+        vzad->show();
+        BitBtn1->setText(QStringLiteral("Losuj další"));
+        modeName = QStringLiteral("Real");
+    }
+    SetModeMenuEnabled(false);
+    vzad->loadGlyphs(QStringLiteral(":/glyphs/VZAD.bmp"), 2);
+    vpred->loadGlyphs(QStringLiteral(":/glyphs/VPRED.bmp"), 2);
+
+    if (testEvaluated)
+        BitBtn3Click(Sender);
+    else
+        CollectTopics();
+    Edit2->setFocus();
+}
+
+void TForm1::SpeedButton3Click()
+{
+    Panel2->hide();
+    Panel2->Tag = 0;
+}
+
+void TForm1::zmenit_okruhy1Click()
+{
+    GroupBox3->setEnabled(true);
+    Panel2->show();
+    SpeedButton1->show();
+    SpeedButton2->show();
+    SpeedButton3->show();
+    pouzivat_cas->setEnabled(true);
+}
+
+void TForm1::Zobrazit1Click()
+{
+    countPanel->setVisible(ShowCount->isChecked());
+    Panel2->show();
+    Panel2->Tag = 1;
+    GroupBox3->setEnabled(false);
+    pouzivat_cas->setEnabled(false);
+    SpeedButton1->hide();
+    SpeedButton2->hide();
+    SpeedButton3->show();
+}
+
+void TForm1::Program1Click()
+{
+    pictureDialogInitialDir = QString::fromStdString((Application::Instance().Folder() / "Pozadi").string());
+    Zobrazit1->setEnabled(Panel2->isHidden());
+    Pekreslit1->setEnabled(Panel2->isHidden());
+}
+
+void TForm1::CollectTopics()
+{
+    topicSelected.assign(static_cast<std::size_t>(topicCount), false);
+    int selected = 0;
+    int index = 0;
+    for (QCheckBox* box : TopicBoxes()) {
+        topicSelected[static_cast<std::size_t>(index++)] = box->isChecked();
+        if (box->isChecked())
+            ++selected;
+    }
+    if (selected > 0 && selected < topicCount) {
+        testFileName = kSubsetName;
+    } else if (selected == topicCount) {
+        testFileName = kDatabaseName;
+    } else {
+        ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
+        return;
+    }
+    Chyby1->setEnabled(true);
+    NepouzivatJmeno->setEnabled(false);
+    Panel2->hide();
+    PrepareTest();
+    Label13->hide();
+}
+
+void TForm1::PrepareTest()
+{
+    worksInDatabase = 0;
+    worksInTest = 0;
+    const auto database = DatabasePath();
+    if (testFileName == kSubsetName) {
+        verzant::WriteTestSubset(database, TestFilePath(), topicSelected);
+        worksInDatabase = verzant::CountWorks(database);
+        worksInTest = verzant::CountWorks(TestFilePath());
+    } else {
+        worksInDatabase = verzant::CountWorks(database);
+        worksInTest = worksInDatabase;
+    }
+    Label12->setCaption(QStringLiteral("Databáze obsahuje %1 děl.").arg(worksInDatabase));
+    Label8->setCaption(QStringLiteral("Momentálně zkoušíte z %1 děl.").arg(worksInTest));
+    if (Form4)
+        Form4->SetDatabaseLinkAvailable(false);
+    testFile = TestFile{TestFilePath(), false};
+    LabeledEdit1->setEnabled(!NepouzivatJmeno->isChecked());
+    Losuj();
+}

@@ -1,0 +1,331 @@
+// The main window's form: every control at its design place, the menu, and
+// the connection of each event to its handler.
+#include "main_window/tform1.h"
+
+#include "build_settings.h"
+#include "platform/controls.h"
+#include "platform/form_keys.h"
+#include "platform/guarded.h"
+#include "results_window/tform3.h"
+#include "about_window/tform4.h"
+#include "settings/ini_file.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+
+namespace {
+const QColor kNavy(0, 0, 128);
+const QColor kGray(128, 128, 128);
+const QColor kSilver(192, 192, 192);
+const QColor kGreen(0, 128, 0);
+const QColor kMaroon(128, 0, 0);
+constexpr int kClientWidth = 536;
+constexpr int kClientHeight = 344;
+
+QGroupBox* MakeGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
+                        const QString& caption)
+{
+    auto* box = new QGroupBox(caption, parent);
+    Place(box, name, left, top, width, height);
+    return box;
+}
+
+QAction* MakeItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setCheckable(checkable);
+    return item;
+}
+
+QMenu* MakeMenu(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* menu = new QMenu(caption, parent);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+void AddSeparator(QMenu* menu, const char* name)
+{
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+} // namespace
+
+TForm1::TForm1()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("VERZANT"));
+    setFont(DefaultFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    CreateControls();
+    CreateMenu();
+    ConnectHandlers();
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    RunGuarded([this]() { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    RunGuarded([this]() { FormDestroy(); });
+}
+
+void TForm1::CreateSecondaryWindows()
+{
+    Form3 = new TForm3(this);
+    Form4 = new TForm4(this);
+    connect(Form3, &TForm3::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
+    connect(Form4, &TForm4::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
+}
+
+void TForm1::CreateControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Form1Client"));
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    Image1 = new TImage(client, "Image1", 0, 0, 536, 348);
+
+    Label1 = new TLabel(client, "Label1", 31, 88, QStringLiteral("Urči autora      díla"));
+    Label1->setFont(MakeFont(FontFace::Sans, 11, {.bold = true}));
+    Label1->setCaption(Label1->text());
+    Label2 = new TLabel(client, "Label2", 36, 128, QStringLiteral("Příjmení:"));
+    Label3 = new TLabel(client, "Label3", 24, 24, QStringLiteral(" Verzant") + QString(40, u' '));
+    Label3->setFont(MakeFont(FontFace::Arial, 29, {.bold = true, .italic = true, .underline = true}));
+    SetTextColor(Label3, kNavy);
+    Label3->setCaption(Label3->text());
+    Label6 = new TLabel(client, "Label6", 98, 88, QStringLiteral("0"));
+    Label6->setFont(MakeFont(FontFace::Sans, 11, {.bold = true}));
+    Label6->setCaption(Label6->text());
+    Label8 = new TLabel(client, "Label8", 344, 40, QStringLiteral("Label8"));
+    Label9 = new TLabel(client, "Label9", 312, 322, build_settings::CreditLine);
+    Label9->setFont(MakeFont(FontFace::ArialBlack, 9));
+    SetTextColor(Label9, kGray);
+    Label9->setCaption(Label9->text());
+    SetHint(Label9, QStringLiteral("Dvojklikem se připojíte na webovou stránku autora."));
+    Bevel1 = new TBevel(client, "Bevel1", 16, 312, 289, 18, TBevel::Shape::BottomLine);
+    Label10 = new TLabel(client, "Label10", 396, 200, QStringLiteral("Vylosovaná díla:"));
+    Label10->setFont(MakeFont(FontFace::Sans, 11, {.bold = true}));
+    SetTextColor(Label10, kGray);
+    Label10->setCaption(Label10->text());
+    Label12 = new TLabel(client, "Label12", 344, 24, QStringLiteral("Label12"));
+    Label14 = new TLabel(client, "Label14", 80, 184, QString(5, u' '));
+    Label14->hide();
+
+    vpred = new TSpeedButton(client, "vpred", 258, 152, 40, 21);
+    SetHint(vpred, QStringLiteral("Další dílo"));
+    vpred->setEnabled(false);
+    vzad = new TSpeedButton(client, "vzad", 214, 152, 40, 21);
+    SetHint(vzad, QStringLiteral("Předchozí dílo"));
+    vzad->setEnabled(false);
+
+    BitBtn4 = new TBitBtn(client, "BitBtn4", 414, 152, 90, 25);
+    BitBtn4->setKind(TBitBtn::Kind::Cancel);
+    BitBtn4->setText(QStringLiteral("Konec testu"));
+
+    Edit2 = new QLineEdit(client);
+    Place(Edit2, "Edit2", 80, 125, 217, 21);
+
+    BitBtn1 = new TBitBtn(client, "BitBtn1", 312, 123, 90, 25);
+    BitBtn1->setKind(TBitBtn::Kind::Ok);
+    BitBtn1->setText(QStringLiteral("Losuj další"));
+
+    Panel1 = new TPanel(client, "Panel1", 144, 82, 361, 25, TPanel::Bevel::Lowered);
+
+    GroupBox1 = MakeGroupBox(client, "GroupBox1", 80, 205, 113, 105, QStringLiteral("Odpovědi "));
+    Label5 = new TLabel(GroupBox1, "Label5", 8, 16, QStringLiteral("Dobré:"));
+    dobrych = new TLabel(GroupBox1, "dobrych", 64, 16, QStringLiteral("0"));
+    SetTextColor(dobrych, kGreen);
+    Label7 = new TLabel(GroupBox1, "Label7", 8, 32, QStringLiteral("Špatné:"));
+    spatnych = new TLabel(GroupBox1, "spatnych", 64, 32, QStringLiteral("0"));
+    SetTextColor(spatnych, kMaroon);
+    Label11 = new TLabel(GroupBox1, "Label11", 40, 56, QStringLiteral("0 %"));
+    SetHint(Label11, QStringLiteral("Vaše úspěšnost"));
+    Bevel2 = new TBevel(GroupBox1, "Bevel2", 8, 48, 97, 10, TBevel::Shape::TopLine);
+    Bevel3 = new TBevel(GroupBox1, "Bevel3", 8, 72, 97, 10, TBevel::Shape::TopLine);
+    Bevel3->hide();
+    Button2 = new QPushButton(QStringLiteral("Ukaž chyby"), GroupBox1);
+    Place(Button2, "Button2", 30, 80, 75, 19);
+    SetHint(Button2, QStringLiteral("Zobrazí soupis chybně určených autorů a přeskočených děl"));
+    Button2->hide();
+    GroupBox1->hide();
+
+    GroupBox2 = MakeGroupBox(client, "GroupBox2", 216, 205, 113, 105, QStringLiteral("Známka "));
+    Label4 = new TLabel(GroupBox2, "Label4", 40, 30, QStringLiteral("0"));
+    Label4->setFont(MakeFont(FontFace::Arial, 48, {.bold = true}));
+    SetTextColor(Label4, kNavy);
+    Label4->setCaption(Label4->text());
+    GroupBox2->hide();
+
+    ListBox2 = new QListWidget(client);
+    Place(ListBox2, "ListBox2", 384, 213, 121, 95);
+    ListBox2->setFocusPolicy(Qt::ClickFocus);
+    SetBackground(ListBox2, kSilver);
+    SetTextColor(ListBox2, kGray);
+    ListBox2->setUniformItemSizes(true);
+
+    LabeledEdit1 = new QLineEdit(client);
+    Place(LabeledEdit1, "LabeledEdit1", 80, 152, 121, 21);
+    LabeledEdit1->setEnabled(false);
+    LabeledEdit1Label = new TLabel(client, "LabeledEdit1Label", 0, 0, QStringLiteral("Jméno:"));
+    LabeledEdit1Label->move(80 - 3 - LabeledEdit1Label->width(), 152 + (21 - LabeledEdit1Label->height()) / 2);
+
+    BitBtn2 = new TBitBtn(client, "BitBtn2", 414, 122, 90, 25);
+    BitBtn2->setKind(TBitBtn::Kind::Help);
+    BitBtn2->setText(QStringLiteral("Nápověda"));
+    SetHint(BitBtn2, QStringLiteral("Nápověda"));
+
+    Button1 = new QPushButton(QStringLiteral("Neznámé dílo"), client);
+    Place(Button1, "Button1", 312, 152, 90, 25);
+    SetHint(Button1, QStringLiteral("Neznáte-li toto dílo, klikněte sem a program vylosuje jiné."));
+
+    BitBtn3 = new TBitBtn(client, "BitBtn3", 312, 184, 90, 25);
+    BitBtn3->setKind(TBitBtn::Kind::Retry);
+    BitBtn3->setText(QStringLiteral("&Znovu"));
+    BitBtn3->hide();
+
+    // The topic panel covers the whole client area.
+    Panel2 = new TPanel(client, "Panel2", 0, 0, 536, 344);
+    SpeedButton1 = new TSpeedButton(Panel2, "SpeedButton1", 88, 276, 105, 23);
+    SpeedButton1->setText(QStringLiteral("Označit vše"));
+    SpeedButton2 = new TSpeedButton(Panel2, "SpeedButton2", 344, 276, 105, 23);
+    SpeedButton2->setText(QStringLiteral("Začít zkoušení"));
+    SpeedButton3 = new TSpeedButton(Panel2, "SpeedButton3", 216, 276, 105, 23);
+    SpeedButton3->setText(QStringLiteral("Zpět"));
+    SpeedButton3->hide();
+    Label13 = new TLabel(Panel2, "Label13", 102, 18, QStringLiteral("Vítejte v programu Verzant"));
+    Label13->setFont(MakeFont(FontFace::TimesNewRoman, 27, {.italic = true, .underline = true}));
+    SetTextColor(Label13, kNavy);
+    Label13->setCaption(Label13->text());
+    Bevel4 = new TBevel(Panel2, "Bevel4", 88, 234, 361, 26, TBevel::Shape::Frame);
+    pouzivat_cas = new QCheckBox(QStringLiteral("Zkoušet na čas (5 minut)"), Panel2);
+    Place(pouzivat_cas, "pouzivat_cas", 96, 239, 185, 17);
+    PageScroller1 = new QScrollArea(Panel2);
+    Place(PageScroller1, "PageScroller1", 88, 62, 361, 171);
+    PageScroller1->setFrameShape(QFrame::NoFrame);
+    PageScroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PageScroller1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    PageScroller1->setWidgetResizable(false);
+    GroupBox3 = new QGroupBox(QStringLiteral("Vyberte okruhy ke zkoušení:  "));
+    Place(GroupBox3, "GroupBox3", 0, 0, 361, 265);
+    PageScroller1->setWidget(GroupBox3);
+
+    Timer1 = new TTimer(this, "Timer1", 1000);
+    Timer1->Tag = 301;
+
+    // Tab order of the form's fixed controls; the topic boxes join it when
+    // they are built.
+    setTabOrder(Edit2, LabeledEdit1);
+    setTabOrder(LabeledEdit1, BitBtn1);
+    setTabOrder(BitBtn1, Button2);
+    setTabOrder(Button2, BitBtn2);
+    setTabOrder(BitBtn2, Button1);
+    setTabOrder(Button1, BitBtn3);
+    setTabOrder(BitBtn3, pouzivat_cas);
+    setTabOrder(pouzivat_cas, BitBtn4);
+}
+
+void TForm1::CreateMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+
+    Nastaven1 = MakeMenu(this, "Nastaven1", QStringLiteral("Nastavení"));
+    MainMenu1->addMenu(Nastaven1);
+    Skiny1 = MakeMenu(Nastaven1, "Skiny1", QStringLiteral("Pozadí"));
+    Nastaven1->addMenu(Skiny1);
+    Zmnit1 = MakeItem(Skiny1, "Zmnit1", QStringLiteral("Změnit ..."));
+    AddSeparator(Skiny1, "N2");
+    fit = MakeItem(Skiny1, "fit", QStringLiteral("Přizpůsobit oknu"), true);
+    fit->setChecked(true);
+    pouzivat = MakeItem(Skiny1, "pouzivat", QStringLiteral("Používat pozadí"), true);
+    pouzivat->setChecked(true);
+    AddSeparator(Skiny1, "N4");
+    Pekreslit1 = MakeItem(Skiny1, "Pekreslit1", QStringLiteral("Překreslit"));
+    Okruhy2 = MakeMenu(Nastaven1, "Okruhy2", QStringLiteral("Okruhy"));
+    Nastaven1->addMenu(Okruhy2);
+    zmenit_okruhy1 = MakeItem(Okruhy2, "zmenit_okruhy1", QStringLiteral("Změnit okruhy"));
+    zmenit_okruhy1->setEnabled(false);
+    Zobrazit1 = MakeItem(Okruhy2, "Zobrazit1", QStringLiteral("Zobrazit"));
+    Zobrazit1->setEnabled(false);
+    AddSeparator(Okruhy2, "N5");
+    ShowCount = MakeItem(Okruhy2, "ShowCount", QStringLiteral("Zobrazovat počet děl"), true);
+    NepouzivatJmeno = MakeItem(Nastaven1, "NepouzivatJmeno", QStringLiteral("Nepoužívat kolonku \"Jméno\""), true);
+    AddSeparator(Nastaven1, "N1");
+    Rounded = MakeItem(Nastaven1, "Rounded", QStringLiteral("Zaoblené okno"), true);
+    AddSeparator(Nastaven1, "N3");
+    Chyby1 = MakeItem(Nastaven1, "Chyby1", QStringLiteral("Zobrazit okno s chybami "));
+    Chyby1->setEnabled(false);
+
+    Md1 = MakeMenu(this, "Md1", QStringLiteral("Mód"));
+    MainMenu1->addMenu(Md1);
+    modeGroup = new QActionGroup(Md1);
+    modeGroup->setExclusive(true);
+    Klasick1 = MakeItem(Md1, "Klasick1", QStringLiteral("Klasický"), true);
+    Reln1 = MakeItem(Md1, "Reln1", QStringLiteral("Reálný"), true);
+    modeGroup->addAction(Klasick1);
+    modeGroup->addAction(Reln1);
+
+    Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
+    Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
+
+    // Shortcuts are shown in the menu but act through FormKeys, which runs the
+    // menu's own handler first.
+    for (auto [item, key] : {std::pair{Pekreslit1, Qt::Key_F5}, {ShowCount, Qt::Key_F3}, {Chyby1, Qt::Key_F2}}) {
+        item->setShortcut(QKeySequence(key));
+        item->setShortcutContext(Qt::WidgetShortcut);
+    }
+}
+
+void TForm1::ConnectHandlers()
+{
+    keys_ = new FormKeys(this);
+    const auto program1Click = [this]() { Program1Click(); };
+    keys_->AddMenuShortcut(Qt::Key_F5, Pekreslit1, {program1Click});
+    keys_->AddMenuShortcut(Qt::Key_F3, ShowCount, {program1Click});
+    keys_->AddMenuShortcut(Qt::Key_F2, Chyby1, {program1Click});
+
+    connect(Nastaven1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Program1Click));
+    connect(Zmnit1, &QAction::triggered, this, Guarded(this, &TForm1::Zmnit1Click));
+    connect(fit, &QAction::triggered, this, Guarded(this, &TForm1::fitClick));
+    connect(pouzivat, &QAction::triggered, this, Guarded(this, &TForm1::pouzivatClick));
+    connect(Pekreslit1, &QAction::triggered, this, Guarded(this, &TForm1::Pekreslit1Click));
+    connect(zmenit_okruhy1, &QAction::triggered, this, Guarded(this, &TForm1::zmenit_okruhy1Click));
+    connect(Zobrazit1, &QAction::triggered, this, Guarded(this, &TForm1::Zobrazit1Click));
+    connect(ShowCount, &QAction::triggered, this, Guarded(this, &TForm1::ShowCountClick));
+    connect(NepouzivatJmeno, &QAction::triggered, this, Guarded(this, &TForm1::NepouzivatJmenoClick));
+    connect(Rounded, &QAction::triggered, this, Guarded(this, &TForm1::RoundedClick));
+    connect(Chyby1, &QAction::triggered, this, Guarded(this, &TForm1::Chyby1Click));
+    connect(Klasick1, &QAction::triggered, this, Guarded(this, &TForm1::Klasick1Click));
+    connect(Reln1, &QAction::triggered, this, Guarded(this, &TForm1::Reln1Click));
+    connect(Oprogramu1, &QAction::triggered, this, Guarded(this, &TForm1::Oprogramu1Click));
+
+    connect(Label9, &TLabel::DblClick, this, Guarded(this, &TForm1::Label9DblClick));
+    connect(vpred, &QToolButton::clicked, this, Guarded(this, &TForm1::vpredClick));
+    connect(vzad, &QToolButton::clicked, this, Guarded(this, &TForm1::vzadClick));
+    connect(BitBtn4, &TBitBtn::Click, this, Guarded(this, &TForm1::BitBtn4Click, static_cast<QObject*>(BitBtn4)));
+    connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm1::BitBtn1Click));
+    connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
+    connect(BitBtn2, &TBitBtn::Click, this, Guarded(this, &TForm1::BitBtn2Click));
+    connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
+    connect(BitBtn3, &TBitBtn::Click, this, Guarded(this, &TForm1::BitBtn3Click, static_cast<QObject*>(BitBtn3)));
+    connect(SpeedButton1, &QToolButton::clicked, this, Guarded(this, &TForm1::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this,
+            Guarded(this, &TForm1::SpeedButton2Click, static_cast<QObject*>(SpeedButton2)));
+    connect(SpeedButton3, &QToolButton::clicked, this, Guarded(this, &TForm1::SpeedButton3Click));
+    connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm1::Timer1Timer, static_cast<QObject*>(Timer1)));
+
+    // The arrow keys of the two answer fields; the key still reaches the field.
+    Edit2->installEventFilter(this);
+    LabeledEdit1->installEventFilter(this);
+}

@@ -1,0 +1,263 @@
+#pragma once
+
+#include "database/works_scans.h"
+#include "engine/answers.h"
+#include "engine/random_source.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QCloseEvent;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class FormKeys;
+class TBevel;
+class TBitBtn;
+class TForm3;
+class TForm4;
+class TImage;
+class TLabel;
+class TPanel;
+class TSpeedButton;
+class TTimer;
+
+namespace verzant {
+class IniFile;
+}
+
+// One answer slot of the real mode: the work and the answer given for it.
+struct zaznam2 {
+    QString title;
+    QString surname;
+    QString firstName;
+};
+
+// The file a test draws its works from; every draw reads it from the start.
+struct TestFile {
+    std::filesystem::path path;
+    bool open = false;
+};
+
+// The main window. It owns the whole state of the program: the controls of its
+// form, the state of the running test, and a handler for every event. The
+// methods are split into files by concern: main_window_controls.cpp (the form),
+// form1_startup.cpp, form1_topics.cpp, form1_drawing.cpp, form1_answers.cpp,
+// form1_ending.cpp, form1_settings.cpp and form1_look.cpp.
+class TForm1 : public QMainWindow {
+public:
+    TForm1();
+    ~TForm1() override;
+
+    // Creates the results and the about window, hidden.
+    void CreateSecondaryWindows();
+    TForm3* resultsWindow() const { return Form3; }
+    TForm4* aboutWindow() const { return Form4; }
+
+    // The random source of the draws, seeded once at start.
+    verzant::RandomSource& random() { return random_; }
+
+    // --- controls of the form, under their design names ---
+    TImage* Image1;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TLabel* Label6;
+    TLabel* Label8;
+    TLabel* Label9;
+    TBevel* Bevel1;
+    TLabel* Label10;
+    TLabel* Label12;
+    TLabel* Label14;
+    TSpeedButton* vpred;
+    TSpeedButton* vzad;
+    TBitBtn* BitBtn4;
+    QLineEdit* Edit2;
+    TBitBtn* BitBtn1;
+    TPanel* Panel1;
+    QGroupBox* GroupBox1;
+    TLabel* Label5;
+    TLabel* dobrych;
+    TLabel* Label7;
+    TLabel* spatnych;
+    TLabel* Label11;
+    TBevel* Bevel2;
+    TBevel* Bevel3;
+    QPushButton* Button2;
+    QGroupBox* GroupBox2;
+    TLabel* Label4;
+    QListWidget* ListBox2;
+    QLineEdit* LabeledEdit1;
+    TLabel* LabeledEdit1Label;
+    TBitBtn* BitBtn2;
+    QPushButton* Button1;
+    TBitBtn* BitBtn3;
+    TPanel* Panel2;
+    TSpeedButton* SpeedButton1;
+    TSpeedButton* SpeedButton2;
+    TSpeedButton* SpeedButton3;
+    TLabel* Label13;
+    TBevel* Bevel4;
+    QCheckBox* pouzivat_cas;
+    QScrollArea* PageScroller1;
+    QGroupBox* GroupBox3;
+    TTimer* Timer1;
+
+    // --- menu ---
+    QMenuBar* MainMenu1;
+    QMenu* Nastaven1;
+    QMenu* Skiny1;
+    QAction* Zmnit1;
+    QAction* fit;
+    QAction* pouzivat;
+    QAction* Pekreslit1;
+    QMenu* Okruhy2;
+    QAction* zmenit_okruhy1;
+    QAction* Zobrazit1;
+    QAction* ShowCount;
+    QAction* NepouzivatJmeno;
+    QAction* Rounded;
+    QAction* Chyby1;
+    QMenu* Md1;
+    QActionGroup* modeGroup;
+    QAction* Klasick1;
+    QAction* Reln1;
+    QAction* Oprogramu1;
+
+    // --- event handlers ---
+    void FormCreate();
+    void FormDestroy();
+    void FormActivate();
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void Label9DblClick();
+    // topics
+    void SpeedButton1Click();
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton3Click();
+    void zmenit_okruhy1Click();
+    void Zobrazit1Click();
+    void Program1Click();
+    // drawing
+    void Button1Click();
+    // answers and modes
+    void BitBtn1Click();
+    void vzadClick();
+    void vpredClick();
+    void Edit2KeyDown(int key);
+    void Klasick1Click();
+    void Reln1Click();
+    // ending
+    void Timer1Timer(QObject* Sender);
+    void BitBtn4Click(QObject* Sender);
+    void BitBtn3Click(QObject* Sender);
+    // secondary windows
+    void Button2Click();
+    void Chyby1Click();
+    void BitBtn2Click();
+    void Oprogramu1Click();
+    // settings
+    void ShowCountClick();
+    void NepouzivatJmenoClick();
+    // look
+    void Zmnit1Click();
+    void fitClick();
+    void pouzivatClick();
+    void Pekreslit1Click();
+    void RoundedClick();
+
+    // Draws the next work, or evaluates the test when all are drawn.
+    void Losuj();
+    // Evaluates the running test.
+    void Vyhodnoceni();
+
+    // --- test state ---
+    int drawnCount = 0;
+    int goodCount = 0;
+    int badCount = 0;
+    int skippedCount = 0;
+    QString currentTitle;
+    QString testFileName;
+    QString endTarget;
+    QStringList authorSurnames;
+    QStringList authorFirstNames;
+    bool restarting = false;
+    bool testEvaluated = false;
+    bool hasTopics = false;
+    bool mayClose = false;
+    bool confirmOnClose = true;
+    bool browsed = false;
+    std::vector<bool> topicSelected;
+    TestFile testFile;
+    int worksInDatabase = 0;
+    int worksInTest = 0;
+    std::array<zaznam2, 21> slots; // slots[1] .. slots[20]; slots[0] is unused
+    int shownSlot = 0;
+    QString modeName;
+    int topicCount = 0;
+    TPanel* countPanel = nullptr;
+    std::unique_ptr<verzant::IniFile> settings;
+    // The start never read the settings (the database was missing), so the
+    // controls hold their built-in states, which must not overwrite them.
+    bool settingsRead = false;
+    // The file last chosen in the picture dialog during this run.
+    QString pictureDialogFileName;
+    QString pictureDialogInitialDir;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void ConnectHandlers();
+
+    void CollectTopics();
+    void PrepareTest();
+    void CheckTypedAnswer();
+    void CheckStoredAnswer(int index, QString title, QString surname, QString firstName);
+    // Stores the entries on screen into a slot.
+    void StoreShownEntries(int slot);
+    // The number the number label shows, without its period.
+    int ShownNumber() const;
+    void Navigate(int step);
+    // Judges one answer: counts it, shows the count and writes the
+    // wrong-answer line of a bad one.
+    verzant::Judgement JudgeAnswerFor(int number, const QString& lookupTitle, const QString& lineTitle,
+                                      const QString& surname, const QString& firstName);
+    // Judges every slot that holds a title, from slot 1 upwards.
+    void JudgeStoredSlots();
+    // The test file holds no title that was not drawn yet.
+    void EndWithoutMoreTitles();
+    void SetModeMenuEnabled(bool enabled);
+    void ReadSettings();
+    void WriteSettings();
+    void SetWindowShape(bool rounded);
+    void LoadBackground(const QString& path);
+
+    std::filesystem::path DatabasePath() const;
+    std::filesystem::path TestFilePath() const;
+    // Looks up every author of the title in the works database into
+    // authorSurnames and authorFirstNames.
+    verzant::Authors LookUpAuthorsOf(const QString& title);
+    void AddWrongAnswerLine(const QString& line);
+    void AppendSkippedLine(const QString& line);
+    QList<QCheckBox*> TopicBoxes() const;
+
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    FormKeys* keys_ = nullptr;
+    verzant::RandomSource random_;
+};

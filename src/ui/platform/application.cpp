@@ -1,0 +1,85 @@
+#include "platform/application.h"
+
+#include "platform/message_box.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <exception>
+
+Application& Application::Instance()
+{
+    static Application instance;
+    return instance;
+}
+
+void Application::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+std::filesystem::path Application::Folder() const
+{
+    if (!folder_.empty())
+        return folder_;
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+void Application::Reset()
+{
+    *this = Application();
+}
+
+VerzantApplication::VerzantApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool VerzantApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowErrorReport(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowErrorReport(QStringLiteral("Neznámá chyba."));
+    }
+    return false;
+}
+
+namespace {
+std::function<void(const QString&)>& ShellHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+std::function<void()>& BeepHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+void ShellOpen(const QString& address)
+{
+    if (ShellHandler())
+        ShellHandler()(address);
+    else
+        QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+void SetShellOpenHandler(std::function<void(const QString&)> handler)
+{
+    ShellHandler() = std::move(handler);
+}
+
+void Beep()
+{
+    if (BeepHandler())
+        BeepHandler()();
+    else
+        QApplication::beep();
+}
+
+void SetBeepHandler(std::function<void()> handler)
+{
+    BeepHandler() = std::move(handler);
+}

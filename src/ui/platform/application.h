@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+// Program-wide state that the windows share: the title shown for the
+// application, the hint pause, the end request, and the folder of the program
+// file where the works database and the settings lie.
+class Application {
+public:
+    static Application& Instance();
+
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& title) { title_ = title; }
+
+    int HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(int milliseconds) { hintHidePause_ = milliseconds; }
+
+    // Asks the program to end: the event loop stops, or does not start.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The folder of the program file; tests point it at a temporary folder.
+    std::filesystem::path Folder() const;
+    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    std::filesystem::path FileBeside(const char* name) const { return Folder() / name; }
+
+    // Resets everything, for tests that build several windows in one process.
+    void Reset();
+
+private:
+    QString title_;
+    int hintHidePause_ = 2500;
+    bool terminated_ = false;
+    std::filesystem::path folder_;
+};
+
+// The QApplication of the program. Handlers catch their own exceptions
+// (Guarded); notify only catches what slips through anyway.
+class VerzantApplication : public QApplication {
+public:
+    VerzantApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The system's shell and sound, replaceable by tests.
+void ShellOpen(const QString& address);
+void SetShellOpenHandler(std::function<void(const QString&)> handler);
+void Beep();
+void SetBeepHandler(std::function<void()> handler);

@@ -1,0 +1,290 @@
+#include "platform/controls.h"
+
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+QFont MakeFont(FontFace face, int pixelSize, FontStyle style)
+{
+    QFont font;
+    switch (face) {
+    case FontFace::TimesNewRoman:
+        font.setFamily(QStringLiteral("Serif"));
+        font.setStyleHint(QFont::Serif);
+        break;
+    case FontFace::ArialBlack:
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setWeight(QFont::Black);
+        break;
+    case FontFace::ArialNarrow:
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setStretch(QFont::Condensed);
+        break;
+    case FontFace::Sans:
+    case FontFace::Arial:
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        break;
+    }
+    font.setPixelSize(pixelSize);
+    if (style.bold)
+        font.setBold(true);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    return font;
+}
+
+QFont DefaultFont()
+{
+    return MakeFont(FontFace::Sans, 11);
+}
+
+void Place(QWidget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    if (width < 0 || height < 0) {
+        widget->adjustSize();
+        if (width < 0)
+            width = widget->width();
+        if (height < 0)
+            height = widget->height();
+    }
+    widget->setGeometry(left, top, width, height);
+}
+
+void SetHint(QWidget* widget, const QString& hint)
+{
+    widget->setToolTip(hint);
+    widget->setToolTipDuration(Application::Instance().HintHidePause());
+}
+
+void SetTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::Base, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+TLabel::TLabel(QWidget* parent, const char* name, int left, int top, const QString& caption)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setObjectName(QString::fromLatin1(name));
+    move(left, top);
+    setCaption(caption);
+}
+
+void TLabel::setCaption(const QString& caption)
+{
+    setText(caption);
+    adjustSize();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT Click();
+}
+
+void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    Q_EMIT DblClick();
+}
+
+void TLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    QLabel::mouseMoveEvent(event);
+    Q_EMIT MouseMove();
+}
+
+void TLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    Q_EMIT MouseLeave();
+}
+
+TImage::TImage(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : QWidget(parent)
+{
+    Place(this, name, left, top, width, height);
+}
+
+void TImage::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void TImage::setStretch(bool stretch)
+{
+    stretch_ = stretch;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    if (stretch_)
+        painter.drawImage(rect(), picture_);
+    else
+        painter.drawImage(QPoint(0, 0), picture_);
+}
+
+TBitBtn::TBitBtn(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : QPushButton(parent)
+{
+    Place(this, name, left, top, width, height);
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, &TBitBtn::Clicked);
+}
+
+void TBitBtn::setKind(Kind kind)
+{
+    kind_ = kind;
+    QStyle::StandardPixmap glyph = QStyle::SP_CustomBase;
+    QString caption;
+    switch (kind) {
+    case Kind::Custom: break;
+    case Kind::Ok: glyph = QStyle::SP_DialogOkButton; caption = QStringLiteral("OK"); break;
+    case Kind::Cancel: glyph = QStyle::SP_DialogCancelButton; caption = QStringLiteral("Zrušit"); break;
+    case Kind::Close: glyph = QStyle::SP_DialogCloseButton; caption = QStringLiteral("&Zavřít"); break;
+    case Kind::Help: glyph = QStyle::SP_DialogHelpButton; caption = QStringLiteral("&Nápověda"); break;
+    case Kind::Retry: glyph = QStyle::SP_BrowserReload; caption = QStringLiteral("&Opakovat"); break;
+    }
+    setIcon(glyph == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(glyph));
+    if (!caption.isEmpty())
+        setText(caption);
+}
+
+void TBitBtn::Clicked()
+{
+    if (kind_ == Kind::Close)
+        window()->close();
+    else
+        Q_EMIT Click();
+}
+
+TSpeedButton::TSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : QToolButton(parent)
+{
+    Place(this, name, left, top, width, height);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+void TSpeedButton::loadGlyphs(const QString& resource, int glyphCount)
+{
+    QImage strip(resource);
+    if (strip.isNull() || glyphCount < 1)
+        return;
+    strip = strip.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = strip.pixel(0, strip.height() - 1);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            if (strip.pixel(x, y) == transparent)
+                strip.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const int glyphWidth = strip.width() / glyphCount;
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(strip.copy(0, 0, glyphWidth, strip.height())), QIcon::Normal);
+    if (glyphCount > 1)
+        icon.addPixmap(QPixmap::fromImage(strip.copy(glyphWidth, 0, glyphWidth, strip.height())),
+                       QIcon::Disabled);
+    setIcon(icon);
+    setIconSize(QSize(glyphWidth, strip.height()));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+TPanel::TPanel(QWidget* parent, const char* name, int left, int top, int width, int height, Bevel bevel)
+    : QFrame(parent)
+{
+    Place(this, name, left, top, width, height);
+    switch (bevel) {
+    case Bevel::None: setFrameStyle(QFrame::NoFrame); break;
+    case Bevel::Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    case Bevel::Lowered: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+    }
+    setAutoFillBackground(true);
+}
+
+void TPanel::setText(const QString& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (caption_.isEmpty())
+        return;
+    QPainter painter(this);
+    // A locked panel keeps its caption readable.
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+}
+
+TBevel::TBevel(QWidget* parent, const char* name, int left, int top, int width, int height, Shape shape)
+    : QWidget(parent), shape_(shape)
+{
+    Place(this, name, left, top, width, height);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TBevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    switch (shape_) {
+    case Shape::TopLine:
+        painter.setPen(dark);
+        painter.drawLine(0, 0, right, 0);
+        painter.setPen(light);
+        painter.drawLine(0, 1, right, 1);
+        break;
+    case Shape::BottomLine:
+        painter.setPen(dark);
+        painter.drawLine(0, bottom - 1, right, bottom - 1);
+        painter.setPen(light);
+        painter.drawLine(0, bottom, right, bottom);
+        break;
+    case Shape::Frame:
+        painter.setPen(dark);
+        painter.drawRect(0, 0, right - 1, bottom - 1);
+        painter.setPen(light);
+        painter.drawRect(1, 1, right - 1, bottom - 1);
+        break;
+    }
+}
+
+TTimer::TTimer(QObject* parent, const char* name, int interval) : QTimer(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    setInterval(interval);
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+// The few control kinds the windows need beyond plain Qt widgets. Every control
+// carries its form name as objectName and is placed at its pixel geometry.
+
+enum class FontFace { Sans, Arial, ArialBlack, ArialNarrow, TimesNewRoman };
+struct FontStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+QFont MakeFont(FontFace face, int pixelSize, FontStyle style = {});
+// The windows' default font: the system sans at 11 pixels.
+QFont DefaultFont();
+
+// Names the widget, places it and gives it a hint that stays for the hint pause.
+void Place(QWidget* widget, const char* name, int left, int top, int width = -1, int height = -1);
+void SetHint(QWidget* widget, const QString& hint);
+void SetTextColor(QWidget* widget, const QColor& color);
+void SetBackground(QWidget* widget, const QColor& color);
+
+// A label that sizes itself to its text, like the labels of the form designs.
+class TLabel : public QLabel {
+    Q_OBJECT
+public:
+    TLabel(QWidget* parent, const char* name, int left, int top, const QString& caption);
+    void setCaption(const QString& caption);
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+    void MouseMove();
+    void MouseLeave();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+// A picture drawn from the top-left corner, or stretched over the control.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    TImage(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+    const QImage& picture() const { return picture_; }
+    void setPicture(const QImage& picture);
+    bool stretch() const { return stretch_; }
+    void setStretch(bool stretch);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    bool stretch_ = true;
+};
+
+// A button with a glyph. Its kind decides what the window does with it: an OK
+// button is pressed by Enter, a cancel button by Esc, and a close button
+// closes the window instead of sending Click.
+class TBitBtn : public QPushButton {
+    Q_OBJECT
+public:
+    enum class Kind { Custom, Ok, Cancel, Close, Help, Retry };
+
+    TBitBtn(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+    Kind kind() const { return kind_; }
+    // Also sets the kind's stock glyph and caption; callers set their own
+    // caption afterwards.
+    void setKind(Kind kind);
+
+Q_SIGNALS:
+    void Click();
+
+private:
+    void Clicked();
+
+    Kind kind_ = Kind::Custom;
+};
+
+// A flat button that never takes the focus, with optional glyphs.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    TSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height);
+    // Loads a strip of glyphs side by side (normal, then disabled); the colour
+    // of the bottom-left pixel is drawn transparent.
+    void loadGlyphs(const QString& resource, int glyphCount);
+};
+
+// A panel with an optional centred caption and an integer tag.
+class TPanel : public QFrame {
+    Q_OBJECT
+public:
+    enum class Bevel { None, Raised, Lowered };
+    TPanel(QWidget* parent, const char* name, int left, int top, int width, int height,
+           Bevel bevel = Bevel::None);
+
+    QString text() const { return caption_; }
+    void setText(const QString& caption);
+
+    int Tag = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+};
+
+// A line or a frame drawn as an etched bevel.
+class TBevel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Shape { TopLine, BottomLine, Frame };
+    TBevel(QWidget* parent, const char* name, int left, int top, int width, int height, Shape shape);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Shape shape_;
+};
+
+// A timer with an integer tag.
+class TTimer : public QTimer {
+    Q_OBJECT
+public:
+    TTimer(QObject* parent, const char* name, int interval);
+    int Tag = 0;
+};

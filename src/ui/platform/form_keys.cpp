@@ -1,0 +1,65 @@
+#include "platform/form_keys.h"
+
+#include "platform/controls.h"
+#include "platform/guarded.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+FormKeys::FormKeys(QWidget* window) : QObject(window), window_(window)
+{
+    window->installEventFilter(this);
+}
+
+void FormKeys::AddMenuShortcut(int key, QAction* item, std::vector<std::function<void()>> menuHandlers)
+{
+    shortcuts_.push_back({key, item, std::move(menuHandlers)});
+}
+
+bool FormKeys::PressButtonOfKind(int kind)
+{
+    for (TBitBtn* button : window_->findChildren<TBitBtn*>()) {
+        if (static_cast<int>(button->kind()) == kind && button->isVisibleTo(window_) && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FormKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window_ || event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const auto modifiers = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (modifiers != Qt::NoModifier)
+        return false;
+
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            focused && focused->window() == window_ && focused->isEnabled()) {
+            focused->click();
+            return true;
+        }
+        return PressButtonOfKind(static_cast<int>(TBitBtn::Kind::Ok));
+    case Qt::Key_Escape:
+        return PressButtonOfKind(static_cast<int>(TBitBtn::Kind::Cancel));
+    default:
+        break;
+    }
+    for (const MenuShortcut& shortcut : shortcuts_) {
+        if (shortcut.key != key->key())
+            continue;
+        for (const auto& handler : shortcut.menuHandlers)
+            RunGuarded(handler);
+        if (shortcut.item->isEnabled() && shortcut.item->isVisible())
+            shortcut.item->trigger();
+        return true;
+    }
+    return false;
+}

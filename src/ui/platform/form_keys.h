@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+// The keyboard of a window as its design expects it: Enter presses the focused
+// push button or else the window's OK button, Esc presses its cancel button
+// (each only while visible and enabled), and a menu shortcut first runs the
+// handlers of the menus above the item, then triggers the item if it is
+// enabled.
+class FormKeys : public QObject {
+public:
+    explicit FormKeys(QWidget* window);
+
+    void AddMenuShortcut(int key, QAction* item, std::vector<std::function<void()>> menuHandlers);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct MenuShortcut {
+        int key;
+        QAction* item;
+        std::vector<std::function<void()>> menuHandlers;
+    };
+
+    bool PressButtonOfKind(int kind);
+
+    QWidget* window_;
+    std::vector<MenuShortcut> shortcuts_;
+};

@@ -1,0 +1,69 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+MessageHandler& Handler()
+{
+    static MessageHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon IconFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+ModalResult ShowOnScreen(const MessageRequest& request)
+{
+    QMessageBox box(IconFor(request.kind), request.title, QString(request.text).replace(u'\r', u'\n'),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    if (request.buttons == MessageButtons::OkCancel)
+        box.setEscapeButton(box.addButton(QStringLiteral("&Storno"), QMessageBox::RejectRole));
+    else
+        box.setEscapeButton(ok);
+    box.setDefaultButton(ok);
+    box.exec();
+    return box.clickedButton() == ok ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+} // namespace
+
+QString MessageTitle(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return QStringLiteral("Chyba");
+    case MessageKind::Warning: return QStringLiteral("Varování");
+    case MessageKind::Information: return QStringLiteral("Informace");
+    case MessageKind::Question: return QStringLiteral("Dotaz");
+    }
+    return {};
+}
+
+ModalResult ShowMessage(MessageKind kind, const QString& text, MessageButtons buttons)
+{
+    const MessageRequest request{kind, MessageTitle(kind), text, buttons};
+    if (Handler())
+        return Handler()(request);
+    return ShowOnScreen(request);
+}
+
+void SetMessageHandler(MessageHandler handler)
+{
+    Handler() = std::move(handler);
+}
+
+void ShowErrorReport(const QString& text)
+{
+    ShowMessage(MessageKind::Error, text);
+}

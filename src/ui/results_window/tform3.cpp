@@ -1,0 +1,57 @@
+#include "results_window/tform3.h"
+
+#include "platform/controls.h"
+#include "platform/form_keys.h"
+#include "platform/guarded.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Výsledky"));
+    setFont(DefaultFont());
+    setFixedSize(578, 468);
+    move(151, 59);
+
+    const QColor silver(192, 192, 192);
+    BitBtn1 = new TBitBtn(this, "BitBtn1", 231, 432, 91, 25);
+    BitBtn1->setKind(TBitBtn::Kind::Cancel);
+    BitBtn1->setText(QStringLiteral("Zavřít okno"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Přeskočená (neznámá) díla "), this);
+    Place(GroupBox1, "GroupBox1", 8, 312, 561, 105);
+    Memo1 = new QPlainTextEdit(GroupBox1);
+    Place(Memo1, "Memo1", 8, 16, 545, 81);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetBackground(Memo1, silver);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Špatné odpovědi "), this);
+    Place(GroupBox2, "GroupBox2", 8, 8, 561, 297);
+    ListBox1 = new QListWidget(GroupBox2);
+    Place(ListBox1, "ListBox1", 8, 16, 545, 273);
+    SetBackground(ListBox1, silver);
+    ListBox1->setSortingEnabled(false);
+
+    setTabOrder(BitBtn1, Memo1);
+    setTabOrder(Memo1, ListBox1);
+
+    new FormKeys(this);
+    connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm3::BitBtn1Click));
+}
+
+void TForm3::BitBtn1Click()
+{
+    close();
+}
+
+void TForm3::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    Q_EMIT Closed();
+}

@@ -1,0 +1,163 @@
+#include "engine/answers.h"
+#include "qt_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace verzant {
+namespace {
+
+using AuthorRows = std::vector<std::pair<const char*, const char*>>;
+
+Authors MakeAuthors(const AuthorRows& rows)
+{
+    Authors authors;
+    for (const auto& [surname, firstName] : rows) {
+        authors.surnames << QString::fromUtf8(surname);
+        authors.firstNames << QString::fromUtf8(firstName);
+    }
+    return authors;
+}
+
+const AuthorRows kMacha = {{"Mácha", "Karel Hynek"}};
+const AuthorRows kCapekBrothers = {{"Čapek", "Karel"}, {"Čapek", "Josef"}};
+const AuthorRows kOsvobozene = {{"Voskovec", "Jiří"}, {"Werich", "Jan"}, {"Ježek", "Jaroslav"}};
+const AuthorRows kHomer = {{"Homér", ""}};
+
+// ---------------------------------------------------------------- Judging
+
+struct JudgeCase {
+    std::string name;
+    AuthorRows authors;
+    const char* surname;
+    const char* firstName;
+    bool ignoreFirstNames;
+    Outcome outcome;
+    const char* substituted = nullptr; // the first name put in, if any
+
+    friend void PrintTo(const JudgeCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class JudgeAnswerTest : public ::testing::TestWithParam<JudgeCase> {};
+
+TEST_P(JudgeAnswerTest, Judges)
+{
+    const JudgeCase& row = GetParam();
+    const Judgement judgement =
+        JudgeAnswer(MakeAuthors(row.authors), QString::fromUtf8(row.surname),
+                    QString::fromUtf8(row.firstName), row.ignoreFirstNames);
+    EXPECT_EQ(judgement.outcome, row.outcome);
+    EXPECT_EQ(judgement.firstNameSubstituted, row.substituted != nullptr);
+    EXPECT_EQ(judgement.substitutedFirstName,
+              row.substituted ? QString::fromUtf8(row.substituted) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, JudgeAnswerTest,
+    ::testing::Values(
+        JudgeCase{"Exact", kMacha, "Mácha", "Karel Hynek", false, Outcome::Good},
+        JudgeCase{"OtherCaseWithDiacritics", kCapekBrothers, "čAPEK", "kAREL", false, Outcome::Good},
+        JudgeCase{"CzechCapitals", {{"Řezníček", "Šťěpán"}}, "ŘEZNÍČEK", "šťĚPÁN", false,
+                  Outcome::Good},
+        JudgeCase{"DiacriticsMatter", kCapekBrothers, "Capek", "Karel", false,
+                  Outcome::SurnameNotFound},
+        JudgeCase{"TrailingSpaceInSurname", kMacha, "Mácha ", "K", false, Outcome::SurnameNotFound},
+        JudgeCase{"LeadingSpaceInSurname", kMacha, " Mácha", "K", false, Outcome::SurnameNotFound},
+        JudgeCase{"BlankInFirstName", kMacha, "Mácha", "K ", false, Outcome::FirstNameWrong},
+        JudgeCase{"AnyAuthorOfSeveral", kOsvobozene, "ježek", "J", false, Outcome::Good},
+        JudgeCase{"FirstRecordOfSurnameDecides", kCapekBrothers, "Čapek", "Josef", false,
+                  Outcome::FirstNameWrong},
+        JudgeCase{"InitialOfFirstRecord", kCapekBrothers, "Čapek", "k", false, Outcome::Good},
+        JudgeCase{"NoStoredFirstNameAcceptsAny", kHomer, "homér", "Pepa", false, Outcome::Good},
+        JudgeCase{"FullFirstName", kMacha, "mácha", "karel hynek", false, Outcome::Good},
+        JudgeCase{"InitialOnly", kMacha, "Mácha", "k", false, Outcome::Good},
+        JudgeCase{"FirstWordOnly", kMacha, "Mácha", "Karel", false, Outcome::FirstNameWrong},
+        JudgeCase{"SecondInitial", kMacha, "Mácha", "H", false, Outcome::FirstNameWrong},
+        JudgeCase{"EmptyFirstName", kMacha, "Mácha", "", false, Outcome::FirstNameWrong},
+        JudgeCase{"OptionPutsStoredName", kMacha, "MÁCHA", "", true, Outcome::Good, "KAREL HYNEK"},
+        JudgeCase{"OptionOverridesWrongName", kCapekBrothers, "čapek", "Josef", true, Outcome::Good,
+                  "KAREL"},
+        JudgeCase{"OptionWithoutStoredName", kHomer, "Homér", "x", true, Outcome::Good},
+        JudgeCase{"OptionWrongSurname", kMacha, "Erben", "Karel", true, Outcome::SurnameNotFound},
+        JudgeCase{"MissingTitle", {}, "Mácha", "Karel Hynek", false, Outcome::SurnameNotFound},
+        JudgeCase{"EmptySurname", kMacha, "", "", false, Outcome::SurnameNotFound}),
+    [](const ::testing::TestParamInfo<JudgeCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- Authors text
+
+struct AuthorsCase {
+    std::string name;
+    AuthorRows authors;
+    AuthorsForm form;
+    const char* text;
+
+    friend void PrintTo(const AuthorsCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class AuthorsTextTest : public ::testing::TestWithParam<AuthorsCase> {};
+
+TEST_P(AuthorsTextTest, Writes)
+{
+    const AuthorsCase& row = GetParam();
+    EXPECT_EQ(AuthorsText(MakeAuthors(row.authors), row.form), QString::fromUtf8(row.text));
+}
+
+const AuthorRows kSecondWithoutFirstName = {{"Voskovec", "Jiří"}, {"Werich", ""}};
+const AuthorRows kRepeatedAuthor = {{"Erben", "Karel"}, {"Homér", ""}, {"Erben", "Jaromír"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, AuthorsTextTest,
+    ::testing::Values(
+        AuthorsCase{"OneAuthorA", kMacha, AuthorsForm::FormA, "Mácha Karel Hynek"},
+        AuthorsCase{"OneAuthorB", kMacha, AuthorsForm::FormB, "Mácha Karel Hynek"},
+        AuthorsCase{"NoFirstNameA", kSecondWithoutFirstName, AuthorsForm::FormA,
+                    "Voskovec Jiří/Werich "},
+        AuthorsCase{"NoFirstNameB", kSecondWithoutFirstName, AuthorsForm::FormB,
+                    "Voskovec Jiří/Werich"},
+        AuthorsCase{"RepeatedSurnamePassedOver", kRepeatedAuthor, AuthorsForm::FormB,
+                    "Erben Karel/Homér"},
+        AuthorsCase{"SameSurnameTwice", kCapekBrothers, AuthorsForm::FormA, "Čapek Karel"},
+        AuthorsCase{"SurnameInsideLongerSurname", {{"Nováková", "Eva"}, {"Novák", "Jan"}},
+                    AuthorsForm::FormB, "Nováková Eva"},
+        AuthorsCase{"SurnameInsideFirstName", {{"Smith", "John"}, {"John", "Elton"}},
+                    AuthorsForm::FormB, "Smith John"},
+        AuthorsCase{"ContainsIsCaseSensitive", {{"Novák", "Jan"}, {"novák", "Petr"}},
+                    AuthorsForm::FormB, "Novák Jan/novák Petr"},
+        AuthorsCase{"NoFirstNamesB", {{"Homér", ""}, {"Vergilius", ""}}, AuthorsForm::FormB,
+                    "Homér/Vergilius"},
+        AuthorsCase{"NoAuthors", {}, AuthorsForm::FormA, ""}),
+    [](const ::testing::TestParamInfo<AuthorsCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- Result lines
+
+TEST(ResultLines, GivenAnswerText)
+{
+    const auto given = [](const char* surname, const char* firstName) {
+        return GivenAnswerText(QString::fromUtf8(surname), QString::fromUtf8(firstName));
+    };
+    EXPECT_EQ(given("", "Karel"), QString::fromUtf8("neurčeno"));
+    EXPECT_EQ(given(" ", ""), QString::fromUtf8("neurčeno"));
+    EXPECT_EQ(given("  ", ""), QString::fromUtf8("určeno     "));
+    EXPECT_EQ(given("Erben", ""), QString::fromUtf8("určeno  Erben "));
+    EXPECT_EQ(given(" čapek ", " K"), QString::fromUtf8("určeno   čapek   K"));
+}
+
+TEST(ResultLines, WrongAnswerAndSkippedWork)
+{
+    const QString authors = AuthorsText(MakeAuthors(kMacha), AuthorsForm::FormB);
+    EXPECT_EQ(WrongAnswerLine(3, QString::fromUtf8("Máj"),
+                              GivenAnswerText(QString::fromUtf8("Erben"), QString::fromUtf8("K")),
+                              authors),
+              QString::fromUtf8("3. dílo - Máj - určeno  Erben K (správně: Mácha Karel Hynek)"));
+    EXPECT_EQ(WrongAnswerLine(20, QString::fromUtf8("Ztracené dílo"),
+                              GivenAnswerText(QString(), QString()), QString()),
+              QString::fromUtf8("20. dílo - Ztracené dílo - neurčeno (správně: )"));
+    EXPECT_EQ(SkippedWorkLine(QString::fromUtf8("Osvobozené"),
+                              AuthorsText(MakeAuthors(kSecondWithoutFirstName), AuthorsForm::FormB)),
+              QString::fromUtf8("Osvobozené (Voskovec Jiří/Werich)"));
+}
+
+} // namespace
+} // namespace verzant

@@ -1,0 +1,196 @@
+#include "database/works_scans.h"
+#include "temp_folder.h"
+#include "text/file_error.h"
+
+#include <gtest/gtest.h>
+
+namespace verzant {
+
+static void PrintTo(const WorkRecord& record, std::ostream* out)
+{
+    *out << '{' << record.title << " | " << record.surname << " | " << record.firstName << '}';
+}
+
+namespace {
+
+// Four topics: mixed line ends, blank lines, a work of three authors, a title
+// in two topics, an empty topic, an author without a first name and a last
+// line without a line end.
+constexpr std::string_view kDatabase =
+    "-*-\r\n"
+    "Romantismus\r\n"
+    "\r\n"
+    "++\r\n"
+    "Maj\r\n"
+    "Macha\r\n"
+    "Karel Hynek\r\n"
+    "++\n"
+    "Kytice\n"
+    "Erben\n"
+    "Karel Jaromir\n"
+    "-*-\n"
+    "Divadlo\n"
+    "++\n"
+    "Osvobozene divadlo\n"
+    "Voskovec\n"
+    "Jiri\n"
+    "\n"
+    "++\r\n"
+    "Osvobozene divadlo\r\n"
+    "Werich\r\n"
+    "Jan\r\n"
+    "++\r\n"
+    "Osvobozene divadlo\r\n"
+    "Jezek\r\n"
+    "Jaroslav\r\n"
+    "-*-\r\n"
+    "Prazdny okruh\r\n"
+    "\r\n"
+    "-*-\n"
+    "Posledni\n"
+    "++\n"
+    "Maj\n"
+    "Jiny\n"
+    "\n"
+    "++\n"
+    "Konec\n"
+    "Autor\n"
+    "Jmeno";
+
+class ScansTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::filesystem::path database = folder.Write("verzant.ini", kDatabase);
+};
+
+TEST_F(ScansTest, TopicsAndCounts)
+{
+    EXPECT_EQ(ScanTopics(database),
+              (std::vector<std::string>{"Romantismus", "Divadlo", "Prazdny okruh", "Posledni"}));
+    EXPECT_EQ(CountWorksPerTopic(database, 4), (std::vector<int>{2, 3, 0, 2}));
+    EXPECT_EQ(CountWorksPerTopic(database, 2), (std::vector<int>{2, 3}));
+    EXPECT_EQ(CountWorksPerTopic(database, 6), (std::vector<int>{2, 3, 0, 2, 0, 0}));
+    EXPECT_EQ(CountWorks(database), 7);
+    EXPECT_TRUE(ContainsRecordMarker(database));
+    EXPECT_TRUE(ContainsTopicHeader(database));
+}
+
+TEST_F(ScansTest, ReadWorkAtCountsMarkersAcrossTopics)
+{
+    EXPECT_EQ(ReadWorkAt(database, 0), (WorkRecord{"Maj", "Macha", "Karel Hynek"}));
+    EXPECT_EQ(ReadWorkAt(database, 2), (WorkRecord{"Osvobozene divadlo", "Voskovec", "Jiri"}));
+    EXPECT_EQ(ReadWorkAt(database, 5), (WorkRecord{"Maj", "Jiny", ""}));
+    // The first name on the last line, which has no line end, is not lost.
+    EXPECT_EQ(ReadWorkAt(database, 6), (WorkRecord{"Konec", "Autor", "Jmeno"}));
+    EXPECT_EQ(ReadWorkAt(database, 7), WorkRecord{});
+    EXPECT_EQ(ReadWorkAt(database, 1000), WorkRecord{});
+}
+
+TEST_F(ScansTest, LookUpAuthorsGathersEveryRecordOfTitle)
+{
+    const AuthorList three = LookUpAuthors(database, "Osvobozene divadlo");
+    EXPECT_EQ(three.surnames, (std::vector<std::string>{"Voskovec", "Werich", "Jezek"}));
+    EXPECT_EQ(three.firstNames, (std::vector<std::string>{"Jiri", "Jan", "Jaroslav"}));
+
+    // The same title in two topics.
+    const AuthorList twoTopics = LookUpAuthors(database, "Maj");
+    EXPECT_EQ(twoTopics.surnames, (std::vector<std::string>{"Macha", "Jiny"}));
+    EXPECT_EQ(twoTopics.firstNames, (std::vector<std::string>{"Karel Hynek", ""}));
+
+    const AuthorList last = LookUpAuthors(database, "Konec");
+    EXPECT_EQ(last.firstNames, (std::vector<std::string>{"Jmeno"}));
+}
+
+TEST_F(ScansTest, LookUpAuthorsComparesTitlesExactly)
+{
+    for (const std::string_view title : {"maj", "Maj ", " Maj", "Kytic", "", "Romantismus"}) {
+        const AuthorList none = LookUpAuthors(database, title);
+        EXPECT_TRUE(none.surnames.empty()) << '"' << title << '"';
+        EXPECT_TRUE(none.firstNames.empty()) << '"' << title << '"';
+    }
+}
+
+TEST(Scans, LookUpAuthorsTakesTitleOnlyRightAfterMarker)
+{
+    TempFolder folder;
+    // "Maj" stands as a surname and a first name here, never as a title.
+    const auto file = folder.Write("verzant.ini",
+                                   "++\nJine dilo\nMaj\nMaj\nMaj\nx\ny\n++\nMaj\nMacha\nKarel\n");
+    const AuthorList authors = LookUpAuthors(file, "Maj");
+    EXPECT_EQ(authors.surnames, (std::vector<std::string>{"Macha"}));
+    EXPECT_EQ(authors.firstNames, (std::vector<std::string>{"Karel"}));
+}
+
+TEST(Scans, CrOnlyFileIsOneLineWithoutMarkers)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", "-*-\rTopic\r++\rTitle\rSurname\rFirst\r");
+    EXPECT_FALSE(ContainsRecordMarker(file));
+    EXPECT_FALSE(ContainsTopicHeader(file));
+    EXPECT_EQ(CountWorks(file), 0);
+    EXPECT_TRUE(ScanTopics(file).empty());
+}
+
+TEST(Scans, MarkersWithBlanksAreNotMarkers)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", " -*-\n-*- \nA\n ++\n++ \n+ +\nT\nS\nF\n");
+    EXPECT_FALSE(ContainsRecordMarker(file));
+    EXPECT_FALSE(ContainsTopicHeader(file));
+    EXPECT_EQ(CountWorks(file), 0);
+    EXPECT_TRUE(ScanTopics(file).empty());
+}
+
+TEST(Scans, RecordMarkerAsLastLine)
+{
+    TempFolder folder;
+    for (const std::string_view end : {"++\n", "++"}) {
+        const auto file = folder.Write("verzant.ini", "-*-\nA\n++\nT\nS\nF\n" + std::string(end));
+        EXPECT_EQ(CountWorks(file), 2) << end;
+        EXPECT_EQ(CountWorksPerTopic(file, 1), (std::vector<int>{2})) << end;
+        EXPECT_EQ(ReadWorkAt(file, 1), WorkRecord{}) << end;
+        EXPECT_TRUE(LookUpAuthors(file, "T").surnames.size() == 1) << end;
+    }
+}
+
+TEST(Scans, HeaderAsLastLineGivesEmptyName)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", "-*-\nA\n++\nT\nS\nF\n-*-\n");
+    EXPECT_EQ(ScanTopics(file), (std::vector<std::string>{"A", ""}));
+    EXPECT_EQ(CountWorksPerTopic(file, 2), (std::vector<int>{1, 0}));
+}
+
+TEST(Scans, RecordsBeforeFirstHeaderBelongToNoTopic)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini",
+                                   "++\nT0\nS0\nF0\n-*-\nA\n++\nT1\nS1\nF1\n");
+    EXPECT_EQ(CountWorksPerTopic(file, 1), (std::vector<int>{1}));
+    EXPECT_EQ(CountWorks(file), 2);
+    EXPECT_EQ(ReadWorkAt(file, 0), (WorkRecord{"T0", "S0", "F0"}));
+    EXPECT_EQ(LookUpAuthors(file, "T0").surnames, (std::vector<std::string>{"S0"}));
+}
+
+TEST(Scans, DatabaseWithoutTopics)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", "++\r\nT\r\nS\r\n\r\n++\r\nU\r\nV\r\nW\r\n");
+    EXPECT_FALSE(ContainsTopicHeader(file));
+    EXPECT_TRUE(ScanTopics(file).empty());
+    EXPECT_TRUE(CountWorksPerTopic(file, 0).empty());
+    EXPECT_EQ(CountWorks(file), 2);
+    EXPECT_EQ(ReadWorkAt(file, 1), (WorkRecord{"U", "V", "W"}));
+}
+
+TEST(Scans, MissingFileThrows)
+{
+    TempFolder folder;
+    const auto missing = folder / "verzant.ini";
+    EXPECT_THROW(CountWorks(missing), FileError);
+    EXPECT_THROW(LookUpAuthors(missing, "T"), FileError);
+    EXPECT_THROW(ReadWorkAt(missing, 0), FileError);
+}
+
+} // namespace
+} // namespace verzant

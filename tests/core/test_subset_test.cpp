@@ -1,0 +1,129 @@
+#include "database/test_subset.h"
+#include "database/works_scans.h"
+#include "temp_folder.h"
+#include "text/file_error.h"
+
+#include <gtest/gtest.h>
+
+namespace verzant {
+namespace {
+
+// Four topics: the second with a blank line, an odd line and a "++ " that is
+// no marker; the third empty; the last without a closing header or a final
+// line end.
+constexpr std::string_view kDatabase =
+    "-*-\r\n"
+    "Prvni\r\n"
+    "++\r\nA\r\nSa\r\nFa\r\n"
+    "-*-\n"
+    "Druhy\n"
+    "\n"
+    "++\nB\nSb\nFb\n"
+    "poznamka\n"
+    "++ \n"
+    "-*-\r\n"
+    "Prazdny\r\n"
+    "-*-\r\n"
+    "Ctvrty\r\n"
+    "++\r\nD\r\nSd\r\nFd";
+
+constexpr std::string_view kFirstTopic = "++\r\nA\r\nSa\r\nFa\r\n";
+constexpr std::string_view kSecondTopic = "\r\n++\r\nB\r\nSb\r\nFb\r\npoznamka\r\n++ \r\n";
+constexpr std::string_view kLastTopic = "++\r\nD\r\nSd\r\nFd\r\n";
+
+struct SubsetCase {
+    std::string name;
+    std::string database;
+    std::vector<bool> selected;
+    std::string subset;
+    int works;
+
+    friend void PrintTo(const SubsetCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class TestSubsetTest : public ::testing::TestWithParam<SubsetCase> {};
+
+TEST_P(TestSubsetTest, CopiesSelectedTopics)
+{
+    const SubsetCase& row = GetParam();
+    TempFolder folder;
+    const auto database = folder.Write("verzant.ini", row.database);
+    const auto subset = folder / "aktualni.ini";
+
+    WriteTestSubset(database, subset, row.selected);
+
+    EXPECT_EQ(folder.Read("aktualni.ini"), row.subset);
+    EXPECT_EQ(CountWorks(subset), row.works);
+}
+
+std::string Join(std::initializer_list<std::string_view> parts)
+{
+    std::string joined;
+    for (const auto part : parts) {
+        joined += part;
+    }
+    return joined;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, TestSubsetTest,
+    ::testing::Values(
+        SubsetCase{"FirstOnly", std::string(kDatabase), {true, false, false, false},
+                   std::string(kFirstTopic), 1},
+        SubsetCase{"SecondWithBlankAndOddLines", std::string(kDatabase),
+                   {false, true, false, false}, std::string(kSecondTopic), 1},
+        SubsetCase{"LastWithoutClosingHeader", std::string(kDatabase),
+                   {false, false, false, true}, std::string(kLastTopic), 1},
+        SubsetCase{"EmptyTopic", std::string(kDatabase), {false, false, true, false}, "", 0},
+        SubsetCase{"SeveralInDatabaseOrder", std::string(kDatabase), {true, false, true, true},
+                   Join({kFirstTopic, kLastTopic}), 2},
+        SubsetCase{"SelectionShorterThanTopics", std::string(kDatabase), {false, true},
+                   std::string(kSecondTopic), 1},
+        SubsetCase{"SelectionLongerThanTopics", std::string(kDatabase),
+                   {false, false, false, true, true, true}, std::string(kLastTopic), 1},
+        SubsetCase{"LinesBeforeFirstHeaderNeverCopied",
+                   "stray\n++\nX\nY\nZ\n-*-\nT1\n++\nA\nSa\nFa\n-*-\nT2\n++\nB\nSb\nFb\n",
+                   {false, true}, "++\r\nB\r\nSb\r\nFb\r\n", 1},
+        SubsetCase{"FirstTopicAfterStrayLines", "stray\n-*-\nT1\n++\nA\nSa\nFa\n-*-\nT2\n",
+                   {true, false}, std::string(kFirstTopic), 1},
+        SubsetCase{"DatabaseWithoutTopics", "++\nA\nSa\nFa\n", {true}, "", 0},
+        SubsetCase{"HeaderAsLastLine", "-*-\nT1\n++\nA\nSa\nFa\n-*-", {true, true},
+                   std::string(kFirstTopic), 1}),
+    [](const ::testing::TestParamInfo<SubsetCase>& info) { return info.param.name; });
+
+TEST(TestSubset, ReplacesEarlierSubset)
+{
+    TempFolder folder;
+    const auto database = folder.Write("verzant.ini", kDatabase);
+    folder.Write("aktualni.ini", std::string(100'000, 'z'));
+
+    WriteTestSubset(database, folder / "aktualni.ini", {true, false, false, false});
+
+    EXPECT_EQ(folder.Read("aktualni.ini"), kFirstTopic);
+}
+
+TEST(TestSubset, LargeTopicCopiedWhole)
+{
+    std::string database = "-*-\nKlein\n++\nk\nk\nk\n-*-\nGross\n";
+    std::string expected;
+    for (int i = 0; i < 30'000; ++i) {
+        const std::string record = "++\nDilo " + std::to_string(i) + "\nAutor\nJmeno\n";
+        database += record;
+        expected += "++\r\nDilo " + std::to_string(i) + "\r\nAutor\r\nJmeno\r\n";
+    }
+    TempFolder folder;
+    WriteTestSubset(folder.Write("verzant.ini", database), folder / "aktualni.ini", {false, true});
+
+    EXPECT_EQ(folder.Read("aktualni.ini"), expected);
+}
+
+TEST(TestSubset, FileErrors)
+{
+    TempFolder folder;
+    const auto database = folder.Write("verzant.ini", kDatabase);
+    EXPECT_THROW(WriteTestSubset(folder / "missing.ini", folder / "aktualni.ini", {true}), FileError);
+    EXPECT_THROW(WriteTestSubset(database, folder / "no-folder" / "aktualni.ini", {true}), FileError);
+}
+
+} // namespace
+} // namespace verzant

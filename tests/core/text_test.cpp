@@ -1,0 +1,183 @@
+#include "qt_printing.h"
+#include "temp_folder.h"
+#include "text/cp1250.h"
+#include "text/file_error.h"
+#include "text/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace verzant {
+namespace {
+
+std::vector<std::string> ReadAllLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    LineReader reader(file);
+    while (!reader.AtEnd()) {
+        lines.push_back(reader.ReadLine());
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------- LineReader
+
+struct LineCase {
+    std::string name;
+    std::string bytes;
+    std::vector<std::string> lines;
+
+    friend void PrintTo(const LineCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class LineReaderTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineReaderTest, SplitsBytesIntoLines)
+{
+    const LineCase& row = GetParam();
+    TempFolder folder;
+    const auto file = folder.Write("lines.txt", row.bytes);
+
+    LineReader reader(file);
+    std::vector<std::string> lines;
+    while (!reader.AtEnd()) {
+        lines.push_back(reader.ReadLine());
+    }
+    EXPECT_EQ(lines, row.lines);
+
+    // Past the end every read gives an empty line and the end stays.
+    EXPECT_EQ(reader.NextLine(), "");
+    EXPECT_EQ(reader.NextLine(), "");
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+// Comfortably beyond the reader's block, whatever its exact size.
+const std::string kLong(200'000, 'x');
+// Sized so that, with 64 KiB blocks, the CR is the last byte of the first
+// block and its LF the first byte of the next.
+const std::string kToBlockEnd(64 * 1024 - 1, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, LineReaderTest,
+    ::testing::Values(
+        LineCase{"EmptyFile", "", {}},
+        LineCase{"LfEnds", "a\nb\n", {"a", "b"}},
+        LineCase{"CrLfEnds", "a\r\nb\r\n", {"a", "b"}},
+        LineCase{"MixedEnds", "a\r\nb\nc\r\nd\n", {"a", "b", "c", "d"}},
+        LineCase{"EmptyLinesKept", "\n\r\n\n", {"", "", ""}},
+        LineCase{"BlanksKept", "  a b \t\r\n", {"  a b \t"}},
+        LineCase{"LoneCrDropped", "a\rb\nc\r\n", {"ab", "c"}},
+        LineCase{"CrBeforeCrLfDropped", "a\r\r\nb\n", {"a", "b"}},
+        LineCase{"CrOnlyFileIsOneLine", "-*-\rName\r++\r", {"-*-Name++"}},
+        LineCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}},
+        LineCase{"LastLineEndsInLoneCr", "a\nb\r", {"a", "b"}},
+        LineCase{"CtrlZEndsFile", "a\nb\x1a" "c\nd\n", {"a", "b"}},
+        LineCase{"CtrlZAtLineStart", "a\r\n\x1a" "b\r\n", {"a"}},
+        LineCase{"CtrlZFirst", "\x1a" "a\n", {}},
+        LineCase{"LongerThanBlock", kLong + "\r\nnext\n", {kLong, "next"}},
+        LineCase{"LongLastLineWithoutEnd", "a\n" + kLong, {"a", kLong}},
+        LineCase{"LongLineWithLoneCrs", kLong + "\r" + kLong + "\n", {kLong + kLong}},
+        LineCase{"CrLfSplitByBlock", kToBlockEnd + "\r\nz\r\n", {kToBlockEnd, "z"}},
+        LineCase{"CtrlZInLaterBlock", kLong + "\nb\x1a" "c\n", {kLong, "b"}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+// Many short lines across many block borders, against a plain model: split
+// at LF, drop every CR. Stretches of CR LF only, of lone CRs and of LF only
+// follow each other, so blocks of every kind meet.
+TEST(LineReader, AgreesWithModelAcrossBlocks)
+{
+    std::mt19937 random(2024);
+    std::string bytes;
+    const auto addStretch = [&](std::string_view inLine, std::string_view ends, std::size_t size) {
+        const std::size_t stop = bytes.size() + size;
+        while (bytes.size() < stop) {
+            const auto length = random() % 40;
+            for (std::size_t i = 0; i < length; ++i) {
+                bytes.push_back(inLine[random() % inLine.size()]);
+            }
+            bytes += ends[random() % ends.size()] == 'C' ? "\r\n" : "\n";
+        }
+    };
+    addStretch("ab ", "C", 150'000);
+    addStretch("ab \r", "CL", 150'000);
+    addStretch("ab ", "L", 150'000);
+    addStretch("ab ", "CL", 150'000);
+    bytes += "tail\r";
+
+    std::vector<std::string> expected(1);
+    for (const char c : bytes) {
+        if (c == '\n') {
+            expected.emplace_back();
+        } else if (c != '\r') {
+            expected.back().push_back(c);
+        }
+    }
+
+    TempFolder folder;
+    EXPECT_EQ(ReadAllLines(folder.Write("many.txt", bytes)), expected);
+}
+
+TEST(LineReader, MissingFileThrowsFileErrorNamingPath)
+{
+    TempFolder folder;
+    const auto missing = folder / "missing.ini";
+    try {
+        LineReader reader(missing);
+        FAIL() << "no error for a missing file";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), missing);
+        const std::string message = error.what();
+        EXPECT_NE(message.find(missing.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+    }
+}
+
+// ---------------------------------------------------------------- Code page
+
+std::string AllBytes()
+{
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) {
+        bytes.push_back(static_cast<char>(i));
+    }
+    return bytes;
+}
+
+TEST(Cp1250, AllBytesSurviveRoundTrip)
+{
+    const std::string bytes = AllBytes();
+    const QString text = FromCp1250(bytes);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(std::set<char16_t>(text.utf16(), text.utf16() + text.size()).size(), 256u);
+    EXPECT_EQ(ToCp1250(text), bytes);
+}
+
+TEST(Cp1250, CzechLettersAndUnassignedBytes)
+{
+    EXPECT_EQ(FromCp1250("\xC8\xE8\xD8\xF8\xD9\xF9\xCC\xEC\x8A\x9A\x8E\x9E"),
+              QString::fromUtf8("ČčŘřŮůĚěŠšŽž"));
+    EXPECT_EQ(FromCp1250("\x80\x96\x84\x93\x99"), QString::fromUtf8("€–„“™"));
+    EXPECT_EQ(FromCp1250("\x81\x83\x88\x90\x98"),
+              QString(QChar(0x81)) + QChar(0x83) + QChar(0x88) + QChar(0x90) + QChar(0x98));
+    EXPECT_EQ(ToCp1250(QString::fromUtf8("Čapek, Dvořák")), "\xC8" "apek, Dvo\xF8\xE1k");
+}
+
+TEST(Cp1250, CharactersOutsideBecomeQuestionMarks)
+{
+    // One '?' per character, also for one outside the BMP.
+    EXPECT_EQ(ToCp1250(QString::fromUtf8("a日ø😀b")), "a???b");
+}
+
+TEST(Cp1250, CzechUpperFoldsDiacritics)
+{
+    EXPECT_EQ(CzechUpper(QString::fromUtf8("čřůěžšýáíéďťňó mácha")),
+              QString::fromUtf8("ČŘŮĚŽŠÝÁÍÉĎŤŇÓ MÁCHA"));
+    EXPECT_EQ(CzechUpper(FromCp1250("\xE8\xF8\xF9\xEC")), CzechUpper(FromCp1250("\xC8\xD8\xD9\xCC")));
+}
+
+} // namespace
+} // namespace verzant

@@ -1,0 +1,296 @@
+// Start-up of the program from its works database.
+#include "form_fixture.h"
+
+#include "about_window/tform4.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "results_window/tform3.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+std::vector<Topic> TopicsWithCounts(const std::vector<int>& counts)
+{
+    std::vector<Topic> topics;
+    int next = 1;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        topics.push_back({"Okruh " + std::to_string(i + 1), NumberedWorks(counts[i], next)});
+        next += counts[i];
+    }
+    return topics;
+}
+
+QStringList CountTexts(const TForm1& form)
+{
+    QStringList texts;
+    for (QObject* child : form.countPanel->children())
+        if (auto* label = qobject_cast<QLabel*>(child))
+            texts.append(label->text());
+    return texts;
+}
+
+} // namespace
+
+using StartupTest = FormFixture;
+
+TEST_F(StartupTest, BuildsOneBoxAndCountPerTopicFromTheDatabase)
+{
+    WriteDatabase(TopicsWithCounts({0, 9, 10, 100}));
+    Start();
+
+    ASSERT_FALSE(Application::Instance().Terminated());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(form->topicCount, 4);
+    for (int topic = 1; topic <= 4; ++topic) {
+        QCheckBox* box = TopicBox(topic);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Okruh %1").arg(topic));
+        EXPECT_EQ(box->geometry().topLeft(), QPoint(8, 16 * topic));
+        EXPECT_FALSE(box->isChecked());
+    }
+    EXPECT_EQ(CountTexts(*form), (QStringList{"    0 ", "    9 ", "   10 ", " 100 "}));
+    // The count panel is the last child of the group box.
+    EXPECT_EQ(form->GroupBox3->children().last(), form->countPanel);
+    EXPECT_EQ(form->countPanel->height(), 17 * 4);
+    EXPECT_TRUE(form->countPanel->isVisibleTo(form.get()));
+    EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("Označit vše"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("VERZANT"));
+    EXPECT_EQ(Application::Instance().Title(), QStringLiteral("VERZANT"));
+    EXPECT_TRUE(form->resultsWindow()->isHidden());
+    EXPECT_TRUE(form->aboutWindow()->isHidden());
+}
+
+class TopicGroupHeightTest : public FormFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(TopicGroupHeightTest, GrowsByPagesOfNineTopics)
+{
+    const auto [topics, height] = GetParam();
+    WriteDatabase(TopicsWithCounts(std::vector<int>(static_cast<std::size_t>(topics), 1)));
+    Start();
+    EXPECT_EQ(form->GroupBox3->height(), height);
+    EXPECT_EQ(form->GroupBox3->width(), 361);
+}
+
+INSTANTIATE_TEST_SUITE_P(Topics, TopicGroupHeightTest,
+                         ::testing::Values(std::pair{9, 168}, std::pair{10, 300}, std::pair{19, 450}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "Topics"; });
+
+TEST_F(StartupTest, SettingsTickTopicsAndOptions)
+{
+    WriteDatabase(TopicsWithCounts({1, 1, 1}));
+    WriteFile("config.ini", "[Okruhy]\n1=1\n2=0x10\n3=abc\nShowCount=0\n[Cas]\nPouzivat=1\n"
+                            "[Jmeno]\nnepouzivat=1\n");
+    Start();
+    EXPECT_TRUE(TopicBox(1)->isChecked());
+    EXPECT_TRUE(TopicBox(2)->isChecked());
+    EXPECT_FALSE(TopicBox(3)->isChecked());
+    EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("Označit vše"));
+    EXPECT_FALSE(form->ShowCount->isChecked());
+    EXPECT_FALSE(form->countPanel->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->pouzivat_cas->isChecked());
+    EXPECT_TRUE(form->NepouzivatJmeno->isChecked());
+}
+
+TEST_F(StartupTest, EveryTopicTickedStartsWithUnselectAll)
+{
+    WriteDatabase(TopicsWithCounts({1, 1}));
+    WriteFile("config.ini", "[Okruhy]\n1=1\n2=1\n");
+    Start();
+    EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("ODoznačit vše"));
+}
+
+struct ModeRow {
+    const char* name;
+    const char* config;
+    bool real;
+};
+
+class StartupModeTest : public FormFixture, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(StartupModeTest, OnlyRealGivesTheRealMode)
+{
+    WriteDatabase(TopicsWithCounts({1}));
+    WriteFile("config.ini", GetParam().config);
+    Start();
+    const QString caption = GetParam().real ? QStringLiteral("VERZANT (reálný mód)") : QStringLiteral("VERZANT");
+    EXPECT_EQ(form->Reln1->isChecked(), GetParam().real);
+    EXPECT_EQ(form->Klasick1->isChecked(), !GetParam().real);
+    EXPECT_EQ(form->windowTitle(), caption);
+    EXPECT_EQ(Application::Instance().Title(), caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StartupModeTest,
+                         ::testing::Values(ModeRow{"Real", "[Mod]\ntyp=Real\n", true},
+                                           ModeRow{"LowerCaseReal", "[Mod]\ntyp=real\n", false},
+                                           ModeRow{"Klasik", "[Mod]\ntyp=Klasik\n", false},
+                                           ModeRow{"Empty", "[Mod]\ntyp=\n", false},
+                                           ModeRow{"Missing", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, MissingDatabaseEndsTheStartAndKeepsTheSettings)
+{
+    const std::string settings = "; the user's own settings\r\n[Mod]\r\ntyp=Real\r\n";
+    folder.Write("config.ini", settings);
+    Start();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Soubor \"verzant.ini\" nelze najít.\rProgram nemůže být spuštěn."));
+    EXPECT_TRUE(Application::Instance().Terminated());
+    EXPECT_EQ(form->resultsWindow(), nullptr);
+    EXPECT_FALSE(form->isVisible());
+    Finish();
+    EXPECT_EQ(folder.Read("config.ini"), settings);
+}
+
+TEST_F(StartupTest, DatabaseWithoutRecordsIsRefused)
+{
+    WriteFile("verzant.ini", "-*-\nOkruh 1\n-*-\nOkruh 2\n");
+    Start();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral(
+        "Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn.\r\r"
+        "Platnou databázi najdete na Internetu:\r")));
+    EXPECT_EQ(messages[0].text.count(u'\r'), 4);
+    EXPECT_TRUE(Application::Instance().Terminated());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StartupTest, DatabaseWithoutTopicsIsTakenWholeAfterTheWindowShows)
+{
+    WriteFile("verzant.ini", "++\nDílo\nAutor\n\n");
+    bool windowShownFirst = false;
+    whileBoxOpen = [&windowShownFirst](const MessageRequest&) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("Form1"))
+                windowShownFirst = window->isVisible();
+    };
+    form = std::make_unique<TForm1>();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(windowShownFirst);
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Informace"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Vaše databáze nepodporuje rozdělení na okruhy.\rKe zkoušení proto "
+                                               "budou použita všechna díla.\rOdkaz na novou databázi najdete v okně "
+                                               "O programu."));
+    EXPECT_FALSE(Application::Instance().Terminated());
+    EXPECT_EQ(form->topicCount, 0);
+    EXPECT_EQ(form->countPanel->height(), 0);
+    EXPECT_EQ(form->GroupBox3->height(), 168);
+    EXPECT_TRUE(form->SpeedButton1->isHidden());
+    EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("ODoznačit vše"));
+}
+
+TEST_F(StartupTest, RestartRebuildsNothingAndKeepsTheUsersChoices)
+{
+    WriteDatabase(TopicsWithCounts({2, 3}));
+    Start();
+    TopicBox(2)->setChecked(true);
+    form->pouzivat_cas->setChecked(true);
+    const int children = static_cast<int>(form->GroupBox3->children().size());
+    form->goodCount = 5;
+
+    form->restarting = true;
+    form->FormCreate();
+
+    EXPECT_EQ(static_cast<int>(form->GroupBox3->children().size()), children);
+    EXPECT_EQ(form->countPanel->children().size(), 2);
+    EXPECT_FALSE(TopicBox(1)->isChecked());
+    EXPECT_TRUE(TopicBox(2)->isChecked());
+    EXPECT_TRUE(form->pouzivat_cas->isChecked());
+    EXPECT_EQ(form->goodCount, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartupTest, FileErrorInAHandlerIsReportedAndTheProgramGoesOn)
+{
+    WriteDatabase(TopicsWithCounts({3, 3}));
+    Start();
+    std::filesystem::remove(folder / "verzant.ini");
+
+    StartTest({1});
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("verzant.ini"))) << messages[0].text.toStdString();
+    EXPECT_FALSE(Application::Instance().Terminated());
+    // The window still answers.
+    Click(form->SpeedButton1);
+    EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("ODoznačit vše"));
+}
+
+TEST_F(StartupTest, EveryControlAndMenuItemCarriesItsName)
+{
+    WriteDatabase(TopicsWithCounts({1}));
+    Start();
+    for (const char* name :
+         {"Image1", "Label1", "Label2", "Label3", "Label6", "Label8", "Label9", "Bevel1", "Label10", "Label12",
+          "Label14", "vpred", "vzad", "BitBtn4", "Edit2", "BitBtn1", "Panel1", "GroupBox1", "Label5", "dobrych",
+          "Label7", "spatnych", "Label11", "Bevel2", "Bevel3", "Button2", "GroupBox2", "Label4", "ListBox2",
+          "LabeledEdit1", "BitBtn2", "Button1", "BitBtn3", "Panel2", "SpeedButton1", "SpeedButton2", "SpeedButton3",
+          "Label13", "Bevel4", "pouzivat_cas", "PageScroller1", "GroupBox3", "countPanel"})
+        EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    for (const char* name : {"Nastaven1", "Skiny1", "Zmnit1", "N2", "fit", "pouzivat", "N4", "Pekreslit1", "Okruhy2",
+                             "zmenit_okruhy1", "Zobrazit1", "N5", "ShowCount", "NepouzivatJmeno", "N1", "Rounded",
+                             "N3", "Chyby1", "Md1", "Klasick1", "Reln1", "Oprogramu1"})
+        EXPECT_NE(form->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(form->findChild<QObject*>(QStringLiteral("Timer1")), nullptr);
+    EXPECT_NE(form->findChild<QWidget*>(QStringLiteral("MainMenu1")), nullptr);
+    EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(form->centralWidget()->size(), QSize(536, 344));
+}
+
+TEST_F(StartupTest, FormShowsItsDesignStateBeforeTheFirstTest)
+{
+    WriteDatabase(TopicsWithCounts({1}));
+    Start();
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("Urči autora      díla"));
+    EXPECT_EQ(form->Label3->text(), QStringLiteral(" Verzant") + QString(40, u' '));
+    EXPECT_EQ(form->GroupBox1->title(), QStringLiteral("Odpovědi "));
+    EXPECT_EQ(form->GroupBox3->title(), QStringLiteral("Vyberte okruhy ke zkoušení:  "));
+    EXPECT_EQ(form->BitBtn1->text(), QStringLiteral("Losuj další"));
+    EXPECT_EQ(form->BitBtn4->text(), QStringLiteral("Konec testu"));
+    EXPECT_EQ(form->BitBtn4->kind(), TBitBtn::Kind::Cancel);
+    EXPECT_EQ(form->BitBtn1->kind(), TBitBtn::Kind::Ok);
+    EXPECT_EQ(form->BitBtn3->text(), QStringLiteral("&Znovu"));
+    EXPECT_EQ(form->Chyby1->text(), QStringLiteral("Zobrazit okno s chybami "));
+    EXPECT_EQ(form->NepouzivatJmeno->text(), QStringLiteral("Nepoužívat kolonku \"Jméno\""));
+    EXPECT_TRUE(form->GroupBox1->isHidden());
+    EXPECT_TRUE(form->GroupBox2->isHidden());
+    EXPECT_TRUE(form->BitBtn3->isHidden());
+    EXPECT_TRUE(form->SpeedButton3->isHidden());
+    EXPECT_TRUE(form->Label14->isHidden());
+    EXPECT_FALSE(form->LabeledEdit1->isEnabled());
+    EXPECT_FALSE(form->vpred->isEnabled());
+    EXPECT_FALSE(form->zmenit_okruhy1->isEnabled());
+    EXPECT_FALSE(form->Zobrazit1->isEnabled());
+    EXPECT_FALSE(form->Chyby1->isEnabled());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->Tag, 301);
+    EXPECT_EQ(form->Timer1->interval(), 1000);
+    EXPECT_TRUE(form->fit->isChecked());
+    EXPECT_FALSE(form->pouzivat->isChecked());
+    EXPECT_TRUE(form->Image1->isHidden());
+}
+
+TEST_F(StartupTest, CreditLabelOpensTheMakersPage)
+{
+    WriteDatabase(TopicsWithCounts({1}));
+    Start();
+    QTest::mouseDClick(form->Label9, Qt::LeftButton);
+    ASSERT_EQ(openedAddresses.size(), 1u);
+    EXPECT_TRUE(openedAddresses[0].startsWith(QStringLiteral("http")));
+}
