@@ -3,6 +3,7 @@
 #include "main_window/tform1.h"
 #include "platform/application.h"
 
+#include <QScreen>
 #include <memory>
 
 int RunProgram(int argc, char** argv)
@@ -16,6 +17,8 @@ int RunProgram(int argc, char** argv)
     if (Application::Instance().Terminated())
         return 0;
     form1->CreateSecondaryWindows();
+    if (!form1->isVisible())
+        form1->move(form1->screen()->availableGeometry().center() - form1->rect().center());
     form1->show();
     return app.exec();
 }

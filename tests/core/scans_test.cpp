@@ -11,6 +11,12 @@ static void PrintTo(const WorkRecord& record, std::ostream* out)
     *out << '{' << record.title << " | " << record.surname << " | " << record.firstName << '}';
 }
 
+static void PrintTo(const AuthorList& authors, std::ostream* out)
+{
+    *out << ::testing::PrintToString(authors.surnames) << ' '
+         << ::testing::PrintToString(authors.firstNames);
+}
+
 namespace {
 
 // Four topics: mixed line ends, blank lines, a work of three authors, a title
@@ -151,6 +157,18 @@ TEST(Scans, RecordMarkerAsLastLine)
         EXPECT_EQ(ReadWorkAt(file, 1), WorkRecord{}) << end;
         EXPECT_TRUE(LookUpAuthors(file, "T").surnames.size() == 1) << end;
     }
+}
+
+TEST(Scans, RecordCutOffByEndOfFile)
+{
+    TempFolder folder;
+    const auto noFirstName = folder.Write("a.ini", "++\nT\nS");
+    EXPECT_EQ(ReadWorkAt(noFirstName, 0), (WorkRecord{"T", "S", ""}));
+    EXPECT_EQ(LookUpAuthors(noFirstName, "T"), (AuthorList{{"S"}, {""}}));
+
+    const auto titleOnly = folder.Write("b.ini", "++\r\nT\r\n");
+    EXPECT_EQ(ReadWorkAt(titleOnly, 0), (WorkRecord{"T", "", ""}));
+    EXPECT_EQ(LookUpAuthors(titleOnly, "T"), (AuthorList{{""}, {""}}));
 }
 
 TEST(Scans, HeaderAsLastLineGivesEmptyName)

@@ -114,7 +114,10 @@ TEST(TestSubset, LargeTopicCopiedWhole)
     TempFolder folder;
     WriteTestSubset(folder.Write("verzant.ini", database), folder / "aktualni.ini", {false, true});
 
-    EXPECT_EQ(folder.Read("aktualni.ini"), expected);
+    // Not EXPECT_EQ: a failure would try to diff megabytes line by line.
+    const std::string copied = folder.Read("aktualni.ini");
+    EXPECT_TRUE(copied == expected) << copied.size() << " bytes instead of " << expected.size()
+                                    << ", starting: " << copied.substr(0, 40);
 }
 
 TEST(TestSubset, FileErrors)

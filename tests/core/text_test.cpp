@@ -55,6 +55,20 @@ TEST_P(LineReaderTest, SplitsBytesIntoLines)
     EXPECT_TRUE(reader.AtEnd());
 }
 
+TEST_P(LineReaderTest, ForEachLineGivesSameLines)
+{
+    const LineCase& row = GetParam();
+    TempFolder folder;
+    LineReader reader(folder.Write("lines.txt", row.bytes));
+    std::vector<std::string> lines;
+    reader.ForEachLine([&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
+    EXPECT_EQ(lines, row.lines);
+    EXPECT_TRUE(reader.AtEnd());
+}
+
 // Comfortably beyond the reader's block, whatever its exact size.
 const std::string kLong(200'000, 'x');
 // Sized so that, with 64 KiB blocks, the CR is the last byte of the first
@@ -119,6 +133,34 @@ TEST(LineReader, AgreesWithModelAcrossBlocks)
 
     TempFolder folder;
     EXPECT_EQ(ReadAllLines(folder.Write("many.txt", bytes)), expected);
+}
+
+// Stopping ForEachLine and going on with NextLine (and the other way round)
+// loses or repeats no line, within a block and at block borders.
+TEST(LineReader, ForEachLineAndNextLineTakeTurns)
+{
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20'000; ++i) {
+        expected.push_back("line " + std::to_string(i));
+        bytes += expected.back() + (i % 3 == 0 ? "\n" : "\r\n");
+    }
+    TempFolder folder;
+    LineReader reader(folder.Write("turns.txt", bytes));
+
+    std::vector<std::string> lines;
+    std::size_t turn = 1;
+    while (!reader.AtEnd()) {
+        std::size_t left = 1 + turn++ % 997; // runs of varying length
+        reader.ForEachLine([&](std::string_view line) {
+            lines.emplace_back(line);
+            return --left > 0;
+        });
+        if (!reader.AtEnd()) {
+            lines.push_back(reader.ReadLine());
+        }
+    }
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(LineReader, MissingFileThrowsFileErrorNamingPath)

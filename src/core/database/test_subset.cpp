@@ -78,16 +78,6 @@ private:
     std::string pending_;
 };
 
-// Reads up to and including the next topic header, or to the end of the file.
-void SkipPastHeader(LineReader& reader)
-{
-    while (!reader.AtEnd()) {
-        if (reader.NextLine() == kTopicHeader) {
-            return;
-        }
-    }
-}
-
 } // namespace
 
 void WriteTestSubset(const std::filesystem::path& database, const std::filesystem::path& subset,
@@ -96,26 +86,26 @@ void WriteTestSubset(const std::filesystem::path& database, const std::filesyste
     LineReader reader(database);
     SubsetWriter writer(subset);
 
-    // Whatever stands before the first header belongs to no topic.
-    SkipPastHeader(reader);
-
-    for (const bool selected : topicSelected) {
-        if (reader.AtEnd()) {
-            break;
-        }
-        // The name line goes with its header, as the topic list reads it.
-        if (!selected) {
-            SkipPastHeader(reader);
-            continue;
-        }
-        while (!reader.AtEnd()) {
-            const std::string_view line = reader.NextLine();
-            if (line == kTopicHeader) {
-                break;
+    // Lines before the first header belong to no topic (topic 0). A topic's
+    // name line goes with its header, as the topic list reads it.
+    std::size_t topic = 0;
+    bool nameNext = false;
+    bool copying = false;
+    reader.ForEachLine([&](std::string_view line) {
+        if (nameNext) {
+            nameNext = false;
+        } else if (line == kTopicHeader) {
+            ++topic;
+            if (topic > topicSelected.size()) {
+                return false;
             }
+            copying = topicSelected[topic - 1];
+            nameNext = true;
+        } else if (copying) {
             writer.WriteLine(line);
         }
-    }
+        return true;
+    });
     writer.Close();
 }
 

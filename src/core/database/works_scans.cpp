@@ -3,32 +3,29 @@
 #include "text/line_reader.h"
 
 #include <algorithm>
+#include <array>
 
 namespace verzant {
 
-namespace {
-
-bool ContainsLine(const std::filesystem::path& file, std::string_view wanted)
-{
-    LineReader reader(file);
-    while (!reader.AtEnd()) {
-        if (reader.NextLine() == wanted) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
+// Each scan is a small state machine over the lines, so that the reader can
+// run through the file in one tight loop.
 
 std::vector<std::string> ScanTopics(const std::filesystem::path& database)
 {
     std::vector<std::string> names;
+    bool nameNext = false; // the line after a header is its name, never a header
     LineReader reader(database);
-    while (!reader.AtEnd()) {
-        if (reader.NextLine() == kTopicHeader) {
-            names.push_back(reader.ReadLine());
+    reader.ForEachLine([&](std::string_view line) {
+        if (nameNext) {
+            names.emplace_back(line);
+            nameNext = false;
+        } else if (line == kTopicHeader) {
+            nameNext = true;
         }
+        return true;
+    });
+    if (nameNext) {
+        names.emplace_back(); // a header on the last line
     }
     return names;
 }
@@ -36,18 +33,33 @@ std::vector<std::string> ScanTopics(const std::filesystem::path& database)
 std::vector<int> CountWorksPerTopic(const std::filesystem::path& database, int topicCount)
 {
     std::vector<int> counts(static_cast<std::size_t>(std::max(topicCount, 0)), 0);
-    LineReader reader(database);
     int topic = 0; // none before the first header
-    while (!reader.AtEnd()) {
-        const std::string_view line = reader.NextLine();
+    LineReader reader(database);
+    reader.ForEachLine([&](std::string_view line) {
         if (line == kTopicHeader) {
             ++topic;
         } else if (line == kRecordMarker && topic >= 1 && topic <= topicCount) {
             ++counts[static_cast<std::size_t>(topic - 1)];
         }
-    }
+        return true;
+    });
     return counts;
 }
+
+namespace {
+
+bool ContainsLine(const std::filesystem::path& file, std::string_view wanted)
+{
+    bool found = false;
+    LineReader reader(file);
+    reader.ForEachLine([&](std::string_view line) {
+        found = line == wanted;
+        return !found;
+    });
+    return found;
+}
+
+} // namespace
 
 bool ContainsRecordMarker(const std::filesystem::path& database)
 {
@@ -63,11 +75,10 @@ int CountWorks(const std::filesystem::path& file)
 {
     int count = 0;
     LineReader reader(file);
-    while (!reader.AtEnd()) {
-        if (reader.NextLine() == kRecordMarker) {
-            ++count;
-        }
-    }
+    reader.ForEachLine([&](std::string_view line) {
+        count += line == kRecordMarker ? 1 : 0;
+        return true;
+    });
     return count;
 }
 
@@ -77,19 +88,20 @@ WorkRecord ReadWorkAt(const std::filesystem::path& testFile, int k)
     if (k < 0) {
         return record;
     }
-    LineReader reader(testFile);
+    const std::array<std::string*, 3> fields = {&record.title, &record.surname, &record.firstName};
     int markersLeft = k + 1;
-    while (markersLeft > 0) {
-        if (reader.AtEnd()) {
-            return record; // fewer records than asked for
+    std::size_t field = 0;
+    LineReader reader(testFile);
+    reader.ForEachLine([&](std::string_view line) {
+        if (markersLeft > 0) {
+            markersLeft -= line == kRecordMarker ? 1 : 0;
+            return true;
         }
-        if (reader.NextLine() == kRecordMarker) {
-            --markersLeft;
-        }
-    }
-    record.title = reader.ReadLine();
-    record.surname = reader.ReadLine();
-    record.firstName = reader.ReadLine();
+        fields[field++]->assign(line);
+        return field < fields.size();
+    });
+    // With fewer markers, or the file ending within the record, the fields
+    // not reached stay empty.
     return record;
 }
 
@@ -99,17 +111,39 @@ AuthorList LookUpAuthors(const std::filesystem::path& database, std::string_view
     if (title.empty()) {
         return authors;
     }
+    // The title line goes with its marker, so it is never taken for one, and
+    // the two name lines go with a matching title.
+    enum class Expect { Marker, Title, Surname, FirstName };
+    Expect expect = Expect::Marker;
     LineReader reader(database);
-    while (!reader.AtEnd()) {
-        if (reader.NextLine() != kRecordMarker) {
-            continue;
+    reader.ForEachLine([&](std::string_view line) {
+        switch (expect) {
+        case Expect::Marker:
+            if (line == kRecordMarker) {
+                expect = Expect::Title;
+            }
+            break;
+        case Expect::Title:
+            expect = line == title ? Expect::Surname : Expect::Marker;
+            break;
+        case Expect::Surname:
+            authors.surnames.emplace_back(line);
+            expect = Expect::FirstName;
+            break;
+        case Expect::FirstName:
+            authors.firstNames.emplace_back(line);
+            expect = Expect::Marker;
+            break;
         }
-        // The title line is consumed with its marker, so it is never taken
-        // for a marker itself.
-        if (reader.NextLine() == title) {
-            authors.surnames.push_back(reader.ReadLine());
-            authors.firstNames.push_back(reader.ReadLine());
-        }
+        return true;
+    });
+    // A match at the very end: the lines past the end are empty.
+    if (expect == Expect::Surname) {
+        authors.surnames.emplace_back();
+        expect = Expect::FirstName;
+    }
+    if (expect == Expect::FirstName) {
+        authors.firstNames.emplace_back();
     }
     return authors;
 }

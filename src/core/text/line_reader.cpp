@@ -17,7 +17,10 @@ namespace verzant {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 64 * 1024;
+// Before the block an LF byte, so that the byte before a line end can be read
+// for every line; after it room for the last 64-byte load, whose bits past
+// the end are masked off.
+constexpr std::size_t kFront = 16;
 constexpr std::size_t kWindowSize = 64;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
@@ -67,10 +70,9 @@ LineReader::LineReader(const std::filesystem::path& path)
         ThrowFileError(path_, "otevřít");
     }
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-    // The tail lets the last window of a block load 64 bytes; bits past end_
-    // are masked off.
-    buffer_.resize(kBlockSize + kWindowSize);
-    lineEnds_.reset(new std::uint32_t[kBlockSize]);
+    buffer_.assign(kFront + kBlockSize + kWindowSize, '\n');
+    block_ = buffer_.data() + kFront;
+    lineEnds_.reset(new std::uint16_t[kBlockSize]);
 }
 
 LineReader::~LineReader()
@@ -93,7 +95,7 @@ bool LineReader::FillBuffer()
     }
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer_.data(), kBlockSize);
+        count = ::read(fd_, block_, kBlockSize);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         ThrowFileError(path_, "číst");
@@ -114,7 +116,7 @@ bool LineReader::FillBuffer()
 // that a line then costs a few instructions instead of a search.
 void LineReader::ScanBlock()
 {
-    const char* const data = buffer_.data();
+    const char* const data = block_;
     std::uint64_t crAtEndOfLastWindow = 0;
     std::uint64_t loneCrs = 0;
     std::size_t count = 0;
@@ -139,8 +141,7 @@ void LineReader::ScanBlock()
         // its line goes on in the next block and is assembled separately.
         loneCrs |= crBefore & ~bits.lf & inBlock;
         for (std::uint64_t lfs = bits.lf; lfs != 0; lfs &= lfs - 1) {
-            const auto bit = static_cast<unsigned>(std::countr_zero(lfs));
-            lineEnds_[count++] = static_cast<std::uint32_t>(((base + bit) << 1) | ((crBefore >> bit) & 1));
+            lineEnds_[count++] = static_cast<std::uint16_t>(base + static_cast<unsigned>(std::countr_zero(lfs)));
         }
     }
     endCount_ = count;
@@ -157,10 +158,10 @@ std::string_view LineReader::NextLineSlow()
         return ReadSpanningLine(begin_);
     }
     // A block with lone CRs: every line drops its CRs in place.
-    char* const text = buffer_.data() + begin_;
-    const std::size_t lineEnd = lineEnds_[nextEnd_++] >> 1;
+    char* const text = block_ + begin_;
+    const std::size_t lineEnd = lineEnds_[nextEnd_++];
     begin_ = lineEnd + 1;
-    char* const textEnd = std::remove(text, buffer_.data() + lineEnd, '\r');
+    char* const textEnd = std::remove(text, block_ + lineEnd, '\r');
     return {text, static_cast<std::size_t>(textEnd - text)};
 }
 
@@ -168,17 +169,17 @@ std::string_view LineReader::NextLineSlow()
 // the end of the file.
 std::string_view LineReader::ReadSpanningLine(std::size_t start)
 {
-    longLine_.assign(buffer_.data() + start, end_ - start);
+    longLine_.assign(block_ + start, end_ - start);
     begin_ = end_;
     while (FillBuffer()) {
         if (endCount_ > 0) {
-            const std::size_t lineEnd = lineEnds_[0] >> 1;
-            longLine_.append(buffer_.data(), lineEnd);
+            const std::size_t lineEnd = lineEnds_[0];
+            longLine_.append(block_, lineEnd);
             begin_ = lineEnd + 1;
             nextEnd_ = 1;
             break;
         }
-        longLine_.append(buffer_.data(), end_);
+        longLine_.append(block_, end_);
         begin_ = end_;
     }
     std::erase(longLine_, '\r');

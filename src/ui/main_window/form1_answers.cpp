@@ -94,7 +94,7 @@ void TForm1::BitBtn1Click()
         } else if (modeName == QLatin1String("Klasik")) {
             CheckTypedAnswer();
         }
-    } else if (caption == QLatin1String("Losuj další")) {
+    } else if (caption == QStringLiteral("Losuj další")) {
         vzad->setEnabled(true);
         StoreShownEntries(drawnCount);
         Edit2->setFocus();

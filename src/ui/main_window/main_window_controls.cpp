@@ -209,12 +209,7 @@ void TForm1::CreateControls()
     Bevel4 = new TBevel(Panel2, "Bevel4", 88, 234, 361, 26, TBevel::Shape::Frame);
     pouzivat_cas = new QCheckBox(QStringLiteral("Zkoušet na čas (5 minut)"), Panel2);
     Place(pouzivat_cas, "pouzivat_cas", 96, 239, 185, 17);
-    PageScroller1 = new QScrollArea(Panel2);
-    Place(PageScroller1, "PageScroller1", 88, 62, 361, 171);
-    PageScroller1->setFrameShape(QFrame::NoFrame);
-    PageScroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PageScroller1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    PageScroller1->setWidgetResizable(false);
+    PageScroller1 = new TPageScroller(Panel2, "PageScroller1", 88, 62, 361, 171);
     GroupBox3 = new QGroupBox(QStringLiteral("Vyberte okruhy ke zkoušení:  "));
     Place(GroupBox3, "GroupBox3", 0, 0, 361, 265);
     PageScroller1->setWidget(GroupBox3);

@@ -29,6 +29,7 @@ class TForm3;
 class TForm4;
 class TImage;
 class TLabel;
+class TPageScroller;
 class TPanel;
 class TSpeedButton;
 class TTimer;
@@ -110,7 +111,7 @@ public:
     TLabel* Label13;
     TBevel* Bevel4;
     QCheckBox* pouzivat_cas;
-    QScrollArea* PageScroller1;
+    TPageScroller* PageScroller1;
     QGroupBox* GroupBox3;
     TTimer* Timer1;
 

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyle>
+#include <tuple>
 
 QFont MakeFont(FontFace face, int pixelSize, FontStyle style)
 {
@@ -29,6 +31,12 @@ QFont MakeFont(FontFace face, int pixelSize, FontStyle style)
         font.setStretch(QFont::Condensed);
         break;
     case FontFace::Sans:
+        // The system sans runs wider than the forms' designed font; its
+        // condensed cut keeps the captions inside their designed places.
+        font.setFamily(QStringLiteral("Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setStretch(QFont::SemiCondensed);
+        break;
     case FontFace::Arial:
         font.setFamily(QStringLiteral("Sans Serif"));
         font.setStyleHint(QFont::SansSerif);
@@ -287,4 +295,48 @@ TTimer::TTimer(QObject* parent, const char* name, int interval) : QTimer(parent)
 {
     setObjectName(QString::fromLatin1(name));
     setInterval(interval);
+}
+
+TPageScroller::TPageScroller(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : QScrollArea(parent), up_(new QToolButton(this)), down_(new QToolButton(this))
+{
+    Place(this, name, left, top, width, height);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    constexpr int kButtonHeight = 12;
+    for (auto [button, arrow, y] : {std::tuple{up_, Qt::UpArrow, 0}, {down_, Qt::DownArrow, height - kButtonHeight}}) {
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(0, y, width, kButtonHeight);
+    }
+    connect(up_, &QToolButton::clicked, this, [this]() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); });
+    connect(down_, &QToolButton::clicked, this, [this]() { verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); });
+    verticalScrollBar()->setSingleStep(16);
+    UpdateButtons();
+}
+
+bool TPageScroller::viewportEvent(QEvent* event)
+{
+    const bool handled = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        UpdateButtons();
+    return handled;
+}
+
+void TPageScroller::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    UpdateButtons();
+}
+
+void TPageScroller::UpdateButtons()
+{
+    const QScrollBar* bar = verticalScrollBar();
+    up_->setVisible(bar->value() > bar->minimum());
+    down_->setVisible(bar->value() < bar->maximum());
+    up_->raise();
+    down_->raise();
 }

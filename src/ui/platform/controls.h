@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 
@@ -133,6 +134,25 @@ protected:
 
 private:
     Shape shape_;
+};
+
+// A vertical page scroller: its content scrolls under two arrow buttons at
+// the top and bottom edges, which show only while there is more to see, so
+// the content keeps the full width.
+class TPageScroller : public QScrollArea {
+    Q_OBJECT
+public:
+    TPageScroller(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void UpdateButtons();
+
+    QToolButton* up_;
+    QToolButton* down_;
 };
 
 // A timer with an integer tag.

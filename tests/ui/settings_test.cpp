@@ -1,0 +1,60 @@
+// The settings file written at the end of the program.
+#include "form_fixture.h"
+
+#include "platform/controls.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+using SettingsTest = FormFixture;
+
+TEST_F(SettingsTest, FirstRunWritesEveryKey)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(1)}, {"Okruh 2", NumberedWorks(1, 2)}});
+    Start();
+    TopicBox(2)->setChecked(true);
+    Finish();
+
+    EXPECT_EQ(folder.Read("config.ini"), Cp1250Lines("[Pozadi]\nPrizpusobit=1\nPouzivat=0\n"
+                                                     "[Okruhy]\n1=0\n2=1\nShowCount=1\n"
+                                                     "[Cas]\nPouzivat=0\n[Mod]\ntyp=Klasik\n"
+                                                     "[Zaobleni]\npouzivat=0\n[Jmeno]\nnepouzivat=0\n"));
+}
+
+TEST_F(SettingsTest, RewritesOnlyTheProgramsKeys)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(1)}});
+    WriteFile("config.ini", "; vlastní poznámka\n[Mod]\ntyp=real\n[Okruhy]\n1=0x10\n7=1\n[Jiné]\nklíč=hodnota\n");
+    Start();
+    EXPECT_TRUE(form->Klasick1->isChecked());
+    EXPECT_TRUE(TopicBox(1)->isChecked());
+    Finish();
+
+    const std::string written = folder.Read("config.ini");
+    for (const char* kept : {"; vlastní poznámka\n", "[Mod]\ntyp=Klasik\n", "[Okruhy]\n1=1\n7=1\nShowCount=1\n",
+                             "[Jiné]\nklíč=hodnota\n"})
+        EXPECT_NE(written.find(Cp1250Lines(kept)), std::string::npos) << kept;
+}
+
+TEST_F(SettingsTest, CountPanelToggleAndPictureKeyFollowTheOptions)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(1)}});
+    WriteFile("config.ini", "[Pozadi]\nsoubor=/nikde/obrazek.jpg\nPouzivat=0\n");
+    Start();
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Nelze načíst pozadí\r[obrazek.jpg]"));
+
+    PressKey(form->Edit2, Qt::Key_F3);
+    EXPECT_FALSE(form->ShowCount->isChecked());
+    EXPECT_FALSE(form->countPanel->isVisibleTo(form.get()));
+    PressKey(form->Edit2, Qt::Key_F3);
+    EXPECT_TRUE(form->ShowCount->isChecked());
+    EXPECT_TRUE(form->countPanel->isVisibleTo(form.get()));
+    Finish();
+
+    // The picture is not in use at the end, so its path is not kept.
+    EXPECT_EQ(folder.Read("config.ini").find("soubor"), std::string::npos);
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Verzant, or builds it and runs its tests.
+#   ./verzant.sh run    build and start the program on the shipped works database
+#   ./verzant.sh test   build and run the whole test suite
+# Missing Debian packages are installed first (through sudo when not root).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+packages=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev)
+
+install_missing_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "verzant: installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+}
+
+case "${1:-}" in
+run)
+    install_missing_packages
+    cmake --preset default
+    cmake --build --preset default --target verzant
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "verzant: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
+        exit 1
+    fi
+    exec build/default/bin/verzant
+    ;;
+test)
+    install_missing_packages
+    cmake --workflow --preset default
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
