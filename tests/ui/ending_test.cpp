@@ -164,9 +164,13 @@ TEST_F(EndingTest, EscapeActsOnlyWhileATestRuns)
 
     PressKey(form->Edit2, Qt::Key_Escape);
     EXPECT_TRUE(form->testEvaluated);
-    PressKey(form->Edit2, Qt::Key_Escape);
+    // After the evaluation Esc belongs to no button of the main window, not
+    // even to the cancel button of the open results window.
+    Click(form->Button2);
+    PressKey(form.get(), Qt::Key_Escape);
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->resultsWindow()->isVisible());
 }
 
 TEST_F(EndingTest, TimeOutWhileTheQuestionIsOpenEvaluatesOnce)

@@ -5,12 +5,21 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QWidget>
 #include <exception>
 
 Application& Application::Instance()
 {
     static Application instance;
     return instance;
+}
+
+void Application::SetHintHidePause(int milliseconds)
+{
+    hintHidePause_ = milliseconds;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (!widget->toolTip().isEmpty())
+            widget->setToolTipDuration(milliseconds);
 }
 
 void Application::Terminate()

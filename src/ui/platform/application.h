@@ -16,7 +16,8 @@ public:
     void SetTitle(const QString& title) { title_ = title; }
 
     int HintHidePause() const { return hintHidePause_; }
-    void SetHintHidePause(int milliseconds) { hintHidePause_ = milliseconds; }
+    // Also applies to the hints already given.
+    void SetHintHidePause(int milliseconds);
 
     // Asks the program to end: the event loop stops, or does not start.
     void Terminate();

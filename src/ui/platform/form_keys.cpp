@@ -21,7 +21,9 @@ void FormKeys::AddMenuShortcut(int key, QAction* item, std::vector<std::function
 bool FormKeys::PressButtonOfKind(int kind)
 {
     for (TBitBtn* button : window_->findChildren<TBitBtn*>()) {
-        if (static_cast<int>(button->kind()) == kind && button->isVisibleTo(window_) && button->isEnabled()) {
+        // Buttons of the secondary windows, children of this one, are not ours.
+        if (button->window() == window_ && static_cast<int>(button->kind()) == kind &&
+            button->isVisibleTo(window_) && button->isEnabled()) {
             button->click();
             return true;
         }
