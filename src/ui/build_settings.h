@@ -6,7 +6,7 @@
 // credit line of the main window.
 namespace build_settings {
 
-inline const QString WebSiteAddress = QStringLiteral("https://verzant.example.org");
+inline const QString WebSiteAddress = QStringLiteral("http://verzant.example");
 inline const QString WebPageAddress = WebSiteAddress + QStringLiteral("/autor.html");
 inline const QString ProgramPageAddress = WebSiteAddress + QStringLiteral("/program.html");
 inline const QString PackageAddress = WebSiteAddress + QStringLiteral("/verzant.zip");
@@ -14,7 +14,7 @@ inline const QString DatabaseAddress = WebSiteAddress + QStringLiteral("/verzant
 inline const QString BackgroundsAddress = WebSiteAddress + QStringLiteral("/pozadi.zip");
 inline const QString DatabasePageAddress = WebSiteAddress + QStringLiteral("/databaze.html");
 inline const QString CreditLine = QStringLiteral("V e r z a n t   t e a m   2 0 2 6");
-inline const QString AuthorName = QStringLiteral("tým Verzant");
-inline const QString CollaboratorName = QStringLiteral("učitelé češtiny");
+inline const QString AuthorName = QStringLiteral("Verzant");
+inline const QString CollaboratorName = QStringLiteral("učitelé ČJ");
 
 } // namespace build_settings

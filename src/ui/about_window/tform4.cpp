@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLocale>
 
 namespace {
@@ -47,9 +48,26 @@ TForm4::TForm4(QWidget* owner)
     Label1->setFont(MakeFont(FontFace::Sans, 19, {.bold = true, .underline = true}));
     Label1->setCaption(Label1->text());
     Label1->setMouseTracking(true);
-    Label4 = new TLabel(this, "Label4", 7, 55, QStringLiteral("Autor:                           Spolupráce:"));
-    Label3 = new TLabel(this, "Label3", 35, 56,
-                        build_settings::AuthorName + QStringLiteral("      ") + build_settings::CollaboratorName);
+    // One line from two labels: the captions in Label4, the names in Label3,
+    // each spaced out so that it fills the other's gaps.
+    Label4 = new TLabel(this, "Label4", 7, 55, QString());
+    Label3 = new TLabel(this, "Label3", 35, 56, QString());
+    const QFontMetrics metrics(Label4->font());
+    const auto spacesFor = [&metrics](int pixels) {
+        return QString(std::max(1, (pixels + metrics.horizontalAdvance(u' ') - 1) / metrics.horizontalAdvance(u' ')),
+                       u' ');
+    };
+    const QString authorCaption = QStringLiteral("Autor:");
+    const QString collaboratorCaption = QStringLiteral("Spolupráce:");
+    const int collaboratorCaptionLeft = 35 + metrics.horizontalAdvance(build_settings::AuthorName) + 8 - 7;
+    const QString captions =
+        authorCaption + spacesFor(collaboratorCaptionLeft - metrics.horizontalAdvance(authorCaption)) +
+        collaboratorCaption;
+    Label4->setCaption(captions);
+    const int collaboratorLeft = 7 + metrics.horizontalAdvance(captions) + 4 - 35;
+    Label3->setCaption(build_settings::AuthorName +
+                       spacesFor(collaboratorLeft - metrics.horizontalAdvance(build_settings::AuthorName)) +
+                       build_settings::CollaboratorName);
     Bevel1 = new TBevel(this, "Bevel1", 6, 76, 205, 2, TBevel::Shape::TopLine);
     Label11 = new TLabel(this, "Label11", 0, 86, QString());
     Label11->setFont(MakeFont(FontFace::Arial, 9));
