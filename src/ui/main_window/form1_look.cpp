@@ -1,32 +1,36 @@
 // The window's look: the background picture and the rounded window shape.
 #include "main_window/tform1.h"
 
+#include "picture/picture_file.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
-#include "text/file_error.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
 #include <QPainterPath>
 #include <QRegion>
+
+#include <cstring>
+#include <new>
 
 namespace {
 
 // Loads a BMP or JPEG picture, chosen by the file's extension.
 QImage LoadPicture(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (extension != QLatin1String("bmp") && extension != QLatin1String("jpg") &&
-        extension != QLatin1String("jpeg"))
-        throw std::runtime_error("Nepodporovaný formát obrázku: " + path.toStdString());
-    QImageReader reader(path);
-    QImage picture = reader.read();
-    if (picture.isNull())
-        throw verzant::FileError(path.toStdString(), reader.errorString().toStdString());
-    return picture;
+    const verzant::Picture picture = verzant::LoadPictureFile(QFile::encodeName(path).toStdString());
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    if (image.isNull())
+        throw std::bad_alloc();
+    // Row by row: the image keeps its own scan-line layout.
+    const auto rowBytes = static_cast<std::size_t>(picture.width) * sizeof(std::uint32_t);
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(image.scanLine(y), picture.pixels.data() + static_cast<std::size_t>(y) * picture.width, rowBytes);
+    return image;
 }
 
 } // namespace
