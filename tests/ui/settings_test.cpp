@@ -58,3 +58,25 @@ TEST_F(SettingsTest, CountPanelToggleAndPictureKeyFollowTheOptions)
     // The picture is not in use at the end, so its path is not kept.
     EXPECT_EQ(folder.Read("config.ini").find("soubor"), std::string::npos);
 }
+
+TEST_F(SettingsTest, StoredPictureIsShownAndItsPathKept)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(1)}});
+    // A 2 x 1 bitmap, 24 bits: red, blue.
+    const std::string header("BM\x3E\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x08\0\0\0"
+                             "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
+                             54);
+    const auto path = folder.Write("pozadi.bmp", header + std::string("\0\0\xFF\xFF\0\0\0\0", 8));
+    WriteFile("config.ini", "[Pozadi]\nsoubor=" + path.string() + "\nPouzivat=1\n");
+    Start();
+
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(form->Image1->isHidden());
+    const QImage& image = form->Image1->picture();
+    ASSERT_EQ(image.size(), QSize(2, 1));
+    EXPECT_EQ(image.pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(1, 0), 0xFF0000FFu);
+    Finish();
+    EXPECT_NE(folder.Read("config.ini").find("soubor=" + path.string()), std::string::npos);
+}
