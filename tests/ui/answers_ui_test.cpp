@@ -34,13 +34,6 @@ std::map<QString, std::pair<QString, QString>> AnswersOf(const std::vector<Work>
     return answers;
 }
 
-QStringList Lines(const QListWidget* list)
-{
-    QStringList lines;
-    for (int row = 0; row < list->count(); ++row)
-        lines.append(list->item(row)->text());
-    return lines;
-}
 
 } // namespace
 
@@ -78,7 +71,7 @@ TEST_F(AnswersTest, WholeClassicTestFromFirstWorkToGrade)
     EXPECT_EQ(form->spatnych->text(), QStringLiteral("2"));
     EXPECT_EQ(form->Label11->text(), QStringLiteral("90.0 %"));
     EXPECT_EQ(form->Label4->text(), QStringLiteral("1"));
-    EXPECT_EQ(Lines(form->resultsWindow()->ListBox1), expectedLines);
+    EXPECT_EQ(WrongAnswerLines(), expectedLines);
     EXPECT_EQ(form->resultsWindow()->Memo1->toPlainText(), QStringLiteral("(žádná přeskočená díla)"));
     EXPECT_FALSE(form->Button2->isHidden());
     EXPECT_EQ(form->BitBtn4->text(), QStringLiteral("Vypnout"));

@@ -39,13 +39,6 @@ protected:
     // Answers the shown work correctly.
     void AnswerRight() { Answer(QStringLiteral("Autor ") + form->Panel1->text().mid(5)); }
 
-    QStringList WrongLines() const
-    {
-        QStringList lines;
-        for (int row = 0; row < form->resultsWindow()->ListBox1->count(); ++row)
-            lines.append(form->resultsWindow()->ListBox1->item(row)->text());
-        return lines;
-    }
 };
 
 } // namespace
@@ -91,8 +84,8 @@ TEST_F(EndingTest, TimeOutEvaluatesWithTheAnswersGivenSoFar)
     EXPECT_EQ(form->spatnych->text(), QStringLiteral("18"));
     EXPECT_EQ(form->Label11->text(), QStringLiteral("10.0 %"));
     EXPECT_EQ(form->Label4->text(), QStringLiteral("5"));
-    EXPECT_EQ(WrongLines().size(), 2);
-    EXPECT_EQ(WrongLines().last(), QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---"));
+    EXPECT_EQ(WrongAnswerLines().size(), 2);
+    EXPECT_EQ(WrongAnswerLines().last(), QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---"));
     EXPECT_EQ(form->resultsWindow()->Memo1->toPlainText(), QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---"));
     EXPECT_EQ(form->BitBtn4->text(), QStringLiteral("Vypnout"));
     EXPECT_TRUE(messages.empty());
@@ -110,7 +103,7 @@ TEST_F(EndingTest, EarlyEndAsksAndEndsOnOk)
     EXPECT_EQ(messages[0].text, kQuestion.arg(QStringLiteral("zkoušení")));
     EXPECT_TRUE(form->testEvaluated);
     EXPECT_EQ(form->Label11->text(), QStringLiteral("5.0 %"));
-    EXPECT_EQ(WrongLines(), QStringList{QStringLiteral("---TEST PŘEDČASNĚ UKONČEN UŽIVATELEM---")});
+    EXPECT_EQ(WrongAnswerLines(), QStringList{QStringLiteral("---TEST PŘEDČASNĚ UKONČEN UŽIVATELEM---")});
     EXPECT_EQ(form->resultsWindow()->Memo1->toPlainText(), QStringLiteral("---TEST PŘEDČASNĚ UKONČEN UŽIVATELEM---"));
 }
 
@@ -184,7 +177,7 @@ TEST_F(EndingTest, TimeOutWhileTheQuestionIsOpenEvaluatesOnce)
     Click(form->BitBtn4);
 
     EXPECT_TRUE(form->testEvaluated);
-    EXPECT_EQ(WrongLines(), QStringList{QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---")});
+    EXPECT_EQ(WrongAnswerLines(), QStringList{QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---")});
     EXPECT_EQ(form->resultsWindow()->Memo1->toPlainText(), QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---"));
     EXPECT_TRUE(form->mayClose);
     EXPECT_EQ(form->dobrych->text(), QStringLiteral("1"));

@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "results_window/tform3.h"
 #include "text/cp1250.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 std::string Cp1250Lines(const std::string& utf8)
@@ -133,4 +135,13 @@ void FormFixture::Answer(const QString& surname, const QString& firstName)
     form->Edit2->setText(surname);
     form->LabeledEdit1->setText(firstName);
     PressKey(form->Edit2, Qt::Key_Return);
+}
+
+QStringList FormFixture::WrongAnswerLines() const
+{
+    QStringList lines;
+    const QListWidget* list = form->resultsWindow()->ListBox1;
+    for (int row = 0; row < list->count(); ++row)
+        lines.append(list->item(row)->text());
+    return lines;
 }

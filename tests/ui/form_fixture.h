@@ -62,6 +62,8 @@ protected:
     void PressKey(QWidget* widget, int key);
     // Ticks the given topics (from 1) and presses "Začít zkoušení".
     void StartTest(std::initializer_list<int> topics);
+    // The lines of the results window's wrong-answer list.
+    QStringList WrongAnswerLines() const;
     // Types an answer into the entry fields and presses Enter.
     void Answer(const QString& surname, const QString& firstName = {});
 

@@ -25,13 +25,6 @@ protected:
     }
     QString RightAnswer() const { return QStringLiteral("Autor ") + form->Panel1->text().mid(5); }
     void Type(const QString& surname) { form->Edit2->setText(surname); }
-    QStringList WrongLines() const
-    {
-        QStringList lines;
-        for (int row = 0; row < form->resultsWindow()->ListBox1->count(); ++row)
-            lines.append(form->resultsWindow()->ListBox1->item(row)->text());
-        return lines;
-    }
 };
 
 } // namespace
@@ -72,14 +65,14 @@ TEST_F(RealModeTest, AnswersChangedOnEarlierWorksAreJudgedInSlotOrder)
     while (form->drawnCount < 20)
         Answer(QString());
     EXPECT_EQ(form->BitBtn1->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(WrongLines().isEmpty());
+    EXPECT_TRUE(WrongAnswerLines().isEmpty());
 
     Click(form->BitBtn1);
     EXPECT_TRUE(form->testEvaluated);
     EXPECT_EQ(form->dobrych->text(), QStringLiteral("3"));
-    ASSERT_EQ(WrongLines().size(), 17);
-    EXPECT_TRUE(WrongLines().first().startsWith(QStringLiteral("4. dílo - ")));
-    EXPECT_TRUE(WrongLines().last().startsWith(QStringLiteral("20. dílo - ")));
+    ASSERT_EQ(WrongAnswerLines().size(), 17);
+    EXPECT_TRUE(WrongAnswerLines().first().startsWith(QStringLiteral("4. dílo - ")));
+    EXPECT_TRUE(WrongAnswerLines().last().startsWith(QStringLiteral("20. dílo - ")));
     EXPECT_TRUE(form->Md1->isEnabled());
 }
 
@@ -94,9 +87,9 @@ TEST_F(RealModeTest, ShortTestIsJudgedWhenItsLastWorkIsConfirmed)
     EXPECT_TRUE(form->testEvaluated);
     EXPECT_EQ(form->dobrych->text(), QStringLiteral("2"));
     EXPECT_EQ(form->Label11->text(), QStringLiteral("66.7 %"));
-    ASSERT_EQ(WrongLines().size(), 1);
-    EXPECT_TRUE(WrongLines().first().startsWith(QStringLiteral("2. dílo - ")));
-    EXPECT_TRUE(WrongLines().first().contains(QStringLiteral(" - určeno  omyl  (správně: Autor ")));
+    ASSERT_EQ(WrongAnswerLines().size(), 1);
+    EXPECT_TRUE(WrongAnswerLines().first().startsWith(QStringLiteral("2. dílo - ")));
+    EXPECT_TRUE(WrongAnswerLines().first().contains(QStringLiteral(" - určeno  omyl  (správně: Autor ")));
 }
 
 TEST_F(RealModeTest, ModeMenuChangesTheCaptionBetweenTests)

@@ -79,18 +79,7 @@ void TForm1::Timer1Timer(QObject*)
     }
     if (Timer1->Tag != 0)
         return;
-    if (modeName == QLatin1String("Real")) {
-        StoreShownEntries(ShownNumber());
-        JudgeStoredSlots();
-    }
-    AddWrongAnswerLine(kTimeOutMarker);
-    AppendSkippedLine(kTimeOutMarker);
-    BitBtn4->setKind(TBitBtn::Kind::Close);
-    BitBtn4->setText(QStringLiteral("Vypnout"));
-    mayClose = true;
-    confirmOnClose = false;
-    drawnCount = verzant::kTestLength;
-    Vyhodnoceni();
+    EndBeforeTheLastWork(kTimeOutMarker);
 }
 
 void TForm1::BitBtn4Click(QObject* Sender)
@@ -117,12 +106,19 @@ void TForm1::BitBtn4Click(QObject* Sender)
         Edit2->setFocus();
         return;
     }
+    EndBeforeTheLastWork(kEarlyEndMarker);
+}
+
+void TForm1::EndBeforeTheLastWork(const QString& marker)
+{
+    // The real mode judges what is stored, the answer on screen included; in
+    // the classic mode the works not answered count as bad.
     if (modeName == QLatin1String("Real")) {
         StoreShownEntries(ShownNumber());
         JudgeStoredSlots();
     }
-    AddWrongAnswerLine(kEarlyEndMarker);
-    AppendSkippedLine(kEarlyEndMarker);
+    AddWrongAnswerLine(marker);
+    AppendSkippedLine(marker);
     mayClose = true;
     confirmOnClose = false;
     drawnCount = verzant::kTestLength;

@@ -240,6 +240,9 @@ private:
                                       const QString& surname, const QString& firstName);
     // Judges every slot that holds a title, from slot 1 upwards.
     void JudgeStoredSlots();
+    // Ends a test by the clock or by the user: marks both result lists and
+    // evaluates with every work not answered counted as bad.
+    void EndBeforeTheLastWork(const QString& marker);
     // The test file holds no title that was not drawn yet.
     void EndWithoutMoreTitles();
     void SetModeMenuEnabled(bool enabled);
