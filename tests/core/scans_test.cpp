@@ -1,3 +1,4 @@
+#include "database/remaining_titles.h"
 #include "database/works_scans.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
@@ -209,6 +210,42 @@ TEST(Scans, MissingFileThrows)
     EXPECT_THROW(LookUpAuthors(missing, "T"), FileError);
     EXPECT_THROW(ReadWorkAt(missing, 0), FileError);
 }
+
+} // namespace
+} // namespace verzant
+
+// ---------------------------------------------------------- Titles left to draw
+
+namespace verzant {
+namespace {
+
+struct TitlesLeftCase {
+    const char* name;
+    std::string_view file;
+    std::unordered_set<std::string> drawn;
+    bool expected;
+};
+
+class TitlesLeftTest : public ::testing::TestWithParam<TitlesLeftCase> {};
+
+TEST_P(TitlesLeftTest, FindsATitleNotDrawnYet)
+{
+    TempFolder folder;
+    const auto file = folder.Write("aktualni.ini", GetParam().file);
+    EXPECT_EQ(ContainsTitleOutside(file, GetParam().drawn), GetParam().expected);
+}
+
+constexpr std::string_view kTwoTitlesThreeRecords = "++\r\nA\r\nX\r\n\r\n++\r\nB\r\nY\r\n\r\n++\r\nA\r\nZ\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TitlesLeftTest,
+    ::testing::Values(TitlesLeftCase{"OneLeft", kTwoTitlesThreeRecords, {"A"}, true},
+                      TitlesLeftCase{"AllDrawn", kTwoTitlesThreeRecords, {"A", "B"}, false},
+                      // A marker on the last line draws an empty title.
+                      TitlesLeftCase{"MarkerAsLastLine", "++\r\nA\r\nX\r\n\r\n++", {"A"}, true},
+                      TitlesLeftCase{"TitleLinesAreNotMarkers", "++\r\n++ \r\nX\r\n\r\n", {"++ "}, false},
+                      TitlesLeftCase{"EmptyFile", "", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace verzant

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace verzant {
@@ -69,9 +73,55 @@ TEST_P(LineReaderTest, ForEachLineGivesSameLines)
     EXPECT_TRUE(reader.AtEnd());
 }
 
+// The block scans of other instruction sets find the same line ends.
+TEST_P(LineReaderTest, EveryBlockScanGivesSameLines)
+{
+    const LineCase& row = GetParam();
+    TempFolder folder;
+    const auto file = folder.Write("lines.txt", row.bytes);
+    const auto scans = LineReader::UsableBlockScans();
+    for (const auto scan : scans) {
+        LineReader::UseBlockScan(scan);
+        EXPECT_EQ(ReadAllLines(file), row.lines) << "block scan " << static_cast<int>(scan);
+    }
+    LineReader::UseBlockScan(scans.front());
+}
+
+// A file that cannot be mapped is read with read(), whose blocks come in
+// whatever sizes the pipe hands over.
+TEST_P(LineReaderTest, PipeGivesSameLines)
+{
+    const LineCase& row = GetParam();
+    TempFolder folder;
+    const auto pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The reader stops at a Ctrl+Z and closes the pipe while the writer may
+    // still be writing.
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        for (std::size_t done = 0; done < row.bytes.size() && out; done += 4099) {
+            out.write(row.bytes.data() + done,
+                      static_cast<std::streamsize>(std::min<std::size_t>(4099, row.bytes.size() - done)));
+            out.flush();
+        }
+    });
+    std::vector<std::string> lines;
+    {
+        LineReader reader(pipe);
+        reader.ForEachLine([&](std::string_view line) {
+            lines.emplace_back(line);
+            return true;
+        });
+    }
+    writer.join();
+    std::signal(SIGPIPE, oldPipeHandler);
+    EXPECT_EQ(lines, row.lines);
+}
+
 // Comfortably beyond the reader's block, whatever its exact size.
 const std::string kLong(200'000, 'x');
-// Sized so that, with 64 KiB blocks, the CR is the last byte of the first
+// Sized so that, with blocks of 32 or 64 KiB, the CR is the last byte of a
 // block and its LF the first byte of the next.
 const std::string kToBlockEnd(64 * 1024 - 1, 'y');
 
@@ -132,7 +182,13 @@ TEST(LineReader, AgreesWithModelAcrossBlocks)
     }
 
     TempFolder folder;
-    EXPECT_EQ(ReadAllLines(folder.Write("many.txt", bytes)), expected);
+    const auto file = folder.Write("many.txt", bytes);
+    const auto scans = LineReader::UsableBlockScans();
+    for (const auto scan : scans) {
+        LineReader::UseBlockScan(scan);
+        EXPECT_EQ(ReadAllLines(file), expected) << "block scan " << static_cast<int>(scan);
+    }
+    LineReader::UseBlockScan(scans.front());
 }
 
 // Stopping ForEachLine and going on with NextLine (and the other way round)
@@ -176,6 +232,26 @@ TEST(LineReader, MissingFileThrowsFileErrorNamingPath)
         EXPECT_NE(message.find(missing.string()), std::string::npos) << message;
         EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     }
+}
+
+TEST(LineReader, FileCutShortWhileReadIsReportedNotFatal)
+{
+    TempFolder folder;
+    std::string text;
+    while (text.size() < 2 * 1024 * 1024) {
+        text += "++\r\nDílo\r\nAutor\r\n\r\n";
+    }
+    const auto path = folder.Write("verzant.ini", text);
+    LineReader reader(path);
+    EXPECT_EQ(reader.NextLine(), "++");
+    std::filesystem::resize_file(path, 10);
+    EXPECT_THROW(
+        {
+            while (!reader.AtEnd()) {
+                reader.NextLine();
+            }
+        },
+        FileError);
 }
 
 // ---------------------------------------------------------------- Code page

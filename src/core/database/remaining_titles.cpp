@@ -7,14 +7,25 @@ namespace verzant {
 
 bool ContainsTitleOutside(const std::filesystem::path& file, const std::unordered_set<std::string>& titles)
 {
+    // The line after a marker is its title, never a marker itself.
+    bool titleNext = false;
+    bool outside = false;
+    std::string title; // one buffer for every lookup
     LineReader reader(file);
-    while (!reader.AtEnd()) {
-        if (reader.NextLine() != kRecordMarker)
-            continue;
-        if (!titles.contains(reader.ReadLine()))
-            return true;
+    reader.ForEachLine([&](std::string_view line) {
+        if (titleNext) {
+            titleNext = false;
+            title.assign(line);
+            outside = !titles.contains(title);
+            return !outside;
+        }
+        titleNext = line == kRecordMarker;
+        return true;
+    });
+    if (titleNext) {
+        outside = !titles.contains(std::string()); // a marker on the last line: its title is empty
     }
-    return false;
+    return outside;
 }
 
 } // namespace verzant

@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -17,11 +23,15 @@ namespace verzant {
 
 namespace {
 
-// Before the block an LF byte, so that the byte before a line end can be read
-// for every line; after it room for the last 64-byte load, whose bits past
-// the end are masked off.
-constexpr std::size_t kFront = 16;
+// The block scan loads 64 bytes at a time and masks off the bits past the
+// block's end. A block read into the buffer has room for the last load after
+// it; in a mapped window a load never crosses a page, as blocks start on a
+// page and loads are 64-byte aligned within them.
 constexpr std::size_t kWindowSize = 64;
+// Mapped at a time: small, so that the memory a scan touches does not grow
+// with the file.
+constexpr std::size_t kMapSize = 256 * 1024;
+constexpr std::size_t kPrefetchDistance = 4096;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
 struct WindowBits {
@@ -30,34 +40,284 @@ struct WindowBits {
     bool mayHoldMark = false;
 };
 
-// The LF and CR bytes among the 64 bytes at `bytes` as bit masks, and whether
-// a Ctrl+Z may be among them.
-inline WindowBits ScanWindow(const char* bytes)
+// The lowest set bit's place; any value below 64 for no bit.
+inline unsigned LowestBit(std::uint64_t bits)
 {
-    WindowBits bits;
+    return static_cast<unsigned>(__builtin_ctzll(bits | (std::uint64_t{1} << 63)));
+}
+
+// Writes an entry for each LF of a window: its place and, in bit 15, whether
+// a CR stands before it (the low 16 bits of crLf >> place << 15). Eight at a
+// time whatever the number of LFs, so that the loop does not branch on every
+// line end; entries written beyond the count are overwritten later.
+[[gnu::always_inline]] inline void WriteLineEnds(std::uint16_t* out, std::uint64_t lf, std::uint64_t crLf,
+                                                 std::uint16_t base)
+{
+    const auto lineEnd = [&] {
+        const unsigned place = LowestBit(lf);
+        lf &= lf - 1;
+        return static_cast<std::uint16_t>((base + place) | ((crLf >> place) << 15));
+    };
+    const int count = std::popcount(lf);
+    for (int i = 0; i < 8; ++i) {
+        out[i] = lineEnd();
+    }
+    if (count > 8) [[unlikely]] {
+        for (int i = 8; i < count; ++i) {
+            out[i] = lineEnd();
+        }
+    }
+}
+
+// A window scan: the LF and CR bytes among the 64 bytes at `bytes` as bit
+// masks, and whether a Ctrl+Z may be among them; then the line ends written.
+struct Sse2Window {
+    static WindowBits Scan(const char* bytes)
+    {
+        WindowBits bits;
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
-    __m128i marks = _mm_setzero_si128();
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
+        __m128i marks = _mm_setzero_si128();
 #pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-        const auto lfMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
-        const auto crMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
-        bits.lf |= std::uint64_t{lfMask} << (16 * i);
-        bits.cr |= std::uint64_t{crMask} << (16 * i);
-        marks = _mm_or_si128(marks, _mm_cmpeq_epi8(chunk, mark));
-    }
-    bits.mayHoldMark = _mm_movemask_epi8(marks) != 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            const auto lfMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
+            const auto crMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
+            bits.lf |= std::uint64_t{lfMask} << (16 * i);
+            bits.cr |= std::uint64_t{crMask} << (16 * i);
+            marks = _mm_or_si128(marks, _mm_cmpeq_epi8(chunk, mark));
+        }
+        bits.mayHoldMark = _mm_movemask_epi8(marks) != 0;
 #else
-    for (std::size_t i = 0; i < kWindowSize; ++i) {
-        bits.lf |= std::uint64_t{bytes[i] == '\n'} << i;
-        bits.cr |= std::uint64_t{bytes[i] == '\r'} << i;
-        bits.mayHoldMark |= bytes[i] == kEndOfFileMark;
-    }
+        for (std::size_t i = 0; i < kWindowSize; ++i) {
+            bits.lf |= std::uint64_t{bytes[i] == '\n'} << i;
+            bits.cr |= std::uint64_t{bytes[i] == '\r'} << i;
+            bits.mayHoldMark |= bytes[i] == kEndOfFileMark;
+        }
 #endif
-    return bits;
+        return bits;
+    }
+
+    static void Write(std::uint16_t* out, std::uint64_t lf, std::uint64_t crLf, std::uint16_t base)
+    {
+        WriteLineEnds(out, lf, crLf, base);
+    }
+};
+
+struct BlockLines {
+    std::size_t size = 0;     // shortened at a Ctrl+Z
+    std::size_t lineEnds = 0; // entries written
+    bool endMark = false;     // a Ctrl+Z ends the file in this block
+    bool loneCr = false;      // a CR not followed by LF
+};
+
+// One pass over the block finds every line end, the lone CRs and a Ctrl+Z,
+// so that a line then costs a few instructions instead of a search.
+template <typename Window>
+[[gnu::always_inline]] inline BlockLines FindLineEnds(const char* data, std::size_t size, std::uint16_t* ends)
+{
+    BlockLines found;
+    std::uint64_t crAtEndOfLastWindow = 0;
+    std::uint64_t loneCrs = 0;
+    std::size_t count = 0;
+    for (std::size_t base = 0; base < size; base += kWindowSize) {
+        // A mapped file is read straight from memory, where the processor's
+        // own prefetching stops at every page.
+        __builtin_prefetch(data + base + kPrefetchDistance);
+        WindowBits bits = Window::Scan(data + base);
+        std::size_t valid = std::min(kWindowSize, size - base);
+        if (bits.mayHoldMark) [[unlikely]] {
+            if (const void* mark = std::memchr(data + base, kEndOfFileMark, valid)) {
+                valid = static_cast<std::size_t>(static_cast<const char*>(mark) - data) - base;
+                size = base + valid;
+                found.endMark = true;
+            }
+        }
+        // Bit p: the byte before p is a CR.
+        const std::uint64_t crBefore = (bits.cr << 1) | crAtEndOfLastWindow;
+        crAtEndOfLastWindow = bits.cr >> 63;
+        if (valid < kWindowSize) {
+            const std::uint64_t inBlock = (std::uint64_t{1} << valid) - 1;
+            bits.lf &= inBlock;
+            // A CR last in the block is left out: its line goes on in the
+            // next block and is assembled separately.
+            loneCrs |= crBefore & ~bits.lf & inBlock;
+        } else {
+            loneCrs |= crBefore & ~bits.lf;
+        }
+        Window::Write(ends + count, bits.lf, crBefore & bits.lf, static_cast<std::uint16_t>(base));
+        count += static_cast<std::size_t>(std::popcount(bits.lf));
+    }
+    found.size = size;
+    found.lineEnds = count;
+    found.loneCr = loneCrs != 0;
+    return found;
+}
+
+BlockLines FindLineEndsSse2(const char* data, std::size_t size, std::uint16_t* ends)
+{
+    return FindLineEnds<Sse2Window>(data, size, ends);
+}
+
+#if defined(__x86_64__)
+#define VERZANT_AVX2 "avx2,bmi,bmi2,popcnt"
+#define VERZANT_AVX512 "avx512f,avx512bw,avx512vbmi2,avx2,bmi,bmi2,popcnt"
+
+struct Avx2Window {
+    [[gnu::target(VERZANT_AVX2)]] static WindowBits Scan(const char* bytes)
+    {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+        const __m256i lf = _mm256_set1_epi8('\n');
+        const __m256i cr = _mm256_set1_epi8('\r');
+        const auto lfLow = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf)));
+        const auto lfHigh = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)));
+        const auto crLow = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)));
+        const auto crHigh = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)));
+        WindowBits bits;
+        bits.lf = lfLow | std::uint64_t{lfHigh} << 32;
+        bits.cr = crLow | std::uint64_t{crHigh} << 32;
+        const __m256i mark = _mm256_set1_epi8(kEndOfFileMark);
+        const __m256i marks = _mm256_or_si256(_mm256_cmpeq_epi8(low, mark), _mm256_cmpeq_epi8(high, mark));
+        bits.mayHoldMark = !_mm256_testz_si256(marks, marks);
+        return bits;
+    }
+
+    // As WriteLineEnds, with the instructions of BMI.
+    [[gnu::target(VERZANT_AVX2)]] static void Write(std::uint16_t* out, std::uint64_t lf, std::uint64_t crLf,
+                                                    std::uint16_t base)
+    {
+        const int count = std::popcount(lf);
+        for (int i = 0; i < 8; ++i) {
+            const auto place = static_cast<unsigned>(_tzcnt_u64(lf));
+            lf = _blsr_u64(lf);
+            out[i] = static_cast<std::uint16_t>((base + place) | ((crLf >> place) << 15));
+        }
+        if (count > 8) [[unlikely]] {
+            for (int i = 8; i < count; ++i) {
+                const auto place = static_cast<unsigned>(_tzcnt_u64(lf));
+                lf = _blsr_u64(lf);
+                out[i] = static_cast<std::uint16_t>((base + place) | ((crLf >> place) << 15));
+            }
+        }
+    }
+};
+
+struct Avx512Window {
+    [[gnu::target(VERZANT_AVX512)]] static WindowBits Scan(const char* bytes)
+    {
+        const __m512i chunk = _mm512_loadu_si512(bytes);
+        WindowBits bits;
+        bits.lf = _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8('\n'));
+        bits.cr = _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8('\r'));
+        bits.mayHoldMark = _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8(kEndOfFileMark)) != 0;
+        return bits;
+    }
+
+    // The entries of all 32 places of each half, packed down to those of the
+    // LFs: no loop at all. Each store writes 32 entries, the ones beyond the
+    // count are overwritten later.
+    [[gnu::target(VERZANT_AVX512)]] static void Write(std::uint16_t* out, std::uint64_t lf, std::uint64_t crLf,
+                                                      std::uint16_t base)
+    {
+        const __m512i places = _mm512_add_epi16(
+            _mm512_set1_epi16(static_cast<short>(base)),
+            _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                             9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
+        const __m512i crFlag = _mm512_set1_epi16(static_cast<short>(0x8000));
+        const __m512i highPlaces = _mm512_add_epi16(places, _mm512_set1_epi16(32));
+        const auto lfLow = static_cast<__mmask32>(lf);
+        const auto lfHigh = static_cast<__mmask32>(lf >> 32);
+        const __m512i low = _mm512_or_si512(places, _mm512_maskz_mov_epi16(static_cast<__mmask32>(crLf), crFlag));
+        const __m512i high =
+            _mm512_or_si512(highPlaces, _mm512_maskz_mov_epi16(static_cast<__mmask32>(crLf >> 32), crFlag));
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi16(lfLow, low));
+        _mm512_storeu_si512(out + std::popcount(lfLow), _mm512_maskz_compress_epi16(lfHigh, high));
+    }
+};
+
+[[gnu::target(VERZANT_AVX2), gnu::flatten]] BlockLines FindLineEndsAvx2(const char* data, std::size_t size,
+                                                                        std::uint16_t* ends)
+{
+    return FindLineEnds<Avx2Window>(data, size, ends);
+}
+
+[[gnu::target(VERZANT_AVX512), gnu::flatten]] BlockLines FindLineEndsAvx512(const char* data, std::size_t size,
+                                                                            std::uint16_t* ends)
+{
+    return FindLineEnds<Avx512Window>(data, size, ends);
+}
+#endif
+
+using FindLineEndsFunction = BlockLines (*)(const char*, std::size_t, std::uint16_t*);
+
+FindLineEndsFunction FindLineEndsOf(LineReader::BlockScan scan)
+{
+    switch (scan) {
+#if defined(__x86_64__)
+    case LineReader::BlockScan::Avx512:
+        return &FindLineEndsAvx512;
+    case LineReader::BlockScan::Avx2:
+        return &FindLineEndsAvx2;
+#endif
+    default:
+        return &FindLineEndsSse2;
+    }
+}
+
+FindLineEndsFunction& ChosenFindLineEnds()
+{
+    static FindLineEndsFunction chosen = FindLineEndsOf(LineReader::UsableBlockScans().front());
+    return chosen;
+}
+
+// A file cut shorter by another program while one of its windows is mapped
+// makes the pages past its new end fault with SIGBUS. The guard replaces the
+// window with zero pages, so the reader runs on over zeros, and marks it lost;
+// the reader then reports the change instead of the program dying.
+struct GuardedWindow {
+    const char* begin = nullptr;
+    std::size_t size = 0;
+    bool* lost = nullptr;
+};
+thread_local GuardedWindow guardedWindow;
+struct sigaction previousBusAction;
+
+void OnBusError(int signal, siginfo_t* info, void* context)
+{
+    const GuardedWindow& window = guardedWindow;
+    const auto* address = static_cast<const char*>(info->si_addr);
+    if (window.lost != nullptr && address >= window.begin && address < window.begin + window.size) {
+        ::mmap(const_cast<char*>(window.begin), window.size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS,
+               -1, 0);
+        *window.lost = true;
+        return;
+    }
+    // Not a reader's window: as if the guard were not there.
+    if (previousBusAction.sa_flags & SA_SIGINFO) {
+        if (previousBusAction.sa_sigaction != nullptr) {
+            previousBusAction.sa_sigaction(signal, info, context);
+            return;
+        }
+    } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
+        previousBusAction.sa_handler(signal);
+        return;
+    }
+    ::signal(SIGBUS, SIG_DFL); // the fault repeats on return and ends the program
+}
+
+void InstallBusGuard()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &previousBusAction);
+    });
 }
 
 } // namespace
@@ -70,19 +330,18 @@ LineReader::LineReader(const std::filesystem::path& path)
         ThrowFileError(path_, "otevřít");
     }
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-    buffer_.assign(kFront + kBlockSize + kWindowSize, '\n');
-    block_ = buffer_.data() + kFront;
-    lineEnds_.reset(new std::uint16_t[kBlockSize]);
+    lineEnds_.reset(new std::uint16_t[kBlockSize + kWindowSize]); // room for the entries written ahead
 }
 
 LineReader::~LineReader()
 {
+    Unmap();
     if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
-// Loads the next block; called only when the buffered bytes are used up.
+// Loads the next block; called only when the block's bytes are used up.
 bool LineReader::FillBuffer()
 {
     begin_ = 0;
@@ -90,62 +349,148 @@ bool LineReader::FillBuffer()
     endCount_ = 0;
     nextEnd_ = 0;
     blockHasLoneCr_ = false;
+    if (windowLost_) {
+        fileDone_ = true;
+        throw FileError(path_, "se během čtení zkrátil.");
+    }
     if (fileDone_) {
         return false;
     }
-    ssize_t count = 0;
-    do {
-        count = ::read(fd_, block_, kBlockSize);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        ThrowFileError(path_, "číst");
+    if (mapping_ && windowUsed_ == windowSize_) {
+        MapNextWindow();
+        if (fileDone_) {
+            return false;
+        }
     }
-    end_ = static_cast<std::size_t>(count);
-    if (count == 0) {
-        fileDone_ = true;
+    if (mapping_) {
+        block_ = window_ + windowUsed_;
+        end_ = std::min(kBlockSize, windowSize_ - windowUsed_);
+        windowUsed_ += end_;
+    } else {
+        ReadNextBlock();
     }
     ScanBlock();
-    if (fileDone_) {
-        ::close(fd_);
+    if (fileDone_ && fd_ >= 0) {
+        ::close(fd_); // a mapped window stays readable
         fd_ = -1;
     }
     return end_ > 0;
 }
 
-// One pass over the block finds every line end, the CRs and a Ctrl+Z, so
-// that a line then costs a few instructions instead of a search.
+// The file is mapped a window at a time instead of copied with read(): the
+// copy out of the page cache costs as much as the whole scan of the lines.
+// The window's pages are the page cache's own (shared, nothing allocated);
+// they count in the resident size only while mapped, and one window is mapped
+// at a time, so a scan touches kMapSize bytes of the file whatever its size.
+// The size is taken anew for every window, so a file that grows or shrinks
+// between windows is read as read() would read it. A file cut shorter by
+// another program while the reader is within one of its windows (for the
+// scans, which read straight through, well under a millisecond a window)
+// faults; the bus-error guard above turns that into a FileError. Editors that
+// save to a new file and rename it over the old one leave the mapped file
+// alone.
+// Where the file cannot be mapped (not a regular file, or mmap fails) the
+// reader goes on with read().
+void LineReader::MapNextWindow()
+{
+    Unmap();
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        ThrowFileError(path_, "číst");
+    }
+    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
+    // Some files (those of /proc, for one) say they are empty and yet have
+    // bytes to read.
+    if (!S_ISREG(status.st_mode) || (fileSize == 0 && fileOffset_ == 0)) {
+        mapping_ = false;
+        return;
+    }
+    if (fileOffset_ >= fileSize) {
+        fileDone_ = true;
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kMapSize, fileSize - fileOffset_));
+    void* const window = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
+                                static_cast<off_t>(fileOffset_));
+    if (window == MAP_FAILED) {
+        mapping_ = false;
+        if (::lseek(fd_, static_cast<off_t>(fileOffset_), SEEK_SET) < 0) {
+            ThrowFileError(path_, "číst");
+        }
+        return;
+    }
+    window_ = static_cast<const char*>(window);
+    windowSize_ = size;
+    windowUsed_ = 0;
+    fileOffset_ += size;
+    InstallBusGuard();
+    guardedWindow = GuardedWindow{window_, windowSize_, &windowLost_};
+}
+
+void LineReader::Unmap()
+{
+    if (window_ != nullptr) {
+        if (guardedWindow.begin == window_) {
+            guardedWindow = GuardedWindow{};
+        }
+        ::munmap(const_cast<char*>(window_), windowSize_);
+        window_ = nullptr;
+    }
+    windowSize_ = 0;
+    windowUsed_ = 0;
+}
+
+void LineReader::ReadNextBlock()
+{
+    if (!buffer_) {
+        buffer_.reset(new char[kBlockSize + kWindowSize]());
+    }
+    ssize_t count = 0;
+    do {
+        count = ::read(fd_, buffer_.get(), kBlockSize);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        ThrowFileError(path_, "číst");
+    }
+    block_ = buffer_.get();
+    end_ = static_cast<std::size_t>(count);
+    if (count == 0) {
+        fileDone_ = true;
+    }
+}
+
+std::vector<LineReader::BlockScan> LineReader::UsableBlockScans()
+{
+    std::vector<BlockScan> scans;
+#if defined(__x86_64__)
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    if (avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi2")) {
+        scans.push_back(BlockScan::Avx512);
+    }
+    if (avx2) {
+        scans.push_back(BlockScan::Avx2);
+    }
+#endif
+    scans.push_back(BlockScan::Basic);
+    return scans;
+}
+
+void LineReader::UseBlockScan(BlockScan scan)
+{
+    ChosenFindLineEnds() = FindLineEndsOf(scan);
+}
+
 void LineReader::ScanBlock()
 {
-    const char* const data = block_;
-    std::uint64_t crAtEndOfLastWindow = 0;
-    std::uint64_t loneCrs = 0;
-    std::size_t count = 0;
-    for (std::size_t base = 0; base < end_; base += kWindowSize) {
-        WindowBits bits = ScanWindow(data + base);
-        std::size_t valid = std::min(kWindowSize, end_ - base);
-        if (bits.mayHoldMark) {
-            if (const void* mark = std::memchr(data + base, kEndOfFileMark, valid)) {
-                valid = static_cast<std::size_t>(static_cast<const char*>(mark) - data) - base;
-                end_ = base + valid;
-                fileDone_ = true;
-            }
-        }
-        const std::uint64_t inBlock =
-            valid < kWindowSize ? (std::uint64_t{1} << valid) - 1 : ~std::uint64_t{0};
-        bits.lf &= inBlock;
-        bits.cr &= inBlock;
-        // Bit p: the byte before p is a CR.
-        const std::uint64_t crBefore = (bits.cr << 1) | crAtEndOfLastWindow;
-        crAtEndOfLastWindow = bits.cr >> 63;
-        // A CR whose next byte is no LF. A CR last in the block is left out:
-        // its line goes on in the next block and is assembled separately.
-        loneCrs |= crBefore & ~bits.lf & inBlock;
-        for (std::uint64_t lfs = bits.lf; lfs != 0; lfs &= lfs - 1) {
-            lineEnds_[count++] = static_cast<std::uint16_t>(base + static_cast<unsigned>(std::countr_zero(lfs)));
-        }
-    }
-    endCount_ = count;
-    blockHasLoneCr_ = loneCrs != 0;
+    const BlockLines found = ChosenFindLineEnds()(block_, end_, lineEnds_.get());
+    end_ = found.size;
+    endCount_ = found.lineEnds;
+    blockHasLoneCr_ = found.loneCr;
+    fileDone_ = fileDone_ || found.endMark;
 }
 
 // Any other line: at the end of a block, over blocks, or with lone CRs.
@@ -157,12 +502,13 @@ std::string_view LineReader::NextLineSlow()
     if (nextEnd_ == endCount_) {
         return ReadSpanningLine(begin_);
     }
-    // A block with lone CRs: every line drops its CRs in place.
-    char* const text = block_ + begin_;
-    const std::size_t lineEnd = lineEnds_[nextEnd_++];
+    // A block with lone CRs: the line is copied without them (a mapped block
+    // cannot be changed in place).
+    const std::size_t lineEnd = Position(lineEnds_[nextEnd_++]);
+    longLine_.assign(block_ + begin_, lineEnd - begin_);
     begin_ = lineEnd + 1;
-    char* const textEnd = std::remove(text, block_ + lineEnd, '\r');
-    return {text, static_cast<std::size_t>(textEnd - text)};
+    std::erase(longLine_, '\r');
+    return longLine_;
 }
 
 // No LF follows in this block: the line goes on in the next blocks or ends at
@@ -173,7 +519,7 @@ std::string_view LineReader::ReadSpanningLine(std::size_t start)
     begin_ = end_;
     while (FillBuffer()) {
         if (endCount_ > 0) {
-            const std::size_t lineEnd = lineEnds_[0];
+            const std::size_t lineEnd = Position(lineEnds_[0]);
             longLine_.append(block_, lineEnd);
             begin_ = lineEnd + 1;
             nextEnd_ = 1;

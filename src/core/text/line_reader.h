@@ -10,7 +10,7 @@
 
 namespace verzant {
 
-// Reads a text file line by line, in large blocks.
+// Reads a text file line by line, in blocks taken straight from the page cache.
 //  - CR LF or LF ends a line; a CR not followed by LF is dropped from the text.
 //  - Ctrl+Z (byte 26) ends the file: nothing after it is read.
 //  - A last line without a line end is read whole; a file ending with a line
@@ -36,9 +36,9 @@ public:
         // Inline for the usual line: its end is known from the block scan
         // and it holds no CR but the one of a CR LF.
         if (nextEnd_ < endCount_ && !blockHasLoneCr_) {
-            const std::size_t lineEnd = lineEnds_[nextEnd_++];
-            const std::string_view line(block_ + begin_, lineEnd - begin_ - (block_[lineEnd - 1] == '\r'));
-            begin_ = lineEnd + 1;
+            const std::uint16_t lineEnd = lineEnds_[nextEnd_++];
+            const std::string_view line(block_ + begin_, TextEnd(lineEnd) - begin_);
+            begin_ = Position(lineEnd) + 1;
             return line;
         }
         return NextLineSlow();
@@ -54,64 +54,98 @@ public:
     template <typename Visit>
     void ForEachLine(Visit visit);
 
+    // The ways a block is searched for its line ends, one per instruction
+    // set; all give the same lines. Readers use the fastest one the
+    // processor has. Choosing another (one of UsableBlockScans, for every
+    // reader from then on) is for tests and benchmarks.
+    enum class BlockScan { Avx512, Avx2, Basic };
+    static std::vector<BlockScan> UsableBlockScans(); // fastest first
+    static void UseBlockScan(BlockScan scan);
+
 private:
-    static constexpr std::size_t kBlockSize = 64 * 1024; // positions fit 16 bits
+    // A line end found by the block scan: the LF's place in the block, and
+    // in the top bit whether a CR stands before it (that CR is no text).
+    static constexpr std::size_t kBlockSize = 32 * 1024; // places fit 15 bits
+    static constexpr std::uint16_t kCrBeforeLf = 0x8000;
+    static std::size_t Position(std::uint16_t lineEnd) { return lineEnd & (kCrBeforeLf - 1); }
+    static std::size_t TextEnd(std::uint16_t lineEnd) { return Position(lineEnd) - (lineEnd >> 15); }
 
     std::string_view NextLineSlow();
     bool FillBuffer();
+    void MapNextWindow();
+    void ReadNextBlock();
+    void Unmap();
     void ScanBlock();
     std::string_view ReadSpanningLine(std::size_t start);
 
     std::filesystem::path path_;
     int fd_ = -1;
-    std::vector<char> buffer_;
-    char* block_ = nullptr; // the block within buffer_, after one LF byte
-    std::size_t begin_ = 0; // first unread byte in buffer_
-    std::size_t end_ = 0;   // one past the last valid byte in buffer_
-    // Found in one pass when a block is read: the position of every LF of the
-    // block, and whether the block holds a CR that is not part of a CR LF. In
-    // a block without, a CR before an LF is the only CR of its line.
+    const char* block_ = nullptr; // the bytes of the current block
+    std::size_t begin_ = 0;       // first unread byte of the block
+    std::size_t end_ = 0;         // one past the last valid byte of the block
+
+    // The file is read through a small window mapped from the page cache
+    // (see MapNextWindow), or, where it cannot be mapped, copied into buffer_.
+    const char* window_ = nullptr;
+    std::size_t windowSize_ = 0;
+    std::size_t windowUsed_ = 0;      // bytes of the window handed out as blocks
+    std::uint64_t fileOffset_ = 0;    // of the next window
+    bool mapping_ = true;
+    bool windowLost_ = false; // the file was cut short under the mapped window
+    std::unique_ptr<char[]> buffer_;
+
+    // Found in one pass when a block is loaded: every line end of the block,
+    // and whether the block holds a CR that is not part of a CR LF.
     std::unique_ptr<std::uint16_t[]> lineEnds_;
     std::size_t endCount_ = 0;
     std::size_t nextEnd_ = 0;
     bool blockHasLoneCr_ = false;
     bool fileDone_ = false; // no more bytes come from the file
-    std::string longLine_;  // a line that spans blocks is assembled here
+    std::string longLine_;  // a line over blocks, or one without its lone CRs
 };
 
 template <typename Visit>
 void LineReader::ForEachLine(Visit visit)
 {
+    // The place in the block is kept in locals, and visit is called from
+    // one place only, so that it is inlined and its own state can stay in
+    // registers too.
+    const char* block = block_;
+    const std::uint16_t* const ends = lineEnds_.get();
+    std::size_t count = blockHasLoneCr_ ? 0 : endCount_;
+    std::size_t begin = begin_;
+    std::size_t next = nextEnd_;
     for (;;) {
-        if (nextEnd_ < endCount_ && !blockHasLoneCr_) {
-            const char* const block = block_;
-            const std::uint16_t* const ends = lineEnds_.get();
-            const std::size_t count = endCount_;
-            std::size_t begin = begin_;
-            std::size_t next = nextEnd_;
-            bool more = true;
-            while (more && next < count) {
-                const std::size_t lineEnd = ends[next++];
-                more = visit(std::string_view(block + begin, lineEnd - begin - (block[lineEnd - 1] == '\r')));
-                begin = lineEnd + 1;
-            }
+        std::string_view line;
+        if (next < count) [[likely]] {
+            const std::uint16_t lineEnd = ends[next++];
+            line = std::string_view(block + begin, TextEnd(lineEnd) - begin);
+            begin = Position(lineEnd) + 1;
+        } else {
+            // The end of the block, a line over blocks, or a block with lone CRs.
             begin_ = begin;
             nextEnd_ = next;
-            if (!more) {
+            if (AtEnd()) {
                 return;
             }
+            const bool slow = nextEnd_ == endCount_ || blockHasLoneCr_;
+            if (slow) {
+                line = NextLineSlow();
+            }
+            block = block_;
+            count = blockHasLoneCr_ ? 0 : endCount_;
+            begin = begin_;
+            next = nextEnd_;
+            if (!slow) {
+                continue; // a new block, read the quick way
+            }
         }
-        if (AtEnd()) {
-            return;
-        }
-        if (nextEnd_ < endCount_ && !blockHasLoneCr_) {
-            continue; // a new block
-        }
-        // A line over blocks, or one in a block with lone CRs.
-        if (!visit(NextLineSlow())) {
-            return;
+        if (!visit(line)) {
+            break;
         }
     }
+    begin_ = begin;
+    nextEnd_ = next;
 }
 
 } // namespace verzant

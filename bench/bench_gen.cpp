@@ -1,0 +1,101 @@
+// verzant_bench_gen: writes a synthetic works database, or runs one scan once
+// on a file, for bench/compare.sh to time beside the standard tools.
+//
+//   verzant_bench_gen write RECORDS FILE [marker-at-end]
+//       prints the size in bytes, the records, the topics and the last title
+//       (code page 1250), one a line
+//   verzant_bench_gen scan SCAN FILE [ARGUMENT]
+//       prints the scan's result in short; ARGUMENT is the number of topics
+//       for CountWorksPerTopic and WriteTestSubset, k for ReadWorkAt and the
+//       title for LookUpAuthors; WriteTestSubset writes FILE.subset
+//
+// VERZANT_BLOCK_SCAN chooses the reader's block scan (see block_scan_choice.h).
+// Only the core's reading code is linked in (no Qt), so that the process
+// starts as quickly as the tools it is compared with.
+
+#include "block_scan_choice.h"
+#include "database/test_subset.h"
+#include "database/works_scans.h"
+#include "works_generator.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace verzant;
+
+int Usage()
+{
+    std::fputs("usage: verzant_bench_gen write RECORDS FILE [marker-at-end]\n"
+               "       verzant_bench_gen scan SCAN FILE [ARGUMENT]\n",
+               stderr);
+    return 2;
+}
+
+int Write(int records, const char* file, bool markerAtEnd)
+{
+    const auto made = bench::GenerateWorksDatabase(
+        file, records, markerAtEnd ? bench::Markers::LastLineOnly : bench::Markers::Everywhere);
+    std::printf("%llu\n%d\n%d\n%s\n", static_cast<unsigned long long>(made.bytes), made.records,
+                made.topics, made.lastTitle.c_str());
+    return 0;
+}
+
+int Scan(std::string_view scan, const std::filesystem::path& file, const std::string& argument)
+{
+    if (scan == "CountWorks") {
+        std::printf("%d\n", CountWorks(file));
+    } else if (scan == "ScanTopics") {
+        std::printf("%zu\n", ScanTopics(file).size());
+    } else if (scan == "CountWorksPerTopic") {
+        int total = 0;
+        for (const int count : CountWorksPerTopic(file, std::stoi(argument))) {
+            total += count;
+        }
+        std::printf("%d\n", total);
+    } else if (scan == "ContainsRecordMarker") {
+        std::printf("%d\n", ContainsRecordMarker(file) ? 1 : 0);
+    } else if (scan == "ReadWorkAt") {
+        std::printf("%s\n", ReadWorkAt(file, std::stoi(argument)).title.c_str());
+    } else if (scan == "LookUpAuthors") {
+        std::printf("%zu\n", LookUpAuthors(file, argument).surnames.size());
+    } else if (scan == "WriteTestSubset") {
+        std::vector<bool> selected(static_cast<std::size_t>(std::stoi(argument)));
+        for (std::size_t i = 0; i < selected.size(); i += 2) {
+            selected[i] = true;
+        }
+        auto subset = file;
+        subset += ".subset";
+        WriteTestSubset(file, subset, selected);
+        std::printf("written\n");
+    } else {
+        return Usage();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        if (args.size() >= 3 && args[0] == "write") {
+            return Write(std::stoi(args[1]), args[2].c_str(), args.size() > 3 && args[3] == "marker-at-end");
+        }
+        if (args.size() >= 3 && args[0] == "scan") {
+            if (!bench::UseBlockScanFromEnvironment()) {
+                return 2;
+            }
+            return Scan(args[1], args[2], args.size() > 3 ? args[3] : std::string("0"));
+        }
+        return Usage();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "verzant_bench_gen: %s\n", error.what());
+        return 1;
+    }
+}

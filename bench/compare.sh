@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# Times each scan of the works database on a generated 1,000,000-record file
+# beside a standard tool asking the same question of the same file, and
+# prints a Markdown table with the ratios.
+#
+#   bench/compare.sh [BUILD_FOLDER] [RUNS]
+#
+# BUILD_FOLDER defaults to build/default (the default CMake preset) and must
+# hold bin/verzant_bench_gen; RUNS (default 21) is how often each command runs.
+#
+# Every command, ours and the tools', runs as its own process with its output
+# going to a file (grep stops at the first match when its output is
+# /dev/null). The runs take turns, the file stays in the page cache, and each
+# command's median time on an empty file (the cost of starting the process) is
+# taken off its median time on the database, so that the ratio compares the
+# reading alone. Nothing needs to be installed; /usr/bin/time (package "time")
+# adds the peak memory table when present.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build/default}
+runs=${2:-21}
+gen=$build/bin/verzant_bench_gen
+if [[ ! -x $gen ]]; then
+    echo "compare.sh: $gen not found; build it first:" >&2
+    echo "  cmake --preset default && cmake --build build/default --target verzant_bench_gen" >&2
+    exit 1
+fi
+
+# The file is code page 1250: grep compares bytes, as the program does, only
+# in the C locale (in a UTF-8 one it takes the file for binary and slows down).
+export LC_ALL=C
+# Lines end in CR LF: grep -x sees the CR as part of the line, so a record
+# marker is "++" followed by CR, and a title likewise.
+crlf_marker=$'++\r'
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/verzant-compare-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+out=$work/out
+
+make_database() { # records, file -> bytes, records, topics, last title
+    "$gen" write "$1" "$2"
+}
+mapfile -t info < <(make_database 1000000 "$work/works.ini")
+bytes=${info[0]} records=${info[1]} topics=${info[2]} title=${info[3]}
+"$gen" write 1000000 "$work/marker-at-end.ini" marker-at-end >/dev/null
+: >"$work/empty.ini"
+cat "$work/works.ini" "$work/marker-at-end.ini" >/dev/null # into the page cache
+
+# run COMMAND FILE: one question asked of FILE.
+run() {
+    local file=$2
+    case $1 in
+    CountWorks | ScanTopics | ContainsRecordMarker) "$gen" scan "$1" "$file" ;;
+    CountWorksPerTopic | WriteTestSubset) "$gen" scan "$1" "$file" "$topics" ;;
+    ReadWorkAt) "$gen" scan ReadWorkAt "$file" $((records - 1)) ;;
+    LookUpAuthors) "$gen" scan LookUpAuthors "$file" "$title" ;;
+    "grep -c") grep -c -x -F "$crlf_marker" "$file" ;;
+    "grep -q") grep -q -x -F "$crlf_marker" "$file" ;;
+    "grep -A2") grep -x -F -A2 "$title"$'\r' "$file" ;;
+    "wc -l") wc -l "$file" ;;
+    cat) cat "$file" ;;
+    esac
+}
+
+# The rows: question, our scan, the tool, the file both read.
+rows=(
+    "Count the works|CountWorks|grep -c|works.ini"
+    "Count the works|CountWorks|wc -l|works.ini"
+    "Topic names|ScanTopics|wc -l|works.ini"
+    "Works per topic|CountWorksPerTopic|wc -l|works.ini"
+    "Any record marker (only on the last line)|ContainsRecordMarker|grep -q|marker-at-end.ini"
+    "Any record marker (only on the last line)|ContainsRecordMarker|wc -l|marker-at-end.ini"
+    "Last record|ReadWorkAt|wc -l|works.ini"
+    "Authors of the last title|LookUpAuthors|grep -A2|works.ini"
+    "Authors of the last title|LookUpAuthors|wc -l|works.ini"
+    "Test subset of half the topics (writes ~half)|WriteTestSubset|wc -l|works.ini"
+    "Test subset of half the topics (writes ~half)|WriteTestSubset|cat|works.ini"
+)
+
+# Every distinct command and file, each also on the empty file.
+declare -A samples=()
+jobs=()
+for row in "${rows[@]}"; do
+    IFS='|' read -r _ ours tool file <<<"$row"
+    for job in "$ours|$file" "$tool|$file" "$ours|empty.ini" "$tool|empty.ini"; do
+        [[ -v samples[$job] ]] || { samples[$job]=""; jobs+=("$job"); }
+    done
+done
+
+time_once() { # job -> microseconds
+    local command=${1%|*} file=$work/${1#*|}
+    # Emptying a file of the previous run would be timed with the next one.
+    : >"$out"
+    rm -f "$file.subset"
+    local start=${EPOCHREALTIME/./}
+    run "$command" "$file" >"$out" || true # grep answers 1 for no match
+    local stop=${EPOCHREALTIME/./}
+    echo $((stop - start))
+}
+
+for job in "${jobs[@]}"; do time_once "$job" >/dev/null; done # warm up
+for ((i = 0; i < runs; i++)); do
+    for job in "${jobs[@]}"; do
+        samples[$job]+="$(time_once "$job") "
+    done
+done
+
+median() { # job -> microseconds
+    tr ' ' '\n' <<<"${samples[$1]}" | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+best() { # job -> microseconds
+    tr ' ' '\n' <<<"${samples[$1]}" | sed '/^$/d' | sort -n | head -1
+}
+net() { # median|best command file -> microseconds without the process start
+    echo $(($("$1" "$2|$3") - $("$1" "$2|empty.ini")))
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+
+# The answers must agree before their times mean anything.
+ours_count=$(run CountWorks "$work/works.ini")
+grep_count=$(run "grep -c" "$work/works.ini")
+ours_authors=$(run LookUpAuthors "$work/works.ini")
+grep_authors=$(grep -c -x -F "$title"$'\r' "$work/works.ini")
+if [[ $ours_count != "$grep_count" || $ours_authors != "$grep_authors" ]]; then
+    echo "compare.sh: answers differ: works $ours_count / $grep_count, authors $ours_authors / $grep_authors" >&2
+    exit 1
+fi
+
+echo "Works database: $records records, $topics topics, $bytes bytes, CR LF line ends."
+echo "Ratio: verzant's time over the tool's, medians of $runs runs in turns, each"
+echo "without its process start-up (next column: the best runs instead). $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1), $(nproc) cores."
+echo
+echo "| question | verzant scan | standard tool | ratio | ratio, best runs | verzant ms | tool ms |"
+echo "|---|---|---|--:|--:|--:|--:|"
+for row in "${rows[@]}"; do
+    IFS='|' read -r question ours tool file <<<"$row"
+    ours_us=$(net median "$ours" "$file")
+    tool_us=$(net median "$tool" "$file")
+    shown_tool=$tool
+    case $tool in
+    "grep -c") shown_tool="grep -c -x -F \$'++\\r'" ;;
+    "grep -q") shown_tool="grep -q -x -F \$'++\\r'" ;;
+    "grep -A2") shown_tool="grep -x -F -A2 \$'TITLE\\r'" ;;
+    cat) shown_tool="cat (whole file to a file)" ;;
+    esac
+    echo "| $question | \`$ours\` | \`$shown_tool\` | **$(ratio "$ours_us" "$tool_us")** |" \
+        "$(ratio "$(net best "$ours" "$file")" "$(net best "$tool" "$file")") | $(ms "$ours_us") | $(ms "$tool_us") |"
+done
+echo
+echo "Process start-up taken off (ms, median on an empty file): verzant_bench_gen $(ms "$(median "CountWorks|empty.ini")"), grep $(ms "$(median "grep -c|empty.ini")"), wc $(ms "$(median "wc -l|empty.ini")"), cat $(ms "$(median "cat|empty.ini")")."
+
+if [[ ! -x /usr/bin/time ]]; then
+    echo
+    echo "(no /usr/bin/time: peak memory not measured; apt-get install time)"
+    exit 0
+fi
+
+# Peak resident memory of one scan as a whole process, on a small and on the
+# large file: what the scan adds does not grow with the file.
+mapfile -t small < <(make_database 10000 "$work/small.ini")
+"$gen" write 10000 "$work/small-marker-at-end.ini" marker-at-end >/dev/null
+peak() { # command file -> KiB
+    /usr/bin/time -f %M -o "$work/peak" "$gen" scan "$@" >/dev/null
+    cat "$work/peak"
+}
+peak_of() { # scan, database, marker file, records, topics, title
+    case $1 in
+    ContainsRecordMarker) peak "$1" "$3" ;;
+    CountWorksPerTopic | WriteTestSubset) peak "$1" "$2" "$5" ;;
+    ReadWorkAt) peak "$1" "$2" $(($4 - 1)) ;;
+    LookUpAuthors) peak "$1" "$2" "$6" ;;
+    *) peak "$1" "$2" ;;
+    esac
+}
+echo
+echo "Peak resident memory of the whole process (KiB, /usr/bin/time):"
+echo
+echo "| scan | 10,000 records ($(stat -c %s "$work/small.ini") bytes) | 1,000,000 records ($bytes bytes) |"
+echo "|---|--:|--:|"
+for scan in CountWorks ScanTopics CountWorksPerTopic ContainsRecordMarker ReadWorkAt LookUpAuthors WriteTestSubset; do
+    a=$(peak_of "$scan" "$work/small.ini" "$work/small-marker-at-end.ini" "${small[1]}" "${small[2]}" "${small[3]}")
+    b=$(peak_of "$scan" "$work/works.ini" "$work/marker-at-end.ini" "$records" "$topics" "$title")
+    echo "| \`$scan\` | $a | $b |"
+done
+wc_small=$(/usr/bin/time -f %M -o "$work/peak" wc -l "$work/small.ini" >/dev/null && cat "$work/peak")
+wc_large=$(/usr/bin/time -f %M -o "$work/peak" wc -l "$work/works.ini" >/dev/null && cat "$work/peak")
+echo "| (\`wc -l\`, for scale) | $wc_small | $wc_large |"
+echo "| (\`$(basename "$gen")\` on an empty file) | $(peak CountWorks "$work/empty.ini") | |"
