@@ -32,7 +32,6 @@ void TForm1::ReadSettings()
         box->setChecked(settings->ReadBool("Okruhy", std::to_string(topic), false));
     }
 
-    // The remaining reads follow the counts of the topics in the construction.
     pouzivat_cas->setChecked(settings->ReadBool("Cas", "Pouzivat", false));
     if (settings->ReadString("Mod", "typ", "error") == "Real") {
         Reln1->setChecked(true);

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 const QString kSubsetName = QStringLiteral("aktualni.ini");

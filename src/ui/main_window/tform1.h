@@ -55,7 +55,7 @@ struct TestFile {
 // form, the state of the running test, and a handler for every event. The
 // methods are split into files by concern: main_window_controls.cpp (the form),
 // form1_startup.cpp, form1_topics.cpp, form1_drawing.cpp, form1_answers.cpp,
-// form1_ending.cpp, form1_settings.cpp and form1_look.cpp.
+// form1_ending.cpp, form1_settings.cpp, form1_look.cpp and form1_windows.cpp.
 class TForm1 : public QMainWindow {
 public:
     TForm1();
