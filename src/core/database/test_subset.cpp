@@ -59,17 +59,7 @@ private:
 
     void Flush()
     {
-        std::size_t done = 0;
-        while (done < pending_.size()) {
-            const ssize_t count = ::write(fd_, pending_.data() + done, pending_.size() - done);
-            if (count < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                ThrowFileError(path_, "zapsat");
-            }
-            done += static_cast<std::size_t>(count);
-        }
+        WriteAll(fd_, pending_, path_);
         pending_.clear();
     }
 

@@ -119,19 +119,11 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
     if (fd < 0) {
         ThrowFileError(path, "otevřít pro zápis");
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            ThrowFileError(path, "zapsat");
-        }
-        done += static_cast<std::size_t>(count);
+    try {
+        WriteAll(fd, bytes, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
     if (::close(fd) != 0) {
         ThrowFileError(path, "zavřít");

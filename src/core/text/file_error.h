@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace verzant {
 
@@ -21,5 +22,9 @@ private:
 
 // Throws FileError for the current errno, naming the path and the action.
 [[noreturn]] void ThrowFileError(const std::filesystem::path& path, const char* action);
+
+// Writes all the bytes to an open file descriptor, going on after
+// interruptions. Throws FileError naming the path; the descriptor stays open.
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path);
 
 } // namespace verzant
