@@ -128,25 +128,30 @@ TEST(Scans, LookUpAuthorsTakesTitleOnlyRightAfterMarker)
     EXPECT_EQ(authors.firstNames, (std::vector<std::string>{"Karel"}));
 }
 
-TEST(Scans, CrOnlyFileIsOneLineWithoutMarkers)
+// Files that hold no marker line: a CR-only file is a single line, and a
+// marker with anything around it is no marker.
+struct NoMarkersCase {
+    const char* name;
+    std::string_view bytes;
+};
+
+class NoMarkersTest : public ::testing::TestWithParam<NoMarkersCase> {};
+
+TEST_P(NoMarkersTest, FindsNoTopicsAndNoWorks)
 {
     TempFolder folder;
-    const auto file = folder.Write("verzant.ini", "-*-\rTopic\r++\rTitle\rSurname\rFirst\r");
+    const auto file = folder.Write("verzant.ini", GetParam().bytes);
     EXPECT_FALSE(ContainsRecordMarker(file));
     EXPECT_FALSE(ContainsTopicHeader(file));
     EXPECT_EQ(CountWorks(file), 0);
     EXPECT_TRUE(ScanTopics(file).empty());
 }
 
-TEST(Scans, MarkersWithBlanksAreNotMarkers)
-{
-    TempFolder folder;
-    const auto file = folder.Write("verzant.ini", " -*-\n-*- \nA\n ++\n++ \n+ +\nT\nS\nF\n");
-    EXPECT_FALSE(ContainsRecordMarker(file));
-    EXPECT_FALSE(ContainsTopicHeader(file));
-    EXPECT_EQ(CountWorks(file), 0);
-    EXPECT_TRUE(ScanTopics(file).empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Files, NoMarkersTest,
+    ::testing::Values(NoMarkersCase{"CrOnlyLineEnds", "-*-\rTopic\r++\rTitle\rSurname\rFirst\r"},
+                      NoMarkersCase{"MarkersWithBlanks", " -*-\n-*- \nA\n ++\n++ \n+ +\nT\nS\nF\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scans, RecordMarkerAsLastLine)
 {
