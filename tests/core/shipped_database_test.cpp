@@ -25,7 +25,7 @@ const std::filesystem::path kShipped = VERZANT_SHIPPED_DATABASE;
 // What a release must offer at the least.
 constexpr std::size_t kMinTopics = 14;
 constexpr int kMinWorksPerTopic = 20;
-constexpr int kMinWorks = 600;
+constexpr int kMinWorks = 1000;
 
 struct Record {
     int line = 0;   // line number of its marker, from 1
