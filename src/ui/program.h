@@ -1,5 +1,12 @@
 #pragma once
 
-// Runs the program: the main window from the works database beside the
-// program file, the results and about windows, and the event loop.
+// Runs the program: the command line, the main window from the works
+// database, the results and about windows, and the event loop.
 int RunProgram(int argc, char** argv);
+
+class QGuiApplication;
+
+// Lets SIGTERM, SIGHUP, SIGINT and the end of the desktop session end the
+// program the way "Vypnout" does: the settings are written and the test
+// subset file deleted when the main window goes away, and nothing is asked.
+void EndOnSignalsAndLogout(QGuiApplication& app);

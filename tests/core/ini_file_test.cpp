@@ -136,6 +136,7 @@ TEST(IniFile, FirstWritesCreateSectionsInOrder)
         ini.WriteBool("Zaobleni", "pouzivat", false);
         ini.WriteBool("Jmeno", "nepouzivat", true);
         EXPECT_EQ(ini.ReadString("Mod", "typ", "error"), "Klasik");
+        ini.Save();
     }
     EXPECT_EQ(folder.Read("config.ini"),
               "[Pozadi]\r\nPrizpusobit=1\r\nPouzivat=0\r\n"
@@ -171,6 +172,7 @@ TEST(IniFile, WriteChangesOnlyItsLine)
 
     ini.WriteBool("pozadi", "PRIZPUSOBIT", false); // spelled as given, own line end kept
     ini.WriteString("Okruhy", "1", "0");
+    ini.Save();
 
     EXPECT_EQ(folder.Read("config.ini"),
               "; vlastni poznamka\n"
@@ -195,6 +197,7 @@ TEST(IniFile, NewKeyFollowsLastNonBlankLineOfSection)
     ini.WriteBool("Pozadi", "Pouzivat", true);
     ini.WriteBool("Cizi", "novy", true);
     ini.WriteBool("Okruhy", "2", true);
+    ini.Save();
 
     EXPECT_EQ(folder.Read("config.ini"),
               "; vlastni poznamka\n"
@@ -220,16 +223,19 @@ TEST(IniFile, LastLineWithoutEndGetsOneBeforeNewLine)
     {
         IniFile ini(folder.Write("config.ini", "[A]\nx=1"));
         ini.WriteString("A", "y", "2");
+        ini.Save();
     }
     EXPECT_EQ(folder.Read("config.ini"), "[A]\nx=1\r\ny=2\r\n");
     {
         IniFile ini(folder.Write("config.ini", "[A]\nx=1"));
         ini.WriteString("B", "y", "2");
+        ini.Save();
     }
     EXPECT_EQ(folder.Read("config.ini"), "[A]\nx=1\r\n[B]\r\ny=2\r\n");
     {
         IniFile ini(folder.Write("config.ini", "[A]\nx=1"));
         ini.WriteString("a", "X", "3");
+        ini.Save();
     }
     EXPECT_EQ(folder.Read("config.ini"), "[A]\nX=3");
 }
@@ -243,25 +249,21 @@ TEST(IniFile, DeleteKeyRemovesOnlyItsLine)
     EXPECT_FALSE(ini.ValueExists("Pozadi", "soubor"));
     ini.DeleteKey("Pozadi", "soubor");
     ini.DeleteKey("Nic", "soubor");
+    ini.Save();
 
     std::string expected(kUserFile);
     expected.erase(expected.find("   soubor"), std::string_view("   soubor = \"C:\\x.jpg\"   \r\n").size());
     EXPECT_EQ(folder.Read("config.ini"), expected);
 }
 
-TEST(IniFile, DeleteInMissingFileCreatesNothing)
+TEST(IniFile, ChangesStayInMemoryUntilSaved)
 {
     TempFolder folder;
-    IniFile ini(folder / "config.ini");
+    IniFile ini(folder.Write("config.ini", kUserFile));
+    ini.WriteBool("Cas", "Pouzivat", true);
     ini.DeleteKey("Pozadi", "soubor");
-    EXPECT_FALSE(folder.Exists("config.ini"));
-}
-
-TEST(IniFile, UnwritableFileThrows)
-{
-    TempFolder folder;
-    IniFile ini(folder / "no-folder" / "config.ini");
-    EXPECT_THROW(ini.WriteBool("Cas", "Pouzivat", true), FileError);
+    EXPECT_EQ(folder.Read("config.ini"), kUserFile);
+    EXPECT_TRUE(ini.ReadBool("Cas", "Pouzivat", false));
 }
 
 } // namespace

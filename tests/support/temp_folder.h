@@ -32,14 +32,21 @@ public:
     std::filesystem::path Write(std::string_view name, std::string_view bytes) const
     {
         const auto file = path_ / name;
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        WriteFile(file, bytes);
         return file;
     }
 
-    std::string Read(std::string_view name) const
+    std::string Read(std::string_view name) const { return ReadFile(path_ / name); }
+
+    static void WriteFile(const std::filesystem::path& file, std::string_view bytes)
     {
-        std::ifstream in(path_ / name, std::ios::binary);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    static std::string ReadFile(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 

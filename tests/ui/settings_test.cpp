@@ -2,9 +2,11 @@
 #include "form_fixture.h"
 
 #include "platform/controls.h"
+#include "settings/whole_file.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QIODevice>
 #include <QLineEdit>
 #include <QTest>
 
@@ -79,4 +81,29 @@ TEST_F(SettingsTest, StoredPictureIsShownAndItsPathKept)
     EXPECT_EQ(image.pixel(1, 0), 0xFF0000FFu);
     Finish();
     EXPECT_NE(folder.Read("config.ini").find("soubor=" + path.string()), std::string::npos);
+}
+
+TEST_F(SettingsTest, FailedSaveKeepsTheOldFileByteForByteAndSaysSo)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(2)}, {"Okruh 2", NumberedWorks(1, 3)}});
+    const std::string old = Cp1250Lines("; moje nastavení\n[Mod]\ntyp=Real\n[Okruhy]\n1=1\n");
+    folder.Write("config.ini", old);
+    Start();
+    StartTest({1});
+    ASSERT_TRUE(folder.Exists("aktualni.ini"));
+    form->Klasick1->setChecked(true);
+    verzant::SetWriteStep([](QIODevice& file, std::string_view bytes) {
+        file.write(bytes.data(), static_cast<qint64>(bytes.size() / 2));
+        errno = ENOSPC;
+        return false;
+    });
+    Finish();
+    verzant::SetWriteStep({});
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Soubor \"") + QString::fromStdString((folder / "config.ini").string()) +
+                                    QStringLiteral("\" nelze zapsat: No space left on device"));
+    EXPECT_EQ(folder.Read("config.ini"), old);
+    EXPECT_FALSE(folder.Exists("aktualni.ini"));
 }

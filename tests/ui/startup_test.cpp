@@ -145,7 +145,15 @@ TEST_F(StartupTest, MissingDatabaseEndsTheStartAndKeepsTheSettings)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
-    EXPECT_EQ(messages[0].text, QStringLiteral("Soubor \"verzant.ini\" nelze najít.\rProgram nemůže být spuštěn."));
+    const QStringList lines = messages[0].text.split(u'\r');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Soubor \"verzant.ini\" nelze najít."));
+    EXPECT_EQ(lines[1], QStringLiteral("Program nemůže být spuštěn."));
+    // The last line names every place looked in, the program's folder first.
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Hledáno v: ") + QString::fromStdString((folder / "verzant.ini").string())))
+        << lines[2].toStdString();
+    for (const char* variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS"})
+        EXPECT_TRUE(lines[2].contains(qEnvironmentVariable(variable) + QStringLiteral("/verzant/verzant.ini"))) << variable;
     EXPECT_TRUE(Application::Instance().Terminated());
     EXPECT_EQ(form->resultsWindow(), nullptr);
     EXPECT_FALSE(form->isVisible());

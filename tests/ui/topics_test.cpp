@@ -206,3 +206,67 @@ TEST_F(TopicsTest, ClockAndModeAreSetUpByTheStart)
     EXPECT_FALSE(form->vzad->icon().isNull());
     EXPECT_EQ(form->slots[1].title, form->Panel1->text());
 }
+
+struct FailedStartRow {
+    const char* name;
+    const char* blocked; // the file replaced by a folder before the click
+};
+
+class FailedStartTest : public TopicsTest, public ::testing::WithParamInterface<FailedStartRow> {};
+
+TEST_P(FailedStartTest, LeavesTheWindowAsBeforeTheClickAndCanBeTriedAgain)
+{
+    Start();
+    form->pouzivat_cas->setChecked(true);
+    const auto blocked = folder / GetParam().blocked;
+    const std::string database = folder.Read("verzant.ini");
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    StartTest({1});
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
+    EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(GetParam().blocked))) << messages[0].text.toStdString();
+    EXPECT_FALSE(form->Panel2->isHidden());
+    EXPECT_FALSE(form->Label13->isHidden());
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_TRUE(form->Label14->isHidden());
+    EXPECT_TRUE(form->Md1->isEnabled());
+    EXPECT_TRUE(form->NepouzivatJmeno->isEnabled());
+    EXPECT_FALSE(form->Chyby1->isEnabled());
+    EXPECT_EQ(form->BitBtn1->text(), QStringLiteral("Losuj další"));
+    EXPECT_EQ(form->Label6->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ListBox2->count(), 0);
+
+    std::filesystem::remove(blocked);
+    folder.Write("verzant.ini", database);
+    Click(form->SpeedButton2);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Label6->text(), QStringLiteral("1."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FailedStartTest,
+                         ::testing::Values(FailedStartRow{"SubsetCannotBeWritten", "aktualni.ini"},
+                                           FailedStartRow{"DatabaseCannotBeRead", "verzant.ini"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TopicsTest, FailedRestartKeepsTheResultsShown)
+{
+    Start();
+    StartTest({3});
+    Answer(QStringLiteral("Komenský"));
+    ASSERT_TRUE(form->testEvaluated);
+    std::filesystem::remove(folder / "aktualni.ini");
+    std::filesystem::create_directory(folder / "aktualni.ini");
+    Click(form->BitBtn3);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
+    EXPECT_TRUE(form->testEvaluated);
+    EXPECT_FALSE(form->BitBtn3->isHidden());
+    EXPECT_FALSE(form->GroupBox2->isHidden());
+    EXPECT_EQ(form->dobrych->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->BitBtn4->text(), QStringLiteral("Vypnout"));
+}

@@ -1,3 +1,4 @@
+#include "pinned_folders.h"
 #include "platform/application.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 // The window tests build real windows on the offscreen platform.
 int main(int argc, char** argv)
 {
+    PinUserFolders();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     VerzantApplication app(argc, argv);

@@ -1,15 +1,12 @@
 #include "ini_file.h"
 
+#include "settings/whole_file.h"
 #include "text/cp1250.h"
-#include "text/file_error.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 namespace verzant {
 
@@ -111,23 +108,6 @@ std::optional<std::int64_t> ParseInteger(std::string_view text)
     }
     const auto value = static_cast<std::int64_t>(magnitude);
     return negative ? -value : value;
-}
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ThrowFileError(path, "otevřít pro zápis");
-    }
-    try {
-        WriteAll(fd, bytes, path);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    if (::close(fd) != 0) {
-        ThrowFileError(path, "zavřít");
-    }
 }
 
 } // namespace
@@ -237,7 +217,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         lines_.push_back({std::move(header), "\r\n"});
         lines_.push_back({std::move(keyLine), "\r\n"});
     }
-    Save();
 }
 
 void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
@@ -252,7 +231,6 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key)
         return;
     }
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*place->keyLine));
-    Save();
 }
 
 void IniFile::Save() const
@@ -261,7 +239,7 @@ void IniFile::Save() const
     for (const Line& line : lines_) {
         bytes.append(line.text).append(line.ending);
     }
-    WriteWholeFile(path_, bytes);
+    SaveWholeFile(path_, bytes);
 }
 
 } // namespace verzant

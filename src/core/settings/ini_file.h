@@ -15,8 +15,8 @@ namespace verzant {
 // case; a value in matching single or double quotes loses them; ";" starts a
 // comment; the first of duplicate sections or keys wins. A missing file gives
 // every default.
-// Writing changes one key and goes straight to the file; every other line
-// stays byte for byte. Values are code page 1250 bytes.
+// Writing changes one key in memory; Save() then writes the whole file at
+// once, every other line byte for byte. Values are code page 1250 bytes.
 class IniFile {
 public:
     explicit IniFile(std::filesystem::path path);
@@ -29,10 +29,12 @@ public:
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
     bool ValueExists(std::string_view section, std::string_view key) const;
 
-    // Each throws FileError when the file cannot be written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
     void DeleteKey(std::string_view section, std::string_view key);
+    // Replaces the file with what the writes made of it: the file then holds
+    // either its old content or the new one. Throws FileError.
+    void Save() const;
 
 private:
     struct Line {
@@ -46,7 +48,6 @@ private:
     };
 
     std::optional<KeyPlace> Find(std::string_view section, std::string_view key) const;
-    void Save() const;
 
     std::filesystem::path path_;
     std::vector<Line> lines_;

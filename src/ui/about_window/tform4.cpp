@@ -3,10 +3,12 @@
 #include "build_settings.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/file_places.h"
 #include "platform/guarded.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
@@ -100,10 +102,10 @@ TForm4::TForm4(QWidget* owner)
 void TForm4::FormCreate()
 {
     Image1->setPicture(QImage(QStringLiteral(":/images/IKONA.bmp")));
-    const auto folder = Application::Instance().Folder();
+    const auto database = file_places::FindDatabase().value_or(std::filesystem::path());
     Label11->setCaption(QStringLiteral("Program vydán ") + FileDate(QCoreApplication::applicationFilePath()) +
-                        QStringLiteral(", databáze ") +
-                        FileDate(QString::fromStdString((folder / "verzant.ini").string())) + QStringLiteral("."));
+                        QStringLiteral(", databáze ") + FileDate(QFile::decodeName(database.c_str())) +
+                        QStringLiteral("."));
     Label11->move((frameGeometry().width() - Label11->width()) / 2 - 4, Label11->y());
     SetHint(Label1, QStringLiteral("Kliknutím se připojíte na webové stránky programu\r") + QString(16, u' ') +
                         QStringLiteral("(") + build_settings::WebSiteAddress + QStringLiteral(")"));

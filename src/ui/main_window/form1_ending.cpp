@@ -137,6 +137,7 @@ void TForm1::FormCloseQuery(QObject*, bool& CanClose)
 
 void TForm1::BitBtn3Click(QObject* Sender)
 {
+    PrepareTestFile();
     browsed = false;
     Timer1->Tag = 301;
     zmenit_okruhy1->setEnabled(false);

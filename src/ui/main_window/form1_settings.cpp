@@ -1,22 +1,19 @@
 // The settings file "config.ini": read once at the first start, written once
-// at the end of the program, and the two option toggles of the menu.
+// and whole at the end of the program, and the two option toggles of the menu.
 #include "main_window/tform1.h"
 
-#include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/file_places.h"
 #include "settings/ini_file.h"
+#include "settings/stored_options.h"
 #include "text/cp1250.h"
 
 #include <QAction>
 #include <QCheckBox>
 
-namespace {
-const char* const kSettingsName = "config.ini";
-}
-
 void TForm1::ReadSettings()
 {
-    settings = std::make_unique<verzant::IniFile>(Application::Instance().FileBeside(kSettingsName));
+    settings = std::make_unique<verzant::IniFile>(file_places::SettingsPath());
     fit->setChecked(settings->ReadBool("Pozadi", "Prizpusobit", true));
     pouzivat->setChecked(settings->ReadBool("Pozadi", "Pouzivat", false));
     ShowCount->setChecked(settings->ReadBool("Okruhy", "ShowCount", true));
@@ -48,27 +45,23 @@ void TForm1::ReadSettings()
 
 void TForm1::WriteSettings()
 {
-    settings = std::make_unique<verzant::IniFile>(Application::Instance().FileBeside(kSettingsName));
-    settings->WriteBool("Pozadi", "Prizpusobit", fit->isChecked());
-    settings->WriteBool("Pozadi", "Pouzivat", pouzivat->isChecked());
+    verzant::StoredOptions options;
+    options.fitPicture = fit->isChecked();
+    options.usePicture = pouzivat->isChecked();
     if (!pictureDialogFileName.isEmpty())
-        settings->WriteString("Pozadi", "soubor", verzant::ToCp1250(pictureDialogFileName));
-    if (Image1->isHidden())
-        settings->DeleteKey("Pozadi", "soubor");
-    int topic = 0;
-    for (QCheckBox* box : TopicBoxes()) {
-        ++topic;
-        settings->WriteBool("Okruhy", std::to_string(topic), box->isChecked());
-    }
-    settings->WriteBool("Okruhy", "ShowCount", ShowCount->isChecked());
-    settings->WriteBool("Cas", "Pouzivat", pouzivat_cas->isChecked());
+        options.chosenPicture = verzant::ToCp1250(pictureDialogFileName);
+    options.pictureHidden = Image1->isHidden();
+    for (QCheckBox* box : TopicBoxes())
+        options.topics.push_back(box->isChecked());
+    options.showCount = ShowCount->isChecked();
+    options.timeLimit = pouzivat_cas->isChecked();
     if (Reln1->isChecked())
-        settings->WriteString("Mod", "typ", "Real");
+        options.mode = "Real";
     if (Klasick1->isChecked())
-        settings->WriteString("Mod", "typ", "Klasik");
-    settings->WriteBool("Zaobleni", "pouzivat", Rounded->isChecked());
-    settings->WriteBool("Jmeno", "nepouzivat", NepouzivatJmeno->isChecked());
-    settings.reset();
+        options.mode = "Klasik";
+    options.rounded = Rounded->isChecked();
+    options.noFirstName = NepouzivatJmeno->isChecked();
+    verzant::SaveOptions(file_places::SettingsPath(), options);
 }
 
 void TForm1::ShowCountClick()

@@ -7,6 +7,7 @@
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/file_places.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
 #include "text/cp1250.h"
@@ -18,19 +19,9 @@
 #include <QLineEdit>
 #include <filesystem>
 
-namespace {
-const char* const kDatabaseName = "verzant.ini";
-const char* const kSubsetName = "aktualni.ini";
-} // namespace
-
-std::filesystem::path TForm1::DatabasePath() const
-{
-    return Application::Instance().FileBeside(kDatabaseName);
-}
-
 std::filesystem::path TForm1::TestFilePath() const
 {
-    return Application::Instance().Folder() / testFileName.toStdString();
+    return testFileName == QLatin1String("aktualni.ini") ? file_places::SubsetPath() : DatabasePath();
 }
 
 QList<QCheckBox*> TForm1::TopicBoxes() const
@@ -56,13 +47,16 @@ void TForm1::FormCreate()
     testEvaluated = false;
 
     if (!restarting) {
-        const auto database = DatabasePath();
-        if (!std::filesystem::exists(database)) {
+        const auto found = file_places::FindDatabase();
+        if (!found) {
             ShowMessage(MessageKind::Error,
-                        QStringLiteral("Soubor \"verzant.ini\" nelze najít.\rProgram nemůže být spuštěn."));
+                        QStringLiteral("Soubor \"verzant.ini\" nelze najít.\rProgram nemůže být spuštěn.\r") +
+                            file_places::DatabaseCandidatesLine());
             Application::Instance().Terminate();
             return;
         }
+        databasePath_ = *found;
+        const auto& database = databasePath_;
 
         topicCount = 0;
         QWidget* previous = pouzivat_cas;
@@ -144,11 +138,20 @@ void TForm1::FormCreate()
 
 void TForm1::FormDestroy()
 {
-    if (settingsRead)
-        WriteSettings();
-    const auto subset = Application::Instance().FileBeside(kSubsetName);
-    if (std::filesystem::exists(subset))
-        std::filesystem::remove(subset);
+    const auto deleteSubset = []() {
+        const auto subset = file_places::SubsetPath();
+        if (std::filesystem::exists(subset))
+            std::filesystem::remove(subset);
+    };
+    // The subset file goes also when the settings cannot be saved.
+    try {
+        if (settingsRead)
+            WriteSettings();
+    } catch (...) {
+        deleteSubset();
+        throw;
+    }
+    deleteSubset();
 }
 
 void TForm1::FormActivate()

@@ -4,8 +4,8 @@
 
 #include "about_window/tform4.h"
 #include "database/test_subset.h"
-#include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/file_places.h"
 #include "platform/message_box.h"
 
 #include <QAction>
@@ -40,6 +40,9 @@ void TForm1::SpeedButton2Click(QObject* Sender)
         ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
         return;
     }
+    // A finished test is started again by the restart, which prepares it.
+    if (!testEvaluated)
+        PrepareTestFile();
 
     browsed = false;
     if (pouzivat_cas->isChecked())
@@ -100,12 +103,12 @@ void TForm1::Zobrazit1Click()
 
 void TForm1::Program1Click()
 {
-    pictureDialogInitialDir = QString::fromStdString((Application::Instance().Folder() / "Pozadi").string());
+    pictureDialogInitialDir = file_places::PictureFolder();
     Zobrazit1->setEnabled(Panel2->isHidden());
     Pekreslit1->setEnabled(Panel2->isHidden());
 }
 
-void TForm1::CollectTopics()
+bool TForm1::ChooseTestFile()
 {
     topicSelected.assign(static_cast<std::size_t>(topicCount), false);
     int selected = 0;
@@ -115,11 +118,33 @@ void TForm1::CollectTopics()
         if (box->isChecked())
             ++selected;
     }
-    if (selected > 0 && selected < topicCount) {
+    if (selected > 0 && selected < topicCount)
         testFileName = kSubsetName;
-    } else if (selected == topicCount) {
+    else if (selected == topicCount)
         testFileName = kDatabaseName;
+    else
+        return false;
+    return true;
+}
+
+void TForm1::PrepareTestFile()
+{
+    if (!ChooseTestFile())
+        return; // the start then stops with its warning
+    const auto database = DatabasePath();
+    if (testFileName == kSubsetName) {
+        verzant::WriteTestSubset(database, TestFilePath(), topicSelected);
+        worksInDatabase = verzant::CountWorks(database);
+        worksInTest = verzant::CountWorks(TestFilePath());
     } else {
+        worksInDatabase = verzant::CountWorks(database);
+        worksInTest = worksInDatabase;
+    }
+}
+
+void TForm1::CollectTopics()
+{
+    if (!ChooseTestFile()) {
         ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
         return;
     }
@@ -132,17 +157,7 @@ void TForm1::CollectTopics()
 
 void TForm1::PrepareTest()
 {
-    worksInDatabase = 0;
-    worksInTest = 0;
-    const auto database = DatabasePath();
-    if (testFileName == kSubsetName) {
-        verzant::WriteTestSubset(database, TestFilePath(), topicSelected);
-        worksInDatabase = verzant::CountWorks(database);
-        worksInTest = verzant::CountWorks(TestFilePath());
-    } else {
-        worksInDatabase = verzant::CountWorks(database);
-        worksInTest = worksInDatabase;
-    }
+    // The test file was written and counted by PrepareTestFile at the click.
     Label12->setCaption(QStringLiteral("Databáze obsahuje %1 děl.").arg(worksInDatabase));
     Label8->setCaption(QStringLiteral("Momentálně zkoušíte z %1 děl.").arg(worksInTest));
     if (Form4)

@@ -227,6 +227,13 @@ private:
 
     void CollectTopics();
     void PrepareTest();
+    // Sets topicSelected and testFileName from the ticks; false when no topic
+    // is ticked.
+    bool ChooseTestFile();
+    // Writes the test subset file and counts the works of the test. Runs at
+    // the click, before anything on the window changes, so that a start that
+    // cannot write or read its files leaves the window as it was.
+    void PrepareTestFile();
     void CheckTypedAnswer();
     void CheckStoredAnswer(int index, QString title, QString surname, QString firstName);
     // Stores the entries on screen into a slot.
@@ -251,7 +258,8 @@ private:
     void SetWindowShape(bool rounded);
     void LoadBackground(const QString& path);
 
-    std::filesystem::path DatabasePath() const;
+    // The works database found at the first start.
+    std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
     // Looks up every author of the title in the works database into
     // authorSurnames and authorFirstNames.
@@ -264,4 +272,5 @@ private:
     TForm4* Form4 = nullptr;
     FormKeys* keys_ = nullptr;
     verzant::RandomSource random_;
+    std::filesystem::path databasePath_;
 };

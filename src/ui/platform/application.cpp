@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QUrl>
 #include <QWidget>
 #include <exception>
@@ -40,7 +41,22 @@ void Application::Reset()
     *this = Application();
 }
 
-VerzantApplication::VerzantApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+void SetProgramIdentity()
+{
+    // The name gives the per-user folders: ~/.config/verzant, ~/.local/share/verzant.
+    QCoreApplication::setApplicationName(QStringLiteral("verzant"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERZANT_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.verzant.Verzant"));
+}
+
+VerzantApplication::VerzantApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    SetProgramIdentity();
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/verzant-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+}
 
 bool VerzantApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -38,7 +38,11 @@ private:
     std::filesystem::path folder_;
 };
 
-// The QApplication of the program. Handlers catch their own exceptions
+// The name, version and desktop entry of the program, for Qt, the file places
+// and the desktop. Needs no application object.
+void SetProgramIdentity();
+
+// The QApplication of the program, with its identity and window icon. Handlers catch their own exceptions
 // (Guarded); notify only catches what slips through anyway.
 class VerzantApplication : public QApplication {
 public:

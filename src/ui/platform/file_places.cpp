@@ -1,0 +1,123 @@
+#include "platform/file_places.h"
+
+#include "platform/application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <unistd.h>
+
+namespace file_places {
+
+namespace {
+
+const char* const kDatabaseName = "verzant.ini";
+const char* const kSettingsName = "config.ini";
+const char* const kSubsetName = "aktualni.ini";
+
+std::function<bool(const std::filesystem::path&)>& WritableCheck()
+{
+    static std::function<bool(const std::filesystem::path&)> check;
+    return check;
+}
+
+bool FolderWritable(const std::filesystem::path& folder)
+{
+    if (WritableCheck())
+        return WritableCheck()(folder);
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::filesystem::path ToPath(const QString& text)
+{
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+}
+
+// The data folder of an install whose program lies in `<prefix>/bin`.
+std::filesystem::path InstallDataFolder()
+{
+    return (Application::Instance().Folder() / ".." / "share" / "verzant").lexically_normal();
+}
+
+bool IsInstalledCopy()
+{
+    std::error_code ignored;
+    return std::filesystem::exists(InstallDataFolder() / kDatabaseName, ignored);
+}
+
+} // namespace
+
+Mode CurrentMode()
+{
+    // An installed copy never writes beside itself, not even for root.
+    if (!IsInstalledCopy() && FolderWritable(Application::Instance().Folder()))
+        return Mode::Portable;
+    return Mode::Installed;
+}
+
+void SetFolderWritableCheck(std::function<bool(const std::filesystem::path&)> check)
+{
+    WritableCheck() = std::move(check);
+}
+
+std::vector<std::filesystem::path> DatabaseCandidates()
+{
+    std::vector<std::filesystem::path> candidates{Application::Instance().FileBeside(kDatabaseName)};
+    const auto add = [&candidates](const std::filesystem::path& file) {
+        if (std::find(candidates.begin(), candidates.end(), file) == candidates.end())
+            candidates.push_back(file);
+    };
+    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    // The user's own copy first, then the install's, then the system's.
+    if (!dataFolders.isEmpty())
+        add(ToPath(dataFolders.first()) / kDatabaseName);
+    add(InstallDataFolder() / kDatabaseName);
+    for (const QString& folder : dataFolders)
+        add((ToPath(folder) / kDatabaseName).lexically_normal());
+    return candidates;
+}
+
+std::optional<std::filesystem::path> FindDatabase()
+{
+    std::error_code ignored;
+    for (const auto& candidate : DatabaseCandidates())
+        if (std::filesystem::exists(candidate, ignored))
+            return candidate;
+    return std::nullopt;
+}
+
+QString DatabaseCandidatesLine()
+{
+    QStringList places;
+    for (const auto& candidate : DatabaseCandidates())
+        places.append(QFile::decodeName(candidate.c_str()));
+    return QStringLiteral("Hledáno v: ") + places.join(QStringLiteral(", "));
+}
+
+std::filesystem::path SettingsPath()
+{
+    if (CurrentMode() == Mode::Portable)
+        return Application::Instance().FileBeside(kSettingsName);
+    return ToPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) / kSettingsName;
+}
+
+std::filesystem::path SubsetPath()
+{
+    if (CurrentMode() == Mode::Portable)
+        return Application::Instance().FileBeside(kSubsetName);
+    // One file per run, so that two runs of one user do not share it.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return ToPath(folder) / ("verzant-" + std::to_string(QCoreApplication::applicationPid()) + "-" + kSubsetName);
+}
+
+QString PictureFolder()
+{
+    const QString beside = QFile::decodeName((Application::Instance().Folder() / "Pozadi").c_str());
+    if (QDir(beside).exists())
+        return beside;
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+} // namespace file_places

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Where the program's files live.
+//
+// Portable mode, a copy the user may write to: every file lies beside the
+// program, as in the folder it was unpacked or built into.
+// Installed mode, a copy in a folder the user cannot write to or laid out by
+// an install (`<prefix>/bin` beside `<prefix>/share/verzant`): the settings
+// go to the user's config folder, the test subset file to a file of this run
+// in the user's runtime folder.
+// The works database is, in both modes, the first that exists of the one
+// beside the program, the user's own copy in their data folder, the one
+// shipped with the install and those of the system's data folders.
+namespace file_places {
+
+enum class Mode { Portable, Installed };
+
+Mode CurrentMode();
+// Tests decide whether the program's folder is writable; an empty check
+// restores the real one.
+void SetFolderWritableCheck(std::function<bool(const std::filesystem::path&)> check);
+
+// Every place the works database is looked for, in order.
+std::vector<std::filesystem::path> DatabaseCandidates();
+// The first candidate that exists.
+std::optional<std::filesystem::path> FindDatabase();
+// The places looked in, for the message when none holds the database.
+QString DatabaseCandidatesLine();
+
+std::filesystem::path SettingsPath();
+std::filesystem::path SubsetPath();
+// Where the picture dialog opens: the "Pozadi" folder beside the program
+// when it exists, else the user's Pictures folder.
+QString PictureFolder();
+
+} // namespace file_places

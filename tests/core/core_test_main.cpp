@@ -1,0 +1,10 @@
+#include "pinned_folders.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    PinUserFolders();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

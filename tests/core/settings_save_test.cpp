@@ -1,0 +1,154 @@
+// The settings file is saved whole: after any failure or kill it holds the old
+// settings or the new ones, byte for byte, never a mix and never nothing.
+#include "settings/stored_options.h"
+#include "settings/whole_file.h"
+#include "temp_folder.h"
+#include "text/file_error.h"
+
+#include <QIODevice>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace verzant {
+namespace {
+
+// The user's own file: comments and keys of their own, a few of the
+// program's keys to be changed.
+std::string OldSettings()
+{
+    std::string text = "; moje poznámky\r\n[Pozadi]\r\nPrizpusobit=0\r\nsoubor=/home/zak/obr.jpg\r\n";
+    text += "[Okruhy]\r\n1=0\r\n2=1\r\n[Vlastni]\r\nklic=hodnota\n";
+    return text;
+}
+
+class WriteStepGuard {
+public:
+    explicit WriteStepGuard(WriteStep step) { SetWriteStep(std::move(step)); }
+    ~WriteStepGuard() { SetWriteStep({}); }
+};
+
+struct FailCase {
+    const char* name;
+    // How much of the new content gets written before the write fails.
+    double writtenPart;
+};
+
+class FailingWriteTest : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(FailingWriteTest, LeavesTheOldFileByteForByte)
+{
+    TempFolder folder;
+    const auto path = folder.Write("config.ini", OldSettings());
+    const WriteStepGuard failing([](QIODevice& file, std::string_view bytes) {
+        const auto part = static_cast<qint64>(static_cast<double>(bytes.size()) * GetParam().writtenPart);
+        file.write(bytes.data(), part);
+        errno = ENOSPC;
+        return false;
+    });
+
+    StoredOptions options;
+    options.topics = {true, true, true};
+    try {
+        SaveOptions(path, options);
+        FAIL() << "the save reported success";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("config.ini\" nelze zapsat"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(folder.Read("config.ini"), OldSettings());
+    // Nothing is left behind beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FailingWriteTest,
+                         ::testing::Values(FailCase{"AtTheFirstByte", 0.0}, FailCase{"Halfway", 0.5},
+                                           FailCase{"AtTheLastByte", 0.99}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsSave, KeepsTheUsersLinesAndCreatesAMissingFolder)
+{
+    TempFolder folder;
+    const auto path = folder.Write("config.ini", OldSettings());
+    StoredOptions options;
+    options.topics = {true, false, true};
+    options.mode = "Real";
+    SaveOptions(path, options);
+    EXPECT_EQ(folder.Read("config.ini"),
+              "; moje poznámky\r\n[Pozadi]\r\nPrizpusobit=1\r\nPouzivat=0\r\n"
+              "[Okruhy]\r\n1=1\r\n2=0\r\n3=1\r\nShowCount=1\r\n[Vlastni]\r\nklic=hodnota\n"
+              "[Cas]\r\nPouzivat=0\r\n[Mod]\r\ntyp=Real\r\n[Zaobleni]\r\npouzivat=0\r\n[Jmeno]\r\nnepouzivat=0\r\n");
+
+    const auto nested = folder / "config" / "verzant" / "config.ini";
+    SaveOptions(nested, options);
+    EXPECT_TRUE(std::filesystem::is_regular_file(nested));
+}
+
+TEST(SettingsSave, PlaceThatCannotTakeTheFileIsAnError)
+{
+    // A folder where the file should be: the save cannot replace it, also
+    // for root.
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "config.ini");
+    EXPECT_THROW(SaveWholeFile(folder / "config.ini", "x=1\r\n"), FileError);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "config.ini"));
+}
+
+// ---------------------------------------------------------------- killed
+
+int RunHelper(const std::filesystem::path& settings, std::optional<std::chrono::microseconds> killAfter)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(VERZANT_SAVE_HELPER, VERZANT_SAVE_HELPER, settings.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (killAfter) {
+        std::this_thread::sleep_for(*killAfter);
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(SettingsSave, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOne)
+{
+    TempFolder folder;
+    // Long enough that the save itself takes a measurable part of the run.
+    std::string old = OldSettings();
+    for (int line = 0; old.size() < 1024 * 1024; ++line)
+        old += "; řádek " + std::to_string(line) + " poznámek, které program nechává, jak jsou\r\n";
+    const auto path = folder.Write("config.ini", old);
+
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunHelper(path, std::nullopt), 0);
+    const auto lifetime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const std::string saved = folder.Read("config.ini");
+    ASSERT_NE(saved, old);
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<long> moment(0, lifetime.count());
+    int oldKept = 0;
+    int newWritten = 0;
+    for (int run = 0; run < 50; ++run) {
+        folder.Write("config.ini", old);
+        const auto killAfter = std::chrono::microseconds(moment(random));
+        RunHelper(path, killAfter);
+        const std::string found = folder.Read("config.ini");
+        ASSERT_TRUE(found == old || found == saved)
+            << "run " << run << ", killed after " << killAfter.count() << " us: " << found.size() << " bytes";
+        ++(found == old ? oldKept : newWritten);
+    }
+    RecordProperty("old_kept", oldKept);
+    RecordProperty("new_written", newWritten);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+} // namespace
+} // namespace verzant

@@ -1,0 +1,187 @@
+// Where the program looks for the works database and keeps the files it
+// writes: beside itself when it may write there, else in the user's folders.
+#include "form_fixture.h"
+
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/file_places.h"
+#include "program.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QCheckBox>
+#include <QStandardPaths>
+#include <QTest>
+#include <csignal>
+#include <map>
+
+namespace {
+
+std::filesystem::path PinnedFolder(const char* variable)
+{
+    return std::filesystem::path(qEnvironmentVariable(variable).toStdString());
+}
+
+// Files of this process's runs in the pinned per-user folders.
+std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    return files;
+}
+
+// The program in the `bin` folder of an install prefix it may not write to.
+class InstalledModeTest : public FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        bin = folder / "prefix" / "bin";
+        std::filesystem::create_directories(bin);
+        Application::Instance().SetFolder(bin);
+        file_places::SetFolderWritableCheck([](const std::filesystem::path&) { return false; });
+    }
+    void TearDown() override
+    {
+        FormFixture::TearDown();
+        file_places::SetFolderWritableCheck({});
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            std::error_code ignored;
+            for (const auto& entry : std::filesystem::directory_iterator(PinnedFolder(variable), ignored))
+                std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
+
+    // Writes a works database of `topics` topics of two works each.
+    static void PutDatabase(const std::filesystem::path& file, int topics)
+    {
+        std::vector<Topic> content;
+        for (int topic = 1; topic <= topics; ++topic)
+            content.push_back({"Okruh " + std::to_string(topic), NumberedWorks(2, 2 * topic - 1)});
+        std::filesystem::create_directories(file.parent_path());
+        TempFolder::WriteFile(file, MakeDatabase(content));
+    }
+
+    std::filesystem::path bin;
+    const std::filesystem::path userData = PinnedFolder("XDG_DATA_HOME") / "verzant" / "verzant.ini";
+    const std::filesystem::path systemData = PinnedFolder("XDG_DATA_DIRS") / "verzant" / "verzant.ini";
+    const std::filesystem::path userConfig = PinnedFolder("XDG_CONFIG_HOME") / "verzant" / "config.ini";
+};
+
+using PortableModeTest = FormFixture;
+
+} // namespace
+
+TEST_F(InstalledModeTest, SettingsAndSubsetGoToTheUsersFoldersNothingBesideTheProgram)
+{
+    PutDatabase(folder / "prefix" / "share" / "verzant" / "verzant.ini", 3);
+    Start();
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(form->topicCount, 3);
+    StartTest({2});
+
+    const auto runtimeFiles = FilesUnder(PinnedFolder("XDG_RUNTIME_DIR"));
+    ASSERT_EQ(runtimeFiles.size(), 1u);
+    EXPECT_NE(runtimeFiles[0].filename().string().find("aktualni.ini"), std::string::npos);
+    EXPECT_EQ(form->Label8->text(), QStringLiteral("Momentálně zkoušíte z 2 děl."));
+    Finish();
+
+    EXPECT_TRUE(FilesUnder(PinnedFolder("XDG_RUNTIME_DIR")).empty());
+    EXPECT_NE(TempFolder::ReadFile(userConfig).find("[Okruhy]\r\n1=0\r\n2=1\r\n3=0\r\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(bin));
+}
+
+TEST_F(InstalledModeTest, SettingsAreReadFromTheUsersConfigFolder)
+{
+    PutDatabase(systemData, 2);
+    std::filesystem::create_directories(userConfig.parent_path());
+    TempFolder::WriteFile(userConfig, "[Okruhy]\r\n2=1\r\n[Mod]\r\ntyp=Real\r\n");
+    Start();
+    EXPECT_FALSE(TopicBox(1)->isChecked());
+    EXPECT_TRUE(TopicBox(2)->isChecked());
+    EXPECT_TRUE(form->Reln1->isChecked());
+}
+
+struct DatabaseRow {
+    const char* name;
+    bool beside, userData, installData, systemData;
+    const char* expected; // which one is used
+};
+
+class DatabaseLookupTest : public InstalledModeTest, public ::testing::WithParamInterface<DatabaseRow> {};
+
+TEST_P(DatabaseLookupTest, FirstThatExistsIsUsed)
+{
+    const DatabaseRow& row = GetParam();
+    // Each place holds a database of its own number of topics.
+    const std::map<std::string, std::pair<std::filesystem::path, int>> places{
+        {"beside", {bin / "verzant.ini", 1}},
+        {"userData", {userData, 2}},
+        {"installData", {folder / "prefix" / "share" / "verzant" / "verzant.ini", 3}},
+        {"systemData", {systemData, 4}}};
+    for (const auto& [name, present] : std::map<std::string, bool>{
+             {"beside", row.beside}, {"userData", row.userData}, {"installData", row.installData},
+             {"systemData", row.systemData}})
+        if (present)
+            PutDatabase(places.at(name).first, places.at(name).second);
+
+    Start();
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(form->topicCount, places.at(row.expected).second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DatabaseLookupTest,
+    ::testing::Values(DatabaseRow{"BesideWinsOverAll", true, true, true, true, "beside"},
+                      DatabaseRow{"UsersCopyWinsOverTheShippedOne", false, true, true, true, "userData"},
+                      DatabaseRow{"InstallsOwnBeforeTheSystems", false, false, true, true, "installData"},
+                      DatabaseRow{"SystemDataFolder", false, false, false, true, "systemData"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstalledModeTest, PictureDialogStartsInPozadiBesideTheProgramElseInPictures)
+{
+    PutDatabase(systemData, 1);
+    Start();
+    Q_EMIT form->Nastaven1->aboutToShow();
+    EXPECT_EQ(form->pictureDialogInitialDir, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    std::filesystem::create_directory(bin / "Pozadi");
+    Q_EMIT form->Nastaven1->aboutToShow();
+    EXPECT_EQ(form->pictureDialogInitialDir, QString::fromStdString((bin / "Pozadi").string()));
+}
+
+TEST_F(PortableModeTest, ProgramFolderTheUserCanWriteToKeepsEveryFileBesideTheProgram)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(2)}, {"Okruh 2", NumberedWorks(2, 3)}});
+    Start();
+    StartTest({1});
+    EXPECT_TRUE(folder.Exists("aktualni.ini"));
+    Finish();
+    EXPECT_TRUE(folder.Exists("config.ini"));
+    EXPECT_FALSE(folder.Exists("aktualni.ini"));
+    EXPECT_TRUE(FilesUnder(PinnedFolder("XDG_CONFIG_HOME")).empty());
+}
+
+TEST_F(PortableModeTest, EndSignalDuringATestWritesTheSettingsAndDeletesTheSubset)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(25)}, {"Okruh 2", NumberedWorks(2, 30)}});
+    EndOnSignalsAndLogout(*qApp);
+    Start();
+    StartTest({1});
+    ASSERT_TRUE(folder.Exists("aktualni.ini"));
+
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Application::Instance().Reset();
+        Application::Instance().SetFolder(folder.path());
+        std::raise(signal);
+        EXPECT_TRUE(QTest::qWaitFor([]() { return Application::Instance().Terminated(); }, 2000));
+    }
+    Finish();
+    EXPECT_TRUE(messages.empty()); // no question box
+    EXPECT_NE(folder.Read("config.ini").find("[Okruhy]\r\n1=1\r\n2=0\r\n"), std::string::npos);
+    EXPECT_FALSE(folder.Exists("aktualni.ini"));
+}
