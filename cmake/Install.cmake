@@ -1,0 +1,46 @@
+# What `cmake --install` puts under the prefix, and the Debian package made
+# from it by `cpack -G DEB`.
+include(GNUInstallDirs)
+
+set(VERZANT_APP_ID example.verzant.Verzant)
+set(VERZANT_DESKTOP ${PROJECT_SOURCE_DIR}/resources/desktop)
+set(VERZANT_ICONS ${PROJECT_SOURCE_DIR}/resources/icons)
+
+install(TARGETS verzant RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program finds the shipped database at <prefix>/share/verzant.
+install(FILES ${PROJECT_SOURCE_DIR}/data/verzant.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/verzant)
+install(FILES ${VERZANT_DESKTOP}/${VERZANT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${VERZANT_DESKTOP}/${VERZANT_APP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/${VERZANT_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${VERZANT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The PNGs are rendered from the SVG by resources/icons/render.sh.
+install(FILES ${VERZANT_ICONS}/${VERZANT_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 16 22 24 32 48 64 128 256)
+    install(FILES ${VERZANT_ICONS}/verzant-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${VERZANT_APP_ID}.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+              ${PROJECT_SOURCE_DIR}/LICENSES/CC-BY-4.0.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME verzant)
+set(CPACK_PACKAGE_VENDOR "Verzant team")
+set(CPACK_PACKAGE_CONTACT "Verzant team <verzant@verzant.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Czech literature quiz: name the author of a literary work")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Verzant shows a literary work and the student types who wrote it. A test has 20 works drawn from the topics the student ticks and ends with a school grade from 1 to 5. The user interface is in Czech.")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://verzant.example)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Verzant team <verzant@verzant.example>")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window needs a platform plugin, which no library links: X11 from
+# qt6-qpa-plugins, Wayland from qt6-wayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+include(CPack)
