@@ -6,11 +6,26 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-packages=(cmake ninja-build g++ qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev)
+# What building and running the program needs.
+run_packages=(
+    cmake
+    ninja-build
+    g++
+    qt6-base-dev
+    libjpeg-dev
+    qt6-wayland
+)
+# What the tests and benchmarks need besides.
+test_packages=(
+    libgtest-dev
+    libbenchmark-dev
+    desktop-file-utils
+    appstream
+)
 
 install_missing_packages() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return
@@ -23,17 +38,17 @@ install_missing_packages() {
 
 case "${1:-}" in
 run)
-    install_missing_packages
-    cmake --preset default
-    cmake --build --preset default --target verzant
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "verzant: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
         exit 1
     fi
+    install_missing_packages "${run_packages[@]}"
+    cmake --preset run
+    cmake --build --preset run --target verzant
     exec build/default/bin/verzant
     ;;
 test)
-    install_missing_packages
+    install_missing_packages "${run_packages[@]}" "${test_packages[@]}"
     cmake --workflow --preset default
     ;;
 *)
