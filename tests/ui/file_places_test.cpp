@@ -2,6 +2,7 @@
 // writes: beside itself when it may write there, else in the user's folders.
 #include "form_fixture.h"
 
+#include "about_window/tform4.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/file_places.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
 #include <csignal>
@@ -141,6 +144,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DatabaseRow{"InstallsOwnBeforeTheSystems", false, false, true, true, "installData"},
                       DatabaseRow{"SystemDataFolder", false, false, false, true, "systemData"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstalledModeTest, AboutWindowGivesTheDateOfTheDatabaseInUse)
+{
+    PutDatabase(userData, 1);
+    PutDatabase(systemData, 2);
+    const QDate date(2001, 2, 3);
+    std::filesystem::last_write_time(
+        userData, std::filesystem::file_time_type::clock::now() -
+                      std::chrono::seconds(QDateTime(date, QTime(12, 0)).secsTo(QDateTime::currentDateTime())));
+    Start();
+    EXPECT_TRUE(form->aboutWindow()->Label11->text().endsWith(
+        QStringLiteral(", databáze ") + QLocale::system().toString(date, QLocale::ShortFormat) + u'.'))
+        << form->aboutWindow()->Label11->text().toStdString();
+}
 
 TEST_F(InstalledModeTest, PictureDialogStartsInPozadiBesideTheProgramElseInPictures)
 {
