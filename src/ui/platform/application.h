@@ -7,7 +7,7 @@
 
 // Program-wide state that the windows share: the title shown for the
 // application, the hint pause, the end request, and the folder of the program
-// file where the works database and the settings lie.
+// file (file_places.h says which files lie there).
 class Application {
 public:
     static Application& Instance();

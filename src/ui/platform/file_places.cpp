@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <unistd.h>
 
 namespace file_places {
@@ -107,8 +109,10 @@ std::filesystem::path SubsetPath()
         return Application::Instance().FileBeside(kSubsetName);
     // One file per run, so that two runs of one user do not share it.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(folder);
+    }
     return ToPath(folder) / ("verzant-" + std::to_string(QCoreApplication::applicationPid()) + "-" + kSubsetName);
 }
 
