@@ -25,6 +25,7 @@ const AuthorRows kMacha = {{"Mácha", "Karel Hynek"}};
 const AuthorRows kCapekBrothers = {{"Čapek", "Karel"}, {"Čapek", "Josef"}};
 const AuthorRows kOsvobozene = {{"Voskovec", "Jiří"}, {"Werich", "Jan"}, {"Ježek", "Jaroslav"}};
 const AuthorRows kHomer = {{"Homér", ""}};
+const AuthorRows kMarysa = {{"Mrštíkové", ""}, {"Mrštík", "Alois"}, {"Mrštík", "Vilém"}};
 
 // ---------------------------------------------------------------- Judging
 
@@ -67,9 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"LeadingSpaceInSurname", kMacha, " Mácha", "K", false, Outcome::SurnameNotFound},
         JudgeCase{"BlankInFirstName", kMacha, "Mácha", "K ", false, Outcome::FirstNameWrong},
         JudgeCase{"AnyAuthorOfSeveral", kOsvobozene, "ježek", "J", false, Outcome::Good},
-        JudgeCase{"FirstRecordOfSurnameDecides", kCapekBrothers, "Čapek", "Josef", false,
-                  Outcome::FirstNameWrong},
+        JudgeCase{"FirstOfTwoCoAuthorsOfOneSurname", kCapekBrothers, "Čapek", "Karel", false,
+                  Outcome::Good},
+        JudgeCase{"SecondOfTwoCoAuthorsOfOneSurname", kCapekBrothers, "Čapek", "Josef", false,
+                  Outcome::Good},
         JudgeCase{"InitialOfFirstRecord", kCapekBrothers, "Čapek", "k", false, Outcome::Good},
+        JudgeCase{"InitialOfSecondRecord", kCapekBrothers, "čapek", "J", false, Outcome::Good},
+        JudgeCase{"NeitherCoAuthorsFirstName", kCapekBrothers, "Čapek", "Jan", false,
+                  Outcome::FirstNameWrong},
+        JudgeCase{"LastOfThreeRecords", kMarysa, "MRŠTÍK", "vilém", false, Outcome::Good},
+        JudgeCase{"GroupNameWithoutFirstName", kMarysa, "Mrštíkové", "Vilém", false, Outcome::Good},
+        JudgeCase{"CoAuthorsSurnameAloneIsWrong", kMarysa, "Mrštík", "", false,
+                  Outcome::FirstNameWrong},
         JudgeCase{"NoStoredFirstNameAcceptsAny", kHomer, "homér", "Pepa", false, Outcome::Good},
         JudgeCase{"FullFirstName", kMacha, "mácha", "karel hynek", false, Outcome::Good},
         JudgeCase{"InitialOnly", kMacha, "Mácha", "k", false, Outcome::Good},
@@ -80,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"OptionOverridesWrongName", kCapekBrothers, "čapek", "Josef", true, Outcome::Good,
                   "KAREL"},
         JudgeCase{"OptionWithoutStoredName", kHomer, "Homér", "x", true, Outcome::Good},
+        JudgeCase{"OptionFirstMatchWithoutStoredName", {{"Mrštík", ""}, {"Mrštík", "Vilém"}}, "mrštík",
+                  "", true, Outcome::Good},
         JudgeCase{"OptionWrongSurname", kMacha, "Erben", "Karel", true, Outcome::SurnameNotFound},
         JudgeCase{"MissingTitle", {}, "Mácha", "Karel Hynek", false, Outcome::SurnameNotFound},
         JudgeCase{"EmptySurname", kMacha, "", "", false, Outcome::SurnameNotFound}),
@@ -105,7 +117,8 @@ TEST_P(AuthorsTextTest, Writes)
 }
 
 const AuthorRows kSecondWithoutFirstName = {{"Voskovec", "Jiří"}, {"Werich", ""}};
-const AuthorRows kRepeatedAuthor = {{"Erben", "Karel"}, {"Homér", ""}, {"Erben", "Jaromír"}};
+const AuthorRows kRepeatedAuthor = {{"Erben", "Karel"}, {"Homér", ""}, {"Erben", "Karel"}};
+const AuthorRows kMarysaReversed = {{"Mrštík", "Vilém"}, {"Mrštík", "Alois"}, {"Mrštíkové", ""}};
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, AuthorsTextTest,
@@ -116,13 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "Voskovec Jiří/Werich "},
         AuthorsCase{"NoFirstNameB", kSecondWithoutFirstName, AuthorsForm::FormB,
                     "Voskovec Jiří/Werich"},
-        AuthorsCase{"RepeatedSurnamePassedOver", kRepeatedAuthor, AuthorsForm::FormB,
+        AuthorsCase{"ExactRepeatWrittenOnce", kRepeatedAuthor, AuthorsForm::FormB,
                     "Erben Karel/Homér"},
-        AuthorsCase{"SameSurnameTwice", kCapekBrothers, AuthorsForm::FormA, "Čapek Karel"},
-        AuthorsCase{"SurnameInsideLongerSurname", {{"Nováková", "Eva"}, {"Novák", "Jan"}},
-                    AuthorsForm::FormB, "Nováková Eva"},
+        AuthorsCase{"ExactRepeatWithoutFirstNameA", {{"Homér", ""}, {"Homér", ""}}, AuthorsForm::FormA,
+                    "Homér "},
+        AuthorsCase{"CoAuthorsOfOneSurname", kCapekBrothers, AuthorsForm::FormA, "Čapek Karel/Čapek Josef"},
+        AuthorsCase{"SurnameInsideEarlierName", kMarysa, AuthorsForm::FormB,
+                    "Mrštíkové/Mrštík Alois/Mrštík Vilém"},
+        AuthorsCase{"LongerSurnameAfterShorter", kMarysaReversed, AuthorsForm::FormA,
+                    "Mrštík Vilém/Mrštík Alois/Mrštíkové "},
+        AuthorsCase{"SurnameInsideLongerSurname", {{"Novák", "Jan"}, {"Nová", "Eva"}},
+                    AuthorsForm::FormB, "Novák Jan/Nová Eva"},
         AuthorsCase{"SurnameInsideFirstName", {{"Smith", "John"}, {"John", "Elton"}},
-                    AuthorsForm::FormB, "Smith John"},
+                    AuthorsForm::FormB, "Smith John/John Elton"},
         AuthorsCase{"ContainsIsCaseSensitive", {{"Novák", "Jan"}, {"novák", "Petr"}},
                     AuthorsForm::FormB, "Novák Jan/novák Petr"},
         AuthorsCase{"NoFirstNamesB", {{"Homér", ""}, {"Vergilius", ""}}, AuthorsForm::FormB,

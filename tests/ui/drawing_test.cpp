@@ -108,6 +108,7 @@ TEST_F(DrawingTest, SkippedWorkIsListedWithAllItsAuthors)
     works.push_back({"R.U.R.", "Čapek", "Karel"});
     works.push_back({"R.U.R.", "Novák", ""});
     works.push_back({"R.U.R.", "Čapek", "Josef"});
+    works.push_back({"R.U.R.", "Čapek", "Karel"}); // an exact repeat is listed once
     StartOnWorks(works);
     form->Panel1->setText(QStringLiteral("R.U.R."));
     form->currentTitle = QStringLiteral("R.U.R.");
@@ -115,7 +116,7 @@ TEST_F(DrawingTest, SkippedWorkIsListedWithAllItsAuthors)
 
     Click(form->Button1);
 
-    EXPECT_EQ(form->resultsWindow()->Memo1->toPlainText(), QStringLiteral("R.U.R. (Čapek Karel/Novák)"));
+    EXPECT_EQ(form->resultsWindow()->Memo1->toPlainText(), QStringLiteral("R.U.R. (Čapek Karel/Novák/Čapek Josef)"));
     EXPECT_EQ(form->Label6->text(), QStringLiteral("1."));
     EXPECT_EQ(form->Edit2->text(), QStringLiteral("rozepsáno"));
     EXPECT_TRUE(form->Edit2->hasFocus());

@@ -6,35 +6,59 @@
 
 namespace verzant {
 
+namespace {
+
+// A stored first name accepts the given one in full or as its first letter;
+// an empty stored first name accepts anything.
+bool AcceptsFirstName(const QString& stored, const QString& givenUpper)
+{
+    return stored.isEmpty() || givenUpper == CzechUpper(stored) || givenUpper == CzechUpper(stored.left(1));
+}
+
+// An exact repeat of an earlier record: same surname, same first name.
+bool IsRepeat(const Authors& authors, qsizetype index)
+{
+    for (qsizetype i = 0; i < index; ++i) {
+        if (authors.surnames[i] == authors.surnames[index] && authors.firstNames[i] == authors.firstNames[index]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
                       bool ignoreFirstNames)
 {
     Judgement judgement;
     const QString givenSurname = CzechUpper(surname);
+    const QString givenFirstName = CzechUpper(firstName);
+    bool surnameFound = false;
     const qsizetype count = std::min(authors.surnames.size(), authors.firstNames.size());
     for (qsizetype i = 0; i < count; ++i) {
         if (CzechUpper(authors.surnames[i]) != givenSurname) {
             continue;
         }
-        // Only the first author with that surname decides.
         const QString& stored = authors.firstNames[i];
-        if (stored.isEmpty()) {
-            judgement.outcome = Outcome::Good;
-            return judgement;
-        }
-        const QString storedUpper = CzechUpper(stored);
+        // With the option on, the first author of that surname stands in for
+        // the first name, and the surname alone is enough.
         if (ignoreFirstNames) {
-            judgement.substitutedFirstName = storedUpper;
-            judgement.firstNameSubstituted = true;
+            if (!stored.isEmpty()) {
+                judgement.substitutedFirstName = CzechUpper(stored);
+                judgement.firstNameSubstituted = true;
+            }
             judgement.outcome = Outcome::Good;
             return judgement;
         }
-        const QString given = CzechUpper(firstName);
-        const bool fullOrInitial = given == storedUpper || given == CzechUpper(stored.left(1));
-        judgement.outcome = fullOrInitial ? Outcome::Good : Outcome::FirstNameWrong;
-        return judgement;
+        // Co-authors may share a surname: any of them may be meant.
+        if (AcceptsFirstName(stored, givenFirstName)) {
+            judgement.outcome = Outcome::Good;
+            return judgement;
+        }
+        surnameFound = true;
     }
-    judgement.outcome = Outcome::SurnameNotFound;
+    judgement.outcome = surnameFound ? Outcome::FirstNameWrong : Outcome::SurnameNotFound;
     return judgement;
 }
 
@@ -45,9 +69,7 @@ QString AuthorsText(const Authors& authors, AuthorsForm form)
     for (qsizetype i = 0; i < count; ++i) {
         const QString& surname = authors.surnames[i];
         const QString& firstName = authors.firstNames[i];
-        // A plain substring test: it also passes over a surname that stands
-        // inside a longer name already written.
-        if (text.contains(surname)) {
+        if (IsRepeat(authors, i)) {
             continue;
         }
         text += surname;

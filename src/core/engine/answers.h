@@ -21,14 +21,17 @@ struct Judgement {
     bool firstNameSubstituted = false;
 };
 
-// Judges a given surname and first name against the authors of a work: the
-// first author whose surname equals the given one in upper case decides.
+// Judges a given surname and first name against the authors of a work: good
+// when any author whose surname equals the given one in upper case accepts the
+// first name; with ignoreFirstNames the first such author's first name stands
+// in for the given one.
 Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
                       bool ignoreFirstNames);
 
 // How the correct authors are written. FormA always writes "surname first/",
 // FormB (also the skipped-work line) leaves out the blank when the first name
-// is empty. A surname already contained in the text is not written again.
+// is empty. A record that repeats an earlier one exactly (same surname, same
+// first name) is written once.
 enum class AuthorsForm { FormA, FormB };
 QString AuthorsText(const Authors& authors, AuthorsForm form);
 
