@@ -2,6 +2,7 @@
 #include "database/works_scans.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
+#include "text/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -87,9 +88,37 @@ INSTANTIATE_TEST_SUITE_P(
         SubsetCase{"FirstTopicAfterStrayLines", "stray\n-*-\nT1\n++\nA\nSa\nFa\n-*-\nT2\n",
                    {true, false}, std::string(kFirstTopic), 1},
         SubsetCase{"DatabaseWithoutTopics", "++\nA\nSa\nFa\n", {true}, "", 0},
+        SubsetCase{"ByteOrderMarkKept", "\xEF\xBB\xBF" + std::string(kDatabase), {true, false, false, false},
+                   "\xEF\xBB\xBF" + std::string(kFirstTopic), 1},
+        SubsetCase{"Utf8LettersCopiedAsTheyAre", "-*-\nT1\n++\nM\xC3\xA1j\nM\xC3\xA1" "cha\nK\n", {true},
+                   "++\r\nM\xC3\xA1j\r\nM\xC3\xA1" "cha\r\nK\r\n", 1},
         SubsetCase{"HeaderAsLastLine", "-*-\nT1\n++\nA\nSa\nFa\n-*-", {true, true},
                    std::string(kFirstTopic), 1}),
     [](const ::testing::TestParamInfo<SubsetCase>& info) { return info.param.name; });
+
+// The program reads the subset file in the encoding found in it: the same as
+// the database's.
+TEST(TestSubset, KeepsTheDatabaseEncoding)
+{
+    struct Row {
+        const char* name;
+        std::string database;
+        TextEncoding encoding;
+    };
+    const std::string topics = "-*-\r\nA\r\n++\r\nX\r\nY\r\nZ\r\n-*-\r\nB\r\n++\r\n";
+    const Row rows[] = {
+        {"Cp1250WithIsolatedC4", topics + "\xC4" "ber\r\n\xC8" "apek\r\nK\r\n", TextEncoding::Cp1250},
+        {"Utf8", topics + "\xC3\x9C" "ber\r\n\xC4\x8C" "apek\r\nK\r\n", TextEncoding::Utf8},
+        {"Utf8WithMark", "\xEF\xBB\xBF" + topics + "Uber\r\nCapek\r\nK\r\n", TextEncoding::Utf8},
+    };
+    for (const Row& row : rows) {
+        TempFolder folder;
+        const auto database = folder.Write("verzant.ini", row.database);
+        WriteTestSubset(database, folder / "aktualni.ini", {false, true});
+        EXPECT_EQ(DetectFileEncoding(database), row.encoding) << row.name;
+        EXPECT_EQ(DetectFileEncoding(folder / "aktualni.ini"), row.encoding) << row.name;
+    }
+}
 
 TEST(TestSubset, ReplacesEarlierSubset)
 {

@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongLastLineWithoutEnd", "a\n" + kLong, {"a", kLong}},
         LineCase{"LongLineWithLoneCrs", kLong + "\r" + kLong + "\n", {kLong + kLong}},
         LineCase{"CrLfSplitByBlock", kToBlockEnd + "\r\nz\r\n", {kToBlockEnd, "z"}},
-        LineCase{"CtrlZInLaterBlock", kLong + "\nb\x1a" "c\n", {kLong, "b"}}),
+        LineCase{"CtrlZInLaterBlock", kLong + "\nb\x1a" "c\n", {kLong, "b"}},
+        LineCase{"ByteOrderMarkPassedOver", "\xEF\xBB\xBF-*-\r\nx\r\n", {"-*-", "x"}},
+        LineCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+        LineCase{"ByteOrderMarkLaterKept", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 // Many short lines across many block borders, against a plain model: split

@@ -2,6 +2,7 @@
 
 #include "text/file_error.h"
 #include "text/line_reader.h"
+#include "text/text_encoding.h"
 #include "works_scans.h"
 
 #include <cerrno>
@@ -34,6 +35,8 @@ public:
     }
     SubsetWriter(const SubsetWriter&) = delete;
     SubsetWriter& operator=(const SubsetWriter&) = delete;
+
+    void Write(std::string_view bytes) { pending_.append(bytes); }
 
     void WriteLine(std::string_view text)
     {
@@ -78,6 +81,11 @@ void WriteTestSubset(const std::filesystem::path& database, const std::filesyste
 
     // Lines before the first header belong to no topic (topic 0). A topic's
     // name line goes with its header, as the topic list reads it.
+    // The subset keeps the database's encoding, mark included.
+    if (!reader.AtEnd() && reader.StartsWithByteOrderMark()) {
+        writer.Write(kUtf8ByteOrderMark);
+    }
+
     std::size_t topic = 0;
     bool nameNext = false;
     bool copying = false;

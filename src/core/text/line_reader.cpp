@@ -1,6 +1,7 @@
 #include "line_reader.h"
 
 #include "file_error.h"
+#include "text_encoding.h"
 
 #include <algorithm>
 #include <bit>
@@ -370,6 +371,17 @@ bool LineReader::FillBuffer()
         ReadNextBlock();
     }
     ScanBlock();
+    if (atFileStart_) {
+        atFileStart_ = false;
+        // The byte-order mark of a UTF-8 file is no part of its first line.
+        startsWithByteOrderMark_ = std::string_view(block_, end_).starts_with(kUtf8ByteOrderMark);
+        if (startsWithByteOrderMark_) {
+            begin_ = kUtf8ByteOrderMark.size();
+            if (begin_ == end_) {
+                return FillBuffer();
+            }
+        }
+    }
     if (fileDone_ && fd_ >= 0) {
         ::close(fd_); // a mapped window stays readable
         fd_ = -1;

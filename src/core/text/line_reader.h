@@ -16,6 +16,7 @@ namespace verzant {
 //  - A last line without a line end is read whole; a file ending with a line
 //    end has no further empty line.
 //  - Reading past the end gives empty lines.
+//  - A UTF-8 byte-order mark at the start of the file is passed over.
 // Memory use does not depend on the file's size, only on the longest line.
 class LineReader {
 public:
@@ -43,6 +44,10 @@ public:
         }
         return NextLineSlow();
     }
+
+    // True once the first block is read when the file starts with a UTF-8
+    // byte-order mark.
+    bool StartsWithByteOrderMark() const { return startsWithByteOrderMark_; }
 
     // The next line as a copy.
     std::string ReadLine() { return std::string(NextLine()); }
@@ -101,6 +106,8 @@ private:
     std::size_t nextEnd_ = 0;
     bool blockHasLoneCr_ = false;
     bool fileDone_ = false; // no more bytes come from the file
+    bool atFileStart_ = true;
+    bool startsWithByteOrderMark_ = false;
     std::string longLine_;  // a line over blocks, or one without its lone CRs
 };
 

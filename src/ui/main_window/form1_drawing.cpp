@@ -7,7 +7,7 @@
 #include "platform/controls.h"
 #include "platform/message_box.h"
 #include "results_window/tform3.h"
-#include "text/cp1250.h"
+#include "text/text_encoding.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,11 +25,11 @@ bool ListHolds(const QListWidget* list, const QString& title)
     return false;
 }
 
-std::unordered_set<std::string> TitlesOf(const QListWidget* list)
+std::unordered_set<std::string> TitlesOf(const QListWidget* list, verzant::TextEncoding encoding)
 {
     std::unordered_set<std::string> titles;
     for (int row = 0; row < list->count(); ++row)
-        titles.insert(verzant::ToCp1250(list->item(row)->text()));
+        titles.insert(verzant::EncodeText(list->item(row)->text(), encoding));
     return titles;
 }
 
@@ -46,17 +46,18 @@ void TForm1::Losuj()
     }
 
     bool exhaustionChecked = false;
+    const verzant::TextEncoding encoding = verzant::DetectFileEncoding(testFile.path);
     for (;;) {
         testFile.open = true;
         const int n = random_.Next(worksInTest);
-        currentTitle = verzant::FromCp1250(verzant::ReadWorkAt(testFile.path, n).title);
+        currentTitle = verzant::DecodeText(verzant::ReadWorkAt(testFile.path, n).title, encoding);
         if (!ListHolds(ListBox2, currentTitle))
             break;
         // A repeat: make sure once that some title is left to draw, so the
         // draw cannot go on for ever.
         if (!exhaustionChecked) {
             exhaustionChecked = true;
-            if (!verzant::ContainsTitleOutside(testFile.path, TitlesOf(ListBox2))) {
+            if (!verzant::ContainsTitleOutside(testFile.path, TitlesOf(ListBox2, encoding))) {
                 EndWithoutMoreTitles();
                 return;
             }
@@ -104,12 +105,14 @@ void TForm1::Button1Click()
 
 verzant::Authors TForm1::LookUpAuthorsOf(const QString& title)
 {
-    const verzant::AuthorList found = verzant::LookUpAuthors(DatabasePath(), verzant::ToCp1250(title));
+    const auto database = DatabasePath();
+    const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
+    const verzant::AuthorList found = verzant::LookUpAuthors(database, verzant::EncodeText(title, encoding));
     authorSurnames.clear();
     authorFirstNames.clear();
     for (std::size_t i = 0; i < found.surnames.size(); ++i) {
-        authorSurnames.append(verzant::FromCp1250(found.surnames[i]));
-        authorFirstNames.append(verzant::FromCp1250(found.firstNames[i]));
+        authorSurnames.append(verzant::DecodeText(found.surnames[i], encoding));
+        authorFirstNames.append(verzant::DecodeText(found.firstNames[i], encoding));
     }
     return verzant::Authors{authorSurnames, authorFirstNames};
 }

@@ -10,7 +10,7 @@
 #include "platform/file_places.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
-#include "text/cp1250.h"
+#include "text/text_encoding.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,9 +60,10 @@ void TForm1::FormCreate()
 
         topicCount = 0;
         QWidget* previous = pouzivat_cas;
+        const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
         for (const std::string& name : verzant::ScanTopics(database)) {
             ++topicCount;
-            auto* box = new QCheckBox(verzant::FromCp1250(name), GroupBox3);
+            auto* box = new QCheckBox(verzant::DecodeText(name, encoding), GroupBox3);
             box->setGeometry(8, 16 * topicCount, 340, box->sizeHint().height());
             box->show();
             setTabOrder(previous, box);

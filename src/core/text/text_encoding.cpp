@@ -1,0 +1,162 @@
+#include "text_encoding.h"
+
+#include "cp1250.h"
+#include "file_error.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace verzant {
+
+namespace {
+
+constexpr char kEndOfText = '\x1A'; // Ctrl+Z
+
+bool IsHigh(char c)
+{
+    return static_cast<unsigned char>(c) > 0x7F;
+}
+
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::filesystem::path& path)
+        : path_(path)
+        , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        if (fd_ < 0) {
+            ThrowFileError(path_, "otevřít");
+        }
+    }
+    ~ReadOnlyFile() { ::close(fd_); }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Up to size bytes; 0 at the end of the file.
+    std::size_t Read(char* into, std::size_t size)
+    {
+        ssize_t count = 0;
+        do {
+            count = ::read(fd_, into, size);
+        } while (count < 0 && errno == EINTR);
+        if (count < 0) {
+            ThrowFileError(path_, "číst");
+        }
+        return static_cast<std::size_t>(count);
+    }
+
+private:
+    std::filesystem::path path_;
+    int fd_;
+};
+
+} // namespace
+
+std::size_t Utf8SequenceLength(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return 0;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 0;
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        secondLow = lead == 0xE0 ? 0xA0 : 0x80; // no overlong forms
+        secondHigh = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        secondLow = lead == 0xF0 ? 0x90 : 0x80;
+        secondHigh = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) {
+        return 0;
+    }
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    if (second < secondLow || second > secondHigh) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if (next < 0x80 || next > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+TextEncoding DetectEncoding(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find(kEndOfText));
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        return TextEncoding::Utf8;
+    }
+    const auto high = std::find_if(bytes.begin(), bytes.end(), IsHigh);
+    if (high == bytes.end()) {
+        return TextEncoding::Cp1250;
+    }
+    const std::string_view rest = bytes.substr(static_cast<std::size_t>(high - bytes.begin()));
+    return Utf8SequenceLength(rest) > 0 ? TextEncoding::Utf8 : TextEncoding::Cp1250;
+}
+
+TextEncoding DetectFileEncoding(const std::filesystem::path& file)
+{
+    ReadOnlyFile input(file);
+    std::array<char, 16 * 1024> chunk{};
+    std::string head; // the start of the file, then only from its first byte above 0x7F on
+    bool atStart = true;
+    for (;;) {
+        const std::size_t count = input.Read(chunk.data(), chunk.size());
+        if (count == 0) {
+            break;
+        }
+        head.append(chunk.data(), count);
+        if (atStart) {
+            atStart = false;
+            if (head.starts_with(kUtf8ByteOrderMark)) {
+                return TextEncoding::Utf8;
+            }
+        }
+        const std::size_t end = head.find(kEndOfText);
+        if (end != std::string::npos) {
+            head.resize(end);
+            break;
+        }
+        // The ASCII before the first byte above 0x7F decides nothing.
+        head.erase(head.begin(), std::find_if(head.begin(), head.end(), IsHigh));
+        if (head.size() >= 4) {
+            break;
+        }
+    }
+    return DetectEncoding(head);
+}
+
+QString DecodeText(std::string_view bytes, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8) {
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    return FromCp1250(bytes);
+}
+
+std::string EncodeText(const QString& text, TextEncoding encoding)
+{
+    if (encoding == TextEncoding::Utf8) {
+        return text.toStdString();
+    }
+    return ToCp1250(text);
+}
+
+const char* EncodingName(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf8 ? "UTF-8" : "windows-1250";
+}
+
+} // namespace verzant
