@@ -1,4 +1,5 @@
 // Checks of the works database that ships with the program.
+#include "database/database_check.h"
 #include "database/works_scans.h"
 #include "text/cp1250.h"
 #include "text/line_reader.h"
@@ -169,6 +170,15 @@ TEST(ShippedDatabase, IsCodePage1250TextWithCrLfLineEnds)
         if (byte == '\n')
             ++line;
     }
+}
+
+// What a teacher's check of the file finds, the release must not have.
+TEST(ShippedDatabase, PassesTheChecker)
+{
+    const CheckReport report = CheckDatabase(kShipped);
+    for (const Problem& problem : report.problems)
+        ADD_FAILURE() << ProblemLine(QStringLiteral("verzant.ini"), problem).toStdString();
+    EXPECT_EQ(report.encoding, TextEncoding::Cp1250);
 }
 
 TEST(ShippedDatabase, FollowsRecordGrammarAndScansAgree)

@@ -1,6 +1,8 @@
 #include "file_error.h"
 
+#include <array>
 #include <cerrno>
+#include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -31,6 +33,42 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
         }
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
+}
+
+ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
+    : path_(path)
+    , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+{
+    if (fd_ < 0) {
+        ThrowFileError(path_, "otevřít");
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    ::close(fd_);
+}
+
+std::size_t ReadOnlyFile::Read(char* into, std::size_t size)
+{
+    ssize_t count = 0;
+    do {
+        count = ::read(fd_, into, size);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        ThrowFileError(path_, "číst");
+    }
+    return static_cast<std::size_t>(count);
+}
+
+std::string ReadOnlyFile::ReadAll()
+{
+    std::string bytes;
+    std::array<char, 64 * 1024> chunk{};
+    while (const std::size_t count = Read(chunk.data(), chunk.size())) {
+        bytes.append(chunk.data(), count);
+    }
+    return bytes;
 }
 
 } // namespace verzant

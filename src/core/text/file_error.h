@@ -27,4 +27,22 @@ private:
 // interruptions. Throws FileError naming the path; the descriptor stays open.
 void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path);
 
+// A file opened for reading; throws FileError naming the path.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::filesystem::path& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    // Up to size bytes; 0 at the end of the file.
+    std::size_t Read(char* into, std::size_t size);
+    // Everything from here to the end of the file.
+    std::string ReadAll();
+
+private:
+    std::filesystem::path path_;
+    int fd_;
+};
+
 } // namespace verzant

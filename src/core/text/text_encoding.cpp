@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace verzant {
 
@@ -19,38 +16,6 @@ bool IsHigh(char c)
 {
     return static_cast<unsigned char>(c) > 0x7F;
 }
-
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const std::filesystem::path& path)
-        : path_(path)
-        , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
-        if (fd_ < 0) {
-            ThrowFileError(path_, "otevřít");
-        }
-    }
-    ~ReadOnlyFile() { ::close(fd_); }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
-    // Up to size bytes; 0 at the end of the file.
-    std::size_t Read(char* into, std::size_t size)
-    {
-        ssize_t count = 0;
-        do {
-            count = ::read(fd_, into, size);
-        } while (count < 0 && errno == EINTR);
-        if (count < 0) {
-            ThrowFileError(path_, "číst");
-        }
-        return static_cast<std::size_t>(count);
-    }
-
-private:
-    std::filesystem::path path_;
-    int fd_;
-};
 
 } // namespace
 
