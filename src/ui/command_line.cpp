@@ -54,8 +54,14 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
                                   QStringLiteral("Vypíše tuto nápovědu a skončí."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Vypíše verzi programu a skončí."));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Zkontroluje databázi děl SOUBOR (bez něj tu, kterou by program "
+                                                  "použil), vypíše nalezené chyby a varování a skončí."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(check);
+    parser.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Databáze děl pro --check."),
+                                 QStringLiteral("[SOUBOR]"));
 
     const bool parsed = parser.parse(arguments);
     if (parser.isSet(help)) {
@@ -65,6 +71,14 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     if (parser.isSet(version)) {
         Print(stdout, QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n');
         return {.exitCode = 0};
+    }
+    if (parser.isSet(check)) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() > 1) {
+            Print(stderr, QStringLiteral("Volba --check zkontroluje jen jeden soubor.\n"));
+            return {.exitCode = 2};
+        }
+        return {.check = true, .checkFile = files.value(0)};
     }
     if (!parsed && unknownOptions == UnknownOptions::Report) {
         Print(stderr, parser.errorText() + QStringLiteral("\nNápovědu vypíše „%1 --help“.\n")

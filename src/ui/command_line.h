@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -8,6 +9,10 @@ struct CommandLineRequest {
     // The program ends at once with this status: help or version printed,
     // or an unknown option reported.
     std::optional<int> exitCode;
+    // "--check [SOUBOR]": only check a works database, without a window; an
+    // empty file means the database the program would use.
+    bool check = false;
+    QString checkFile;
 };
 
 // Whether an unknown option is reported. Before the display is opened the

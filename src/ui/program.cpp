@@ -1,13 +1,35 @@
 #include "program.h"
 
 #include "command_line.h"
+#include "database_check_command.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
 #include "platform/end_signals.h"
+#include "platform/file_places.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QScreen>
 #include <memory>
+
+namespace {
+
+// `verzant --check [FILE]`: no window, so no display is needed.
+int RunCheckCommand(const QString& file)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (!file.isEmpty())
+        return RunDatabaseCheck(std::filesystem::path(QFile::encodeName(file).toStdString()), out, err);
+    const auto database = file_places::FindDatabase();
+    if (!database) {
+        err << QStringLiteral("Soubor \"verzant.ini\" nelze najít. ") << file_places::DatabaseCandidatesLine() << '\n';
+        return 2;
+    }
+    return RunDatabaseCheck(*database, out, err);
+}
+
+} // namespace
 
 void EndOnSignalsAndLogout(QGuiApplication& app)
 {
@@ -20,11 +42,13 @@ int RunProgram(int argc, char** argv)
 {
     SetProgramIdentity();
     {
-        // The help and the version need no display.
+        // The help, the version and the check need no display.
         QCoreApplication withoutDisplay(argc, argv);
-        if (const auto request = ParseCommandLine(withoutDisplay.arguments(), UnknownOptions::Ignore);
-            request.exitCode)
+        const auto request = ParseCommandLine(withoutDisplay.arguments(), UnknownOptions::Ignore);
+        if (request.exitCode)
             return *request.exitCode;
+        if (request.check)
+            return RunCheckCommand(request.checkFile);
     }
     VerzantApplication app(argc, argv);
     const CommandLineRequest request = ParseCommandLine(app.arguments(), UnknownOptions::Report);
