@@ -1,6 +1,7 @@
 // Checks of the works database that ships with the program.
 #include "database/database_check.h"
 #include "database/works_scans.h"
+#include "engine/answers.h"
 #include "text/cp1250.h"
 #include "text/line_reader.h"
 
@@ -179,6 +180,36 @@ TEST(ShippedDatabase, PassesTheChecker)
     for (const Problem& problem : report.problems)
         ADD_FAILURE() << ProblemLine(QStringLiteral("verzant.ini"), problem).toStdString();
     EXPECT_EQ(report.encoding, TextEncoding::Cp1250);
+}
+
+// Answers students give for works with co-authors of one surname and with
+// several name forms, judged as the program judges them.
+TEST(ShippedDatabase, AcceptsCoAuthorsAndSchoolNameForms)
+{
+    struct Row {
+        const char* title;
+        const char* surname;
+        const char* firstName;
+        const char* authorsText;
+    };
+    const Row rows[] = {
+        {"Maryša", "Mrštík", "Vilém", "Mrštíkové/Mrštík Alois/Mrštík Vilém"},
+        {"Maryša", "mrštík", "a", "Mrštíkové/Mrštík Alois/Mrštík Vilém"},
+        {"Božská komedie", "Dante", "", "Alighieri/Dante"},
+        {"Harry Potter a kámen mudrců", "Rowlingová", "", "Rowling/Rowlingová"},
+    };
+    for (const Row& row : rows) {
+        const AuthorList found = LookUpAuthors(kShipped, ToCp1250(QString::fromUtf8(row.title)));
+        Authors authors;
+        for (std::size_t i = 0; i < found.surnames.size(); ++i) {
+            authors.surnames << FromCp1250(found.surnames[i]);
+            authors.firstNames << FromCp1250(found.firstNames[i]);
+        }
+        EXPECT_EQ(JudgeAnswer(authors, QString::fromUtf8(row.surname), QString::fromUtf8(row.firstName), false).outcome,
+                  Outcome::Good)
+            << row.title << ": " << row.surname;
+        EXPECT_EQ(AuthorsText(authors, AuthorsForm::FormB).toStdString(), row.authorsText) << row.title;
+    }
 }
 
 TEST(ShippedDatabase, FollowsRecordGrammarAndScansAgree)
