@@ -8,11 +8,11 @@
 struct CommandLineRequest {
     // The program ends at once with this status: help or version printed,
     // or an unknown option reported.
-    std::optional<int> exitCode;
+    std::optional<int> exitCode = {};
     // "--check [SOUBOR]": only check a works database, without a window; an
     // empty file means the database the program would use.
     bool check = false;
-    QString checkFile;
+    QString checkFile = {};
 };
 
 // Whether an unknown option is reported. Before the display is opened the
