@@ -237,24 +237,25 @@ TEST(LineReader, MissingFileThrowsFileErrorNamingPath)
     }
 }
 
-TEST(LineReader, FileCutShortWhileReadIsReportedNotFatal)
+TEST(LineReader, FileCutShortWhileReadEndsWhereTheFileEnds)
 {
     TempFolder folder;
+    const std::string record = "++\r\nDílo\r\nAutor\r\n\r\n";
     std::string text;
     while (text.size() < 2 * 1024 * 1024) {
-        text += "++\r\nDílo\r\nAutor\r\n\r\n";
+        text += record;
     }
     const auto path = folder.Write("verzant.ini", text);
     LineReader reader(path);
     EXPECT_EQ(reader.NextLine(), "++");
     std::filesystem::resize_file(path, 10);
-    EXPECT_THROW(
-        {
-            while (!reader.AtEnd()) {
-                reader.NextLine();
-            }
-        },
-        FileError);
+    std::size_t lines = 1;
+    while (!reader.AtEnd()) {
+        reader.NextLine();
+        ++lines;
+    }
+    // What was read before the cut, and nothing of what is gone.
+    EXPECT_LT(lines, text.size() / record.size() * 4);
 }
 
 // ---------------------------------------------------------------- Code page

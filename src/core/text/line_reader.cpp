@@ -6,12 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__x86_64__)
@@ -25,14 +21,11 @@ namespace verzant {
 namespace {
 
 // The block scan loads 64 bytes at a time and masks off the bits past the
-// block's end. A block read into the buffer has room for the last load after
-// it; in a mapped window a load never crosses a page, as blocks start on a
-// page and loads are 64-byte aligned within them.
+// block's end; the buffer has room for the last load after its end.
 constexpr std::size_t kWindowSize = 64;
-// Mapped at a time: small, so that the memory a scan touches does not grow
-// with the file.
-constexpr std::size_t kMapSize = 256 * 1024;
-constexpr std::size_t kPrefetchDistance = 4096;
+// Read at a time: small enough to stay in the L2 cache while it is scanned,
+// and the memory a scan uses does not grow with the file.
+constexpr std::size_t kReadSize = 128 * 1024;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
 struct WindowBits {
@@ -124,9 +117,6 @@ template <typename Window>
     std::uint64_t loneCrs = 0;
     std::size_t count = 0;
     for (std::size_t base = 0; base < size; base += kWindowSize) {
-        // A mapped file is read straight from memory, where the processor's
-        // own prefetching stops at every page.
-        __builtin_prefetch(data + base + kPrefetchDistance);
         WindowBits bits = Window::Scan(data + base);
         std::size_t valid = std::min(kWindowSize, size - base);
         if (bits.mayHoldMark) [[unlikely]] {
@@ -274,53 +264,6 @@ FindLineEndsFunction& ChosenFindLineEnds()
     return chosen;
 }
 
-// A file cut shorter by another program while one of its windows is mapped
-// makes the pages past its new end fault with SIGBUS. The guard replaces the
-// window with zero pages, so the reader runs on over zeros, and marks it lost;
-// the reader then reports the change instead of the program dying.
-struct GuardedWindow {
-    const char* begin = nullptr;
-    std::size_t size = 0;
-    bool* lost = nullptr;
-};
-thread_local GuardedWindow guardedWindow;
-struct sigaction previousBusAction;
-
-void OnBusError(int signal, siginfo_t* info, void* context)
-{
-    const GuardedWindow& window = guardedWindow;
-    const auto* address = static_cast<const char*>(info->si_addr);
-    if (window.lost != nullptr && address >= window.begin && address < window.begin + window.size) {
-        ::mmap(const_cast<char*>(window.begin), window.size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS,
-               -1, 0);
-        *window.lost = true;
-        return;
-    }
-    // Not a reader's window: as if the guard were not there.
-    if (previousBusAction.sa_flags & SA_SIGINFO) {
-        if (previousBusAction.sa_sigaction != nullptr) {
-            previousBusAction.sa_sigaction(signal, info, context);
-            return;
-        }
-    } else if (previousBusAction.sa_handler != SIG_DFL && previousBusAction.sa_handler != SIG_IGN) {
-        previousBusAction.sa_handler(signal);
-        return;
-    }
-    ::signal(SIGBUS, SIG_DFL); // the fault repeats on return and ends the program
-}
-
-void InstallBusGuard()
-{
-    static std::once_flag installed;
-    std::call_once(installed, [] {
-        struct sigaction action {};
-        action.sa_sigaction = OnBusError;
-        action.sa_flags = SA_SIGINFO;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGBUS, &action, &previousBusAction);
-    });
-}
-
 } // namespace
 
 LineReader::LineReader(const std::filesystem::path& path)
@@ -336,7 +279,6 @@ LineReader::LineReader(const std::filesystem::path& path)
 
 LineReader::~LineReader()
 {
-    Unmap();
     if (fd_ >= 0) {
         ::close(fd_);
     }
@@ -350,26 +292,18 @@ bool LineReader::FillBuffer()
     endCount_ = 0;
     nextEnd_ = 0;
     blockHasLoneCr_ = false;
-    if (windowLost_) {
-        fileDone_ = true;
-        throw FileError(path_, "se během čtení zkrátil.");
-    }
     if (fileDone_) {
         return false;
     }
-    if (mapping_ && windowUsed_ == windowSize_) {
-        MapNextWindow();
+    if (bufferUsed_ == bufferFilled_) {
+        ReadNextChunk();
         if (fileDone_) {
             return false;
         }
     }
-    if (mapping_) {
-        block_ = window_ + windowUsed_;
-        end_ = std::min(kBlockSize, windowSize_ - windowUsed_);
-        windowUsed_ += end_;
-    } else {
-        ReadNextBlock();
-    }
+    block_ = buffer_.get() + bufferUsed_;
+    end_ = std::min(kBlockSize, bufferFilled_ - bufferUsed_);
+    bufferUsed_ += end_;
     ScanBlock();
     if (atFileStart_) {
         atFileStart_ = false;
@@ -382,94 +316,33 @@ bool LineReader::FillBuffer()
             }
         }
     }
-    if (fileDone_ && fd_ >= 0) {
-        ::close(fd_); // a mapped window stays readable
-        fd_ = -1;
-    }
     return end_ > 0;
 }
 
-// The file is mapped a window at a time instead of copied with read(): the
-// copy out of the page cache costs as much as the whole scan of the lines.
-// The window's pages are the page cache's own (shared, nothing allocated);
-// they count in the resident size only while mapped, and one window is mapped
-// at a time, so a scan touches kMapSize bytes of the file whatever its size.
-// The size is taken anew for every window, so a file that grows or shrinks
-// between windows is read as read() would read it. A file cut shorter by
-// another program while the reader is within one of its windows (for the
-// scans, which read straight through, well under a millisecond a window)
-// faults; the bus-error guard above turns that into a FileError. Editors that
-// save to a new file and rename it over the old one leave the mapped file
-// alone.
-// Where the file cannot be mapped (not a regular file, or mmap fails) the
-// reader goes on with read().
-void LineReader::MapNextWindow()
-{
-    Unmap();
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
-        ThrowFileError(path_, "číst");
-    }
-    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
-    // Some files (those of /proc, for one) say they are empty and yet have
-    // bytes to read.
-    if (!S_ISREG(status.st_mode) || (fileSize == 0 && fileOffset_ == 0)) {
-        mapping_ = false;
-        return;
-    }
-    if (fileOffset_ >= fileSize) {
-        fileDone_ = true;
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kMapSize, fileSize - fileOffset_));
-    void* const window = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_,
-                                static_cast<off_t>(fileOffset_));
-    if (window == MAP_FAILED) {
-        mapping_ = false;
-        if (::lseek(fd_, static_cast<off_t>(fileOffset_), SEEK_SET) < 0) {
-            ThrowFileError(path_, "číst");
-        }
-        return;
-    }
-    window_ = static_cast<const char*>(window);
-    windowSize_ = size;
-    windowUsed_ = 0;
-    fileOffset_ += size;
-    InstallBusGuard();
-    guardedWindow = GuardedWindow{window_, windowSize_, &windowLost_};
-}
-
-void LineReader::Unmap()
-{
-    if (window_ != nullptr) {
-        if (guardedWindow.begin == window_) {
-            guardedWindow = GuardedWindow{};
-        }
-        ::munmap(const_cast<char*>(window_), windowSize_);
-        window_ = nullptr;
-    }
-    windowSize_ = 0;
-    windowUsed_ = 0;
-}
-
-void LineReader::ReadNextBlock()
+// The file is copied with read() into one small buffer, used again for every
+// chunk. Mapping the file instead saves the copy, but where page faults are
+// dear (some virtual machines) a mapped scan took three times as long as
+// wc -l, while the copy into a buffer that stays in the L2 cache costs the
+// same on every machine. A file that shrinks or grows while it is read is
+// read as far as it reaches.
+void LineReader::ReadNextChunk()
 {
     if (!buffer_) {
-        buffer_.reset(new char[kBlockSize + kWindowSize]());
+        buffer_.reset(new char[kReadSize + kWindowSize]()); // room for the last 64-byte load
     }
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer_.get(), kBlockSize);
+        count = ::read(fd_, buffer_.get(), kReadSize);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         ThrowFileError(path_, "číst");
     }
-    block_ = buffer_.get();
-    end_ = static_cast<std::size_t>(count);
+    bufferFilled_ = static_cast<std::size_t>(count);
+    bufferUsed_ = 0;
     if (count == 0) {
         fileDone_ = true;
+        ::close(fd_);
+        fd_ = -1;
     }
 }
 
@@ -514,8 +387,7 @@ std::string_view LineReader::NextLineSlow()
     if (nextEnd_ == endCount_) {
         return ReadSpanningLine(begin_);
     }
-    // A block with lone CRs: the line is copied without them (a mapped block
-    // cannot be changed in place).
+    // A block with lone CRs: the line is copied without them.
     const std::size_t lineEnd = Position(lineEnds_[nextEnd_++]);
     longLine_.assign(block_ + begin_, lineEnd - begin_);
     begin_ = lineEnd + 1;

@@ -10,7 +10,7 @@
 
 namespace verzant {
 
-// Reads a text file line by line, in blocks taken straight from the page cache.
+// Reads a text file line by line, a block at a time.
 //  - CR LF or LF ends a line; a CR not followed by LF is dropped from the text.
 //  - Ctrl+Z (byte 26) ends the file: nothing after it is read.
 //  - A last line without a line end is read whole; a file ending with a line
@@ -77,9 +77,7 @@ private:
 
     std::string_view NextLineSlow();
     bool FillBuffer();
-    void MapNextWindow();
-    void ReadNextBlock();
-    void Unmap();
+    void ReadNextChunk();
     void ScanBlock();
     std::string_view ReadSpanningLine(std::size_t start);
 
@@ -89,15 +87,10 @@ private:
     std::size_t begin_ = 0;       // first unread byte of the block
     std::size_t end_ = 0;         // one past the last valid byte of the block
 
-    // The file is read through a small window mapped from the page cache
-    // (see MapNextWindow), or, where it cannot be mapped, copied into buffer_.
-    const char* window_ = nullptr;
-    std::size_t windowSize_ = 0;
-    std::size_t windowUsed_ = 0;      // bytes of the window handed out as blocks
-    std::uint64_t fileOffset_ = 0;    // of the next window
-    bool mapping_ = true;
-    bool windowLost_ = false; // the file was cut short under the mapped window
+    // The chunk of the file read last (see ReadNextChunk), handed out as blocks.
     std::unique_ptr<char[]> buffer_;
+    std::size_t bufferFilled_ = 0;
+    std::size_t bufferUsed_ = 0;
 
     // Found in one pass when a block is loaded: every line end of the block,
     // and whether the block holds a CR that is not part of a CR LF.
