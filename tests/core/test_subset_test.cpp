@@ -2,6 +2,7 @@
 #include "database/works_scans.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
+#include "text/line_reader.h"
 #include "text/text_encoding.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,90 @@ TEST(TestSubset, LargeTopicCopiedWhole)
     EXPECT_TRUE(copied == expected) << copied.size() << " bytes instead of " << expected.size()
                                     << ", starting: " << copied.substr(0, 40);
 }
+
+// The subset written line by line, each line's text followed by CR LF: what
+// copying whole runs of lines must give.
+std::string LineByLineSubset(const std::filesystem::path& database, const std::vector<bool>& selected)
+{
+    std::string subset;
+    std::size_t topic = 0;
+    bool copying = false;
+    LineReader reader(database);
+    while (!reader.AtEnd()) {
+        const std::string line = reader.ReadLine();
+        if (line == "-*-") {
+            if (++topic > selected.size()) {
+                break;
+            }
+            copying = selected[topic - 1];
+            reader.NextLine(); // the name
+        } else if (copying) {
+            subset += line + "\r\n";
+        }
+    }
+    return subset;
+}
+
+// Mostly CR LF lines, long enough to cross the reader's blocks and its
+// buffer, with some LF-only lines, lone CRs in one topic and a line longer
+// than a block in another.
+std::string MixedTopics(int topics, std::string_view last)
+{
+    std::string text = "pred prvnim\r\n++\r\nX\r\nY\r\nZ\r\n";
+    for (int topic = 0; topic < topics; ++topic) {
+        text += "-*-" + std::string(topic % 3 == 0 ? "\n" : "\r\n") + "Okruh " + std::to_string(topic) + "\r\n";
+        for (int record = 0; record < 700 + 37 * topic; ++record) {
+            const std::string_view end = record % 7 == 0 ? "\n" : topic == 3 && record == 50 ? "\rx\r\n" : "\r\n";
+            text += "++" + std::string(end) + "Dilo " + std::to_string(record) + "\r\nAutor\r\nJmeno" + std::string(end);
+        }
+        if (topic == 5) {
+            text += std::string(40'000, 'w') + "\r\n";
+        }
+    }
+    return text + std::string(last);
+}
+
+struct CopyCase {
+    std::string name;
+    std::string database;
+    std::vector<bool> selected;
+
+    friend void PrintTo(const CopyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class SubsetCopyTest : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(SubsetCopyTest, SameAsLineByLine)
+{
+    const CopyCase& row = GetParam();
+    TempFolder folder;
+    const auto database = folder.Write("verzant.ini", row.database);
+    WriteTestSubset(database, folder / "aktualni.ini", row.selected);
+
+    const std::string copied = folder.Read("aktualni.ini");
+    const std::string expected = LineByLineSubset(database, row.selected);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_TRUE(copied == expected) << copied.size() << " bytes instead of " << expected.size();
+}
+
+std::vector<bool> Every(int count, int step, int first = 0)
+{
+    std::vector<bool> selected(static_cast<std::size_t>(count));
+    for (int i = first; i < count; i += step) {
+        selected[static_cast<std::size_t>(i)] = true;
+    }
+    return selected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Databases, SubsetCopyTest,
+    ::testing::Values(CopyCase{"EveryOtherTopic", MixedTopics(12, ""), Every(12, 2)},
+                      CopyCase{"AllTopics", MixedTopics(12, ""), Every(12, 1)},
+                      CopyCase{"LastTopicWithoutFinalLineEnd", MixedTopics(8, "++\r\nK\r\nS\r\nF"), Every(8, 7)},
+                      CopyCase{"LastLineCrOnly", MixedTopics(8, "konec\r"), Every(8, 1, 7)},
+                      CopyCase{"CutByCtrlZ", MixedTopics(8, "pred koncem\r\n\x1a++\r\nA\r\n"), Every(8, 3, 1)},
+                      CopyCase{"LinesCrOnly", "-*-\nT\n++\rA\rS\r\nF\r\n-*-\nT2\n++\r\nB\r\n", {true, true}}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
 
 TEST(TestSubset, FileErrors)
 {

@@ -15,7 +15,8 @@ namespace verzant {
 
 namespace {
 
-// Collects the output and writes it in large chunks.
+// Collects the output and writes it in large chunks. Lines that already end
+// in CR LF are copied as they stand, a run of neighbouring lines at a time.
 class SubsetWriter {
 public:
     explicit SubsetWriter(const std::filesystem::path& path)
@@ -25,7 +26,7 @@ public:
         if (fd_ < 0) {
             ThrowFileError(path_, "vytvořit");
         }
-        pending_.reserve(kChunkSize + 4096);
+        pending_.reserve(2 * kChunkSize);
     }
     ~SubsetWriter()
     {
@@ -36,19 +37,41 @@ public:
     SubsetWriter(const SubsetWriter&) = delete;
     SubsetWriter& operator=(const SubsetWriter&) = delete;
 
-    void Write(std::string_view bytes) { pending_.append(bytes); }
-
-    void WriteLine(std::string_view text)
+    void Write(std::string_view bytes)
     {
-        pending_.append(text);
-        pending_.append("\r\n");
-        if (pending_.size() >= kChunkSize) {
-            Flush();
+        EndRun();
+        Append(bytes);
+    }
+
+    void WriteLine(std::string_view text, bool crLfFollows)
+    {
+        if (crLfFollows && text.data() == runEnd_) {
+            runEnd_ += text.size() + 2;
+            return;
         }
+        EndRun();
+        if (crLfFollows) {
+            runBegin_ = text.data();
+            runEnd_ = text.data() + text.size() + 2;
+            return;
+        }
+        Append(text);
+        Append("\r\n");
+    }
+
+    // Called before the bytes of the run are overwritten.
+    void EndRun()
+    {
+        if (runBegin_ != runEnd_) {
+            Append(std::string_view(runBegin_, static_cast<std::size_t>(runEnd_ - runBegin_)));
+        }
+        runBegin_ = nullptr;
+        runEnd_ = nullptr;
     }
 
     void Close()
     {
+        EndRun();
         Flush();
         const int fd = fd_;
         fd_ = -1;
@@ -58,7 +81,15 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunkSize = 64 * 1024;
+    static constexpr std::size_t kChunkSize = 128 * 1024;
+
+    void Append(std::string_view bytes)
+    {
+        pending_.append(bytes);
+        if (pending_.size() >= kChunkSize) {
+            Flush();
+        }
+    }
 
     void Flush()
     {
@@ -69,6 +100,45 @@ private:
     std::filesystem::path path_;
     int fd_ = -1;
     std::string pending_;
+    const char* runBegin_ = nullptr; // lines to copy as they stand, not yet in pending_
+    const char* runEnd_ = nullptr;
+};
+
+// Lines before the first header belong to no topic (topic 0). A topic's name
+// line goes with its header, as the topic list reads it.
+class TopicCopier {
+public:
+    TopicCopier(SubsetWriter& writer, const std::vector<bool>& topicSelected)
+        : writer_(writer)
+        , topicSelected_(topicSelected)
+    {
+    }
+
+    bool operator()(std::string_view line, bool crLfFollows)
+    {
+        if (nameNext_) {
+            nameNext_ = false;
+        } else if (line == kTopicHeader) {
+            ++topic_;
+            if (topic_ > topicSelected_.size()) {
+                return false;
+            }
+            copying_ = topicSelected_[topic_ - 1];
+            nameNext_ = true;
+        } else if (copying_) {
+            writer_.WriteLine(line, crLfFollows);
+        }
+        return true;
+    }
+
+    void BlockDone() { writer_.EndRun(); }
+
+private:
+    SubsetWriter& writer_;
+    const std::vector<bool>& topicSelected_;
+    std::size_t topic_ = 0;
+    bool nameNext_ = false;
+    bool copying_ = false;
 };
 
 } // namespace
@@ -78,32 +148,11 @@ void WriteTestSubset(const std::filesystem::path& database, const std::filesyste
 {
     LineReader reader(database);
     SubsetWriter writer(subset);
-
-    // Lines before the first header belong to no topic (topic 0). A topic's
-    // name line goes with its header, as the topic list reads it.
     // The subset keeps the database's encoding, mark included.
     if (!reader.AtEnd() && reader.StartsWithByteOrderMark()) {
         writer.Write(kUtf8ByteOrderMark);
     }
-
-    std::size_t topic = 0;
-    bool nameNext = false;
-    bool copying = false;
-    reader.ForEachLine([&](std::string_view line) {
-        if (nameNext) {
-            nameNext = false;
-        } else if (line == kTopicHeader) {
-            ++topic;
-            if (topic > topicSelected.size()) {
-                return false;
-            }
-            copying = topicSelected[topic - 1];
-            nameNext = true;
-        } else if (copying) {
-            writer.WriteLine(line);
-        }
-        return true;
-    });
+    reader.ForEachLine(TopicCopier(writer, topicSelected));
     writer.Close();
 }
 

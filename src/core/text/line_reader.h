@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace verzant {
@@ -56,6 +57,11 @@ public:
     // false or the file ends; the same lines as NextLine gives, each valid
     // during its call only. The fastest way through a whole file: the loop
     // keeps its place in registers.
+    // For copying lines through unchanged, a visitor may take
+    // (std::string_view line, bool crLfFollows) instead: crLfFollows says
+    // that the line's CR LF stands right after it in the same memory, so that
+    // such lines next to each other can be copied as one run of bytes. It
+    // must then have BlockDone(), called before that memory is used again.
     template <typename Visit>
     void ForEachLine(Visit visit);
 
@@ -107,6 +113,7 @@ private:
 template <typename Visit>
 void LineReader::ForEachLine(Visit visit)
 {
+    constexpr bool copiesThrough = std::is_invocable_v<Visit&, std::string_view, bool>;
     // The place in the block is kept in locals, and visit is called from
     // one place only, so that it is inlined and its own state can stay in
     // registers too.
@@ -117,12 +124,17 @@ void LineReader::ForEachLine(Visit visit)
     std::size_t next = nextEnd_;
     for (;;) {
         std::string_view line;
+        bool crLfFollows = false;
         if (next < count) [[likely]] {
             const std::uint16_t lineEnd = ends[next++];
             line = std::string_view(block + begin, TextEnd(lineEnd) - begin);
+            crLfFollows = (lineEnd & kCrBeforeLf) != 0;
             begin = Position(lineEnd) + 1;
         } else {
             // The end of the block, a line over blocks, or a block with lone CRs.
+            if constexpr (copiesThrough) {
+                visit.BlockDone();
+            }
             begin_ = begin;
             nextEnd_ = next;
             if (AtEnd()) {
@@ -130,7 +142,7 @@ void LineReader::ForEachLine(Visit visit)
             }
             const bool slow = nextEnd_ == endCount_ || blockHasLoneCr_;
             if (slow) {
-                line = NextLineSlow();
+                line = NextLineSlow(); // a copy: no CR LF after it
             }
             block = block_;
             count = blockHasLoneCr_ ? 0 : endCount_;
@@ -140,7 +152,13 @@ void LineReader::ForEachLine(Visit visit)
                 continue; // a new block, read the quick way
             }
         }
-        if (!visit(line)) {
+        bool more = false;
+        if constexpr (copiesThrough) {
+            more = visit(line, crLfFollows);
+        } else {
+            more = visit(line);
+        }
+        if (!more) {
             break;
         }
     }
