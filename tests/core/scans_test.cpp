@@ -252,5 +252,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TitlesLeftCase{"EmptyFile", "", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------------- one start-up pass
+
+struct OverviewCase {
+    std::string name;
+    std::string database;
+
+    friend void PrintTo(const OverviewCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class OverviewTest : public ::testing::TestWithParam<OverviewCase> {};
+
+TEST_P(OverviewTest, AgreesWithSeparateScans)
+{
+    TempFolder folder;
+    const auto database = folder.Write("verzant.ini", GetParam().database);
+    const DatabaseOverview overview = ScanOverview(database);
+    const auto names = ScanTopics(database);
+    EXPECT_EQ(overview.topicNames, names);
+    EXPECT_EQ(overview.worksPerTopic, CountWorksPerTopic(database, static_cast<int>(names.size())));
+    EXPECT_EQ(overview.hasRecordMarker, ContainsRecordMarker(database));
+    EXPECT_EQ(overview.hasTopicHeader, ContainsTopicHeader(database));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Databases, OverviewTest,
+    ::testing::Values(OverviewCase{"Usual", std::string(kDatabase)},
+                      OverviewCase{"Empty", ""},
+                      OverviewCase{"WithoutTopics", "++\nA\nS\nF\n++\nB\nS\nF"},
+                      OverviewCase{"OnlyHeaders", "-*-\nA\n-*-\nB\n-*-"},
+                      OverviewCase{"RecordsBeforeFirstHeader", "++\nA\nS\nF\n-*-\nT\n++\nB\nS\nF\n"},
+                      OverviewCase{"NameIsAHeader", "-*-\n-*-\n++\nA\nS\nF\n-*-\nT\n++\nB\nS\nF\n"},
+                      OverviewCase{"NameIsAMarker", "-*-\n++\nA\nS\nF\n-*-\nT\n"},
+                      OverviewCase{"MarkerLastLine", "-*-\nT\n++"},
+                      OverviewCase{"CrOnlyLines", "-*-\rT\r++\rA\rS\rF\r"}),
+    [](const ::testing::TestParamInfo<OverviewCase>& info) { return info.param.name; });
+
 } // namespace
 } // namespace verzant

@@ -71,6 +71,45 @@ bool ContainsTopicHeader(const std::filesystem::path& database)
     return ContainsLine(database, kTopicHeader);
 }
 
+DatabaseOverview ScanOverview(const std::filesystem::path& database)
+{
+    DatabaseOverview overview;
+    auto& names = overview.topicNames;
+    auto& counts = overview.worksPerTopic;
+    bool nameNext = false;
+    // The works are counted as CountWorksPerTopic counts them: by every
+    // header line, a name line that is a header included.
+    std::size_t headers = 0;
+    LineReader reader(database);
+    reader.ForEachLine([&](std::string_view line) {
+        const bool header = line == kTopicHeader;
+        if (nameNext) {
+            names.emplace_back(line);
+            nameNext = false;
+        } else if (header) {
+            nameNext = true;
+        }
+        if (header) {
+            ++headers;
+            overview.hasTopicHeader = true;
+        } else if (line == kRecordMarker) {
+            overview.hasRecordMarker = true;
+            if (headers > 0) {
+                if (counts.size() < headers) {
+                    counts.resize(headers);
+                }
+                ++counts[headers - 1];
+            }
+        }
+        return true;
+    });
+    if (nameNext) {
+        names.emplace_back();
+    }
+    counts.resize(names.size());
+    return overview;
+}
+
 int CountWorks(const std::filesystem::path& file)
 {
     int count = 0;

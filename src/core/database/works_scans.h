@@ -41,6 +41,17 @@ std::vector<int> CountWorksPerTopic(const std::filesystem::path& database, int t
 bool ContainsRecordMarker(const std::filesystem::path& database);
 bool ContainsTopicHeader(const std::filesystem::path& database);
 
+// The start-up's questions, answered in one pass: the same answers as
+// ScanTopics, CountWorksPerTopic for that many topics, ContainsRecordMarker
+// and ContainsTopicHeader.
+struct DatabaseOverview {
+    std::vector<std::string> topicNames;
+    std::vector<int> worksPerTopic;
+    bool hasRecordMarker = false;
+    bool hasTopicHeader = false;
+};
+DatabaseOverview ScanOverview(const std::filesystem::path& database);
+
 // Number of record markers in the file.
 int CountWorks(const std::filesystem::path& file);
 
