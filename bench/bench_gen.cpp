@@ -4,10 +4,12 @@
 //   verzant_bench_gen write RECORDS FILE [marker-at-end]
 //       prints the size in bytes, the records, the topics and the last title
 //       (code page 1250), one a line
-//   verzant_bench_gen scan SCAN FILE [ARGUMENT]
+//   verzant_bench_gen scan SCAN FILE [ARGUMENT [K]]
 //       prints the scan's result in short; ARGUMENT is the number of topics
 //       for CountWorksPerTopic and WriteTestSubset, k for ReadWorkAt and the
-//       title for LookUpAuthors; WriteTestSubset writes FILE.subset
+//       title for LookUpAuthors; WriteTestSubset writes FILE.subset.
+//       ScanOverview is the start-up's one pass; Answer is what judging one
+//       answer reads: the authors of the title, then the draw of record K
 //
 // VERZANT_BLOCK_SCAN chooses the reader's block scan (see block_scan_choice.h).
 // Only the core's reading code is linked in (no Qt), so that the process
@@ -45,7 +47,8 @@ int Write(int records, const char* file, bool markerAtEnd)
     return 0;
 }
 
-int Scan(std::string_view scan, const std::filesystem::path& file, const std::string& argument)
+int Scan(std::string_view scan, const std::filesystem::path& file, const std::string& argument,
+         const std::string& k)
 {
     if (scan == "CountWorks") {
         std::printf("%d\n", CountWorks(file));
@@ -61,6 +64,13 @@ int Scan(std::string_view scan, const std::filesystem::path& file, const std::st
         std::printf("%d\n", ContainsRecordMarker(file) ? 1 : 0);
     } else if (scan == "ReadWorkAt") {
         std::printf("%s\n", ReadWorkAt(file, std::stoi(argument)).title.c_str());
+    } else if (scan == "ScanOverview") {
+        const DatabaseOverview overview = ScanOverview(file);
+        std::printf("%zu %d %d\n", overview.topicNames.size(), overview.hasRecordMarker ? 1 : 0,
+                    overview.hasTopicHeader ? 1 : 0);
+    } else if (scan == "Answer") {
+        const std::size_t authors = LookUpAuthors(file, argument).surnames.size();
+        std::printf("%zu %s\n", authors, ReadWorkAt(file, std::stoi(k)).title.c_str());
     } else if (scan == "LookUpAuthors") {
         std::printf("%zu\n", LookUpAuthors(file, argument).surnames.size());
     } else if (scan == "WriteTestSubset") {
@@ -91,7 +101,8 @@ int main(int argc, char** argv)
             if (!bench::UseBlockScanFromEnvironment()) {
                 return 2;
             }
-            return Scan(args[1], args[2], args.size() > 3 ? args[3] : std::string("0"));
+            return Scan(args[1], args[2], args.size() > 3 ? args[3] : std::string("0"),
+                        args.size() > 4 ? args[4] : std::string("0"));
         }
         return Usage();
     } catch (const std::exception& error) {

@@ -57,9 +57,12 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Zkontroluje databázi děl SOUBOR (bez něj tu, kterou by program "
                                                   "použil), vypíše nalezené chyby a varování a skončí."));
+    QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"));
+    quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(check);
+    parser.addOption(quitAfterShow);
     parser.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Databáze děl pro --check."),
                                  QStringLiteral("[SOUBOR]"));
 
@@ -85,5 +88,5 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
                                                .arg(QCoreApplication::applicationName()));
         return {.exitCode = 2};
     }
-    return {};
+    return {.quitAfterShow = parser.isSet(quitAfterShow)};
 }

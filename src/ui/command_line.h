@@ -13,6 +13,9 @@ struct CommandLineRequest {
     // empty file means the database the program would use.
     bool check = false;
     QString checkFile = {};
+    // End the process at the main window's first frame (--quit-after-show, not
+    // in the help): for the start-up benchmark in bench/compare.sh.
+    bool quitAfterShow = false;
 };
 
 // Whether an unknown option is reported. Before the display is opened the

@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/end_signals.h"
 #include "platform/file_places.h"
+#include "platform/first_frame.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,6 +65,8 @@ int RunProgram(int argc, char** argv)
     form1->CreateSecondaryWindows();
     if (!form1->isVisible())
         form1->move(form1->screen()->availableGeometry().center() - form1->rect().center());
+    if (request.quitAfterShow)
+        new QuitAfterFirstFrame(form1.get());
     form1->show();
     return app.exec();
 }

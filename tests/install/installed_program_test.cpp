@@ -181,7 +181,18 @@ TEST(InstalledProgram, HelpAndVersionNeedNoDisplay)
         EXPECT_TRUE(ExitedWith(finished, 0)) << finished.status;
         EXPECT_NE(finished.output.find("Použití:"), std::string::npos) << finished.output;
         EXPECT_NE(finished.output.find("--version"), std::string::npos) << finished.output;
+        EXPECT_EQ(finished.output.find("quit-after-show"), std::string::npos) << finished.output;
     }
+}
+
+TEST(InstalledProgram, QuitAfterShowEndsAtTheFirstFrameWritingNoSettings)
+{
+    const UserFolders user;
+    Child child({kInstalledProgram.string(), "--quit-after-show"}, user.Environment(true));
+    const Finished finished = child.Wait();
+
+    EXPECT_TRUE(ExitedWith(finished, 0)) << finished.status;
+    EXPECT_FALSE(std::filesystem::exists(user.Config()));
 }
 
 TEST(InstalledProgram, UsesTheShippedDatabaseAndTheUsersFoldersAndEndsCleanlyOnSigterm)

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <filesystem>
+#include <optional>
 
 std::filesystem::path TForm1::TestFilePath() const
 {
@@ -43,6 +44,7 @@ void TForm1::FormCreate()
     skippedCount = 0;
     hasTopics = false;
     int checkedCount = 0;
+    std::optional<verzant::DatabaseOverview> overview; // first start only
     Application::Instance().SetHintHidePause(8000);
     testEvaluated = false;
 
@@ -58,10 +60,12 @@ void TForm1::FormCreate()
         databasePath_ = *found;
         const auto& database = databasePath_;
 
+        // The questions of the first start share one pass over the file.
+        overview = verzant::ScanOverview(database);
         topicCount = 0;
         QWidget* previous = pouzivat_cas;
         const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
-        for (const std::string& name : verzant::ScanTopics(database)) {
+        for (const std::string& name : overview->topicNames) {
             ++topicCount;
             auto* box = new QCheckBox(verzant::DecodeText(name, encoding), GroupBox3);
             box->setGeometry(8, 16 * topicCount, 340, box->sizeHint().height());
@@ -88,7 +92,7 @@ void TForm1::FormCreate()
             if (box->isChecked())
                 ++checkedCount;
 
-        const std::vector<int> counts = verzant::CountWorksPerTopic(database, topicCount);
+        const std::vector<int>& counts = overview->worksPerTopic;
         int index = 0;
         for (QObject* child : countPanel->children())
             if (auto* label = qobject_cast<TLabel*>(child); label && index < topicCount)
@@ -106,7 +110,7 @@ void TForm1::FormCreate()
     badCount = 0;
 
     const auto database = DatabasePath();
-    if (!verzant::ContainsRecordMarker(database)) {
+    if (!(overview ? overview->hasRecordMarker : verzant::ContainsRecordMarker(database))) {
         ShowMessage(MessageKind::Error,
                     QStringLiteral("Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn."
                                    "\r\rPlatnou databázi najdete na Internetu:\r") +
@@ -116,7 +120,7 @@ void TForm1::FormCreate()
             close();
         return;
     }
-    if (verzant::ContainsTopicHeader(database))
+    if (overview ? overview->hasTopicHeader : verzant::ContainsTopicHeader(database))
         hasTopics = true;
 
     if (!hasTopics) {
