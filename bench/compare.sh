@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times each scan of the works database on a generated 1,000,000-record file
 # beside a standard tool asking the same question of the same file, and
-# prints a Markdown table with the ratios.
+# prints a Markdown table with the ratios; then the program's start-up beside
+# an empty Qt window.
 #
 #   bench/compare.sh [BUILD_FOLDER] [RUNS]
 #
 # BUILD_FOLDER defaults to build/default (the default CMake preset) and must
 # hold bin/verzant_bench_gen; RUNS (default 21) is how often each command runs.
+# The start-up table needs bin/verzant and bin/verzant_bare_window there too,
+# and runs on $DISPLAY (the offscreen platform when there is none).
 #
 # Every command, ours and the tools', runs as its own process with its output
 # going to a file (grep stops at the first match when its output is
@@ -55,6 +58,10 @@ run() {
     CountWorksPerTopic | WriteTestSubset) "$gen" scan "$1" "$file" "$topics" ;;
     ReadWorkAt) "$gen" scan ReadWorkAt "$file" $((records - 1)) ;;
     LookUpAuthors) "$gen" scan LookUpAuthors "$file" "$title" ;;
+    ScanOverview) "$gen" scan ScanOverview "$file" ;;
+    # Judging an answer reads the authors of the title, then draws; a draw
+    # reads to a random record, half the file on average.
+    Answer) "$gen" scan Answer "$file" "$title" $((records / 2)) ;;
     "grep -c") grep -c -x -F "$crlf_marker" "$file" ;;
     "grep -q") grep -q -x -F "$crlf_marker" "$file" ;;
     "grep -A2") grep -x -F -A2 "$title"$'\r' "$file" ;;
@@ -69,11 +76,13 @@ rows=(
     "Count the works|CountWorks|wc -l|works.ini"
     "Topic names|ScanTopics|wc -l|works.ini"
     "Works per topic|CountWorksPerTopic|wc -l|works.ini"
+    "Start-up questions, one pass (topics, works per topic, markers)|ScanOverview|wc -l|works.ini"
     "Any record marker (only on the last line)|ContainsRecordMarker|grep -q|marker-at-end.ini"
     "Any record marker (only on the last line)|ContainsRecordMarker|wc -l|marker-at-end.ini"
     "Last record|ReadWorkAt|wc -l|works.ini"
     "Authors of the last title|LookUpAuthors|grep -A2|works.ini"
     "Authors of the last title|LookUpAuthors|wc -l|works.ini"
+    "One judged answer (authors of the last title, then a draw of the middle record)|Answer|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|cat|works.ini"
 )
@@ -151,6 +160,54 @@ done
 echo
 echo "Process start-up taken off (ms, median on an empty file): verzant_bench_gen $(ms "$(median "CountWorks|empty.ini")"), grep $(ms "$(median "grep -c|empty.ini")"), wc $(ms "$(median "wc -l|empty.ini")"), cat $(ms "$(median "cat|empty.ini")")."
 
+# Start-up: from exec to the main window's first frame, the whole process,
+# beside a program showing one empty Qt main window, in turns.
+program=$build/bin/verzant
+bare=$build/bin/verzant_bare_window
+if [[ -x $program && -x $bare ]]; then
+    [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] || export QT_QPA_PLATFORM=offscreen
+    mkdir -p "$work/shipped" "$work/large"
+    cp "$program" "$work/shipped/verzant"
+    cp "$here/../data/verzant.ini" "$work/shipped/verzant.ini"
+    cp "$program" "$work/large/verzant"
+    ln "$work/works.ini" "$work/large/verzant.ini"
+    declare -A starts=()
+    start_once() { # program -> microseconds
+        local start=${EPOCHREALTIME/./}
+        "$@" >/dev/null 2>&1 || true
+        local stop=${EPOCHREALTIME/./}
+        echo $((stop - start))
+    }
+    launches=(shipped large bare)
+    launch() {
+        case $1 in
+        shipped) start_once "$work/shipped/verzant" --quit-after-show ;;
+        large) start_once "$work/large/verzant" --quit-after-show ;;
+        bare) start_once "$bare" ;;
+        esac
+    }
+    for name in "${launches[@]}"; do launch "$name" >/dev/null; done # warm up
+    for ((i = 0; i < runs; i++)); do
+        for name in "${launches[@]}"; do starts[$name]+="$(launch "$name") "; done
+    done
+    start_median() { tr ' ' '\n' <<<"${starts[$1]}" | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+    start_best() { tr ' ' '\n' <<<"${starts[$1]}" | sed '/^$/d' | sort -n | head -1; }
+    echo
+    echo "Start-up, exec to the first frame of the main window (whole processes, medians of $runs runs in turns; platform ${QT_QPA_PLATFORM:-of \$DISPLAY}):"
+    echo
+    echo "| works database | verzant ms | bare Qt window ms | ratio | ratio, best runs |"
+    echo "|---|--:|--:|--:|--:|"
+    shipped_records=$(grep -c -x -F "$crlf_marker" "$work/shipped/verzant.ini" || true)
+    for name in shipped large; do
+        case $name in
+        shipped) label="shipped ($shipped_records records, $(stat -c %s "$work/shipped/verzant.ini") bytes)" ;;
+        large) label="generated ($records records, $bytes bytes)" ;;
+        esac
+        echo "| $label | $(ms "$(start_median $name)") | $(ms "$(start_median bare)") |" \
+            "**$(ratio "$(start_median $name)" "$(start_median bare)")** | $(ratio "$(start_best $name)" "$(start_best bare)") |"
+    done
+fi
+
 if [[ ! -x /usr/bin/time ]]; then
     echo
     echo "(no /usr/bin/time: peak memory not measured; apt-get install time)"
@@ -179,7 +236,7 @@ echo "Peak resident memory of the whole process (KiB, /usr/bin/time):"
 echo
 echo "| scan | 10,000 records ($(stat -c %s "$work/small.ini") bytes) | 1,000,000 records ($bytes bytes) |"
 echo "|---|--:|--:|"
-for scan in CountWorks ScanTopics CountWorksPerTopic ContainsRecordMarker ReadWorkAt LookUpAuthors WriteTestSubset; do
+for scan in CountWorks ScanTopics CountWorksPerTopic ScanOverview ContainsRecordMarker ReadWorkAt LookUpAuthors WriteTestSubset; do
     a=$(peak_of "$scan" "$work/small.ini" "$work/small-marker-at-end.ini" "${small[1]}" "${small[2]}" "${small[3]}")
     b=$(peak_of "$scan" "$work/works.ini" "$work/marker-at-end.ini" "$records" "$topics" "$title")
     echo "| \`$scan\` | $a | $b |"

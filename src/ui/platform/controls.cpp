@@ -169,22 +169,46 @@ TBitBtn::TBitBtn(QWidget* parent, const char* name, int left, int top, int width
     connect(this, &QPushButton::clicked, this, &TBitBtn::Clicked);
 }
 
+namespace {
+
+struct StockLook {
+    QStyle::StandardPixmap glyph = QStyle::SP_CustomBase;
+    QString caption;
+};
+
+StockLook StockLookOf(TBitBtn::Kind kind)
+{
+    using Kind = TBitBtn::Kind;
+    switch (kind) {
+    case Kind::Custom: break;
+    case Kind::Ok: return {QStyle::SP_DialogOkButton, QStringLiteral("OK")};
+    case Kind::Cancel: return {QStyle::SP_DialogCancelButton, QStringLiteral("Zrušit")};
+    case Kind::Close: return {QStyle::SP_DialogCloseButton, QStringLiteral("&Zavřít")};
+    case Kind::Help: return {QStyle::SP_DialogHelpButton, QStringLiteral("&Nápověda")};
+    case Kind::Retry: return {QStyle::SP_BrowserReload, QStringLiteral("&Opakovat")};
+    }
+    return {};
+}
+
+} // namespace
+
 void TBitBtn::setKind(Kind kind)
 {
     kind_ = kind;
-    QStyle::StandardPixmap glyph = QStyle::SP_CustomBase;
-    QString caption;
-    switch (kind) {
-    case Kind::Custom: break;
-    case Kind::Ok: glyph = QStyle::SP_DialogOkButton; caption = QStringLiteral("OK"); break;
-    case Kind::Cancel: glyph = QStyle::SP_DialogCancelButton; caption = QStringLiteral("Zrušit"); break;
-    case Kind::Close: glyph = QStyle::SP_DialogCloseButton; caption = QStringLiteral("&Zavřít"); break;
-    case Kind::Help: glyph = QStyle::SP_DialogHelpButton; caption = QStringLiteral("&Nápověda"); break;
-    case Kind::Retry: glyph = QStyle::SP_BrowserReload; caption = QStringLiteral("&Opakovat"); break;
-    }
-    setIcon(glyph == QStyle::SP_CustomBase ? QIcon() : style()->standardIcon(glyph));
+    setIcon(QIcon());
+    glyphPending_ = kind != Kind::Custom;
+    const QString caption = StockLookOf(kind).caption;
     if (!caption.isEmpty())
         setText(caption);
+}
+
+void TBitBtn::paintEvent(QPaintEvent* event)
+{
+    if (glyphPending_) {
+        glyphPending_ = false;
+        setIcon(style()->standardIcon(StockLookOf(kind_).glyph));
+    }
+    QPushButton::paintEvent(event);
 }
 
 void TBitBtn::Clicked()

@@ -86,10 +86,17 @@ public:
 Q_SIGNALS:
     void Click();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void Clicked();
 
     Kind kind_ = Kind::Custom;
+    // The stock glyph is looked up when the button is first painted: the
+    // first lookup of the icon theme is slow, and at start-up every such
+    // button lies under the topic panel.
+    bool glyphPending_ = false;
 };
 
 // A flat button that never takes the focus, with optional glyphs.

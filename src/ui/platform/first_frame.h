@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 
-// Ends the program once the window's first frame has been painted, to time
-// the start-up from outside. Header only: the bare-window floor program in
+// Ends the process once the window's first frame is on the screen, to time
+// the start-up from outside: at once, without the usual end of the program
+// (no settings are written). Header only: the bare-window floor program in
 // bench/ uses the same code without the rest of the program.
 class QuitAfterFirstFrame : public QObject {
 public:
@@ -21,8 +24,12 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // Queued: the frame is put on the screen before the loop runs on.
-            QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+            // Queued: the frame is painted and handed to the window system
+            // first; sync waits until the window system has it.
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                QGuiApplication::sync();
+                std::_Exit(0);
+            });
         }
         return false;
     }
