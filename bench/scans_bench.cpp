@@ -223,6 +223,20 @@ void BM_ScanTopics(benchmark::State& state)
     Processed(state, db.made.bytes);
 }
 
+void BM_ScanOverview(benchmark::State& state)
+{
+    const auto& db = files->Of(static_cast<int>(state.range(0)));
+    const auto overview = ScanOverview(db.file);
+    if (!Check(state, std::reduce(overview.worksPerTopic.begin(), overview.worksPerTopic.end()),
+               db.made.records)) {
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ScanOverview(db.file));
+    }
+    Processed(state, db.made.bytes);
+}
+
 void BM_CountWorksPerTopic(benchmark::State& state)
 {
     const auto& db = files->Of(static_cast<int>(state.range(0)));
@@ -301,6 +315,7 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_CountWorks)->Apply(Sizes);
 BENCHMARK(BM_ScanTopics)->Apply(Sizes);
 BENCHMARK(BM_CountWorksPerTopic)->Apply(Sizes);
+BENCHMARK(BM_ScanOverview)->Apply(Sizes);
 BENCHMARK(BM_ContainsRecordMarker_OnlyLastLine)->Apply(Sizes);
 BENCHMARK(BM_ReadWorkAt_LastRecord)->Apply(Sizes);
 BENCHMARK(BM_LookUpAuthors_LastTitle)->Apply(Sizes);

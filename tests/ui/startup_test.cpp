@@ -67,6 +67,9 @@ TEST_F(StartupTest, BuildsOneBoxAndCountPerTopicFromTheDatabase)
     EXPECT_EQ(Application::Instance().Title(), QStringLiteral("VERZANT"));
     EXPECT_TRUE(form->resultsWindow()->isHidden());
     EXPECT_TRUE(form->aboutWindow()->isHidden());
+    // The stock glyph of a button under the topic panel comes with its first paint.
+    form->BitBtn1->grab();
+    EXPECT_FALSE(form->BitBtn1->icon().isNull());
 }
 
 class TopicGroupHeightTest : public FormFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
