@@ -88,5 +88,5 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
                                                .arg(QCoreApplication::applicationName()));
         return {.exitCode = 2};
     }
-    return {.exitCode = std::nullopt, .quitAfterShow = parser.isSet(quitAfterShow)};
+    return {.quitAfterShow = parser.isSet(quitAfterShow)};
 }
