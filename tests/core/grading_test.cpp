@@ -75,6 +75,15 @@ TEST(Grading, CountLabelText)
     }
 }
 
+TEST(Grading, WorkCountTextFollowsCzechPlural)
+{
+    const std::vector<std::pair<int, const char*>> cases = {
+        {0, "0 děl"}, {1, "1 dílo"}, {2, "2 díla"}, {4, "4 díla"}, {5, "5 děl"}, {22, "22 děl"}, {28, "28 děl"}};
+    for (const auto& [count, text] : cases) {
+        EXPECT_EQ(WorkCountText(count), QString::fromUtf8(text)) << count;
+    }
+}
+
 TEST(Grading, TopicGroupHeight)
 {
     const std::vector<std::pair<int, int>> cases = {

@@ -233,7 +233,7 @@ TEST(LineReader, MissingFileThrowsFileErrorNamingPath)
         EXPECT_EQ(error.path(), missing);
         const std::string message = error.what();
         EXPECT_NE(message.find(missing.string()), std::string::npos) << message;
-        EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+        EXPECT_NE(message.find("soubor nebo složka neexistuje"), std::string::npos) << message;
     }
 }
 

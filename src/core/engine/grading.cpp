@@ -53,6 +53,12 @@ QString CountLabelText(int count)
     return QStringLiteral(" ") + QLatin1String(padding) + QString::number(count) + u' ';
 }
 
+QString WorkCountText(int count)
+{
+    const char16_t* noun = count == 1 ? u" dílo" : count >= 2 && count <= 4 ? u" díla" : u" děl";
+    return QString::number(count) + QString::fromUtf16(noun);
+}
+
 int TopicGroupHeight(int topicCount)
 {
     if (topicCount > 9) {

@@ -17,6 +17,9 @@ QString TimeLeftText(int secondsLeft);
 // Text of a topic's count label: " ", padding to width 4, the count, " ".
 QString CountLabelText(int count);
 
+// A number of works in words: "1 dílo", "3 díla", "28 děl".
+QString WorkCountText(int count);
+
 // Height of the topic group box for the number of topics.
 int TopicGroupHeight(int topicCount);
 

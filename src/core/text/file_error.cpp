@@ -8,17 +8,73 @@
 
 namespace verzant {
 
+namespace {
+
+struct CzechReason {
+    int error;
+    const char* text;
+};
+
+// The causes a user can do something about; the system's texts for them are
+// English whatever the program's language.
+constexpr CzechReason kCzechReasons[] = {
+    {ENOENT, "soubor nebo složka neexistuje"},
+    {ENOTDIR, "část cesty není složka"},
+    {EACCES, "přístup odepřen"},
+    {EPERM, "přístup odepřen"},
+    {EISDIR, "je to složka, ne soubor"},
+    {ENOSPC, "na disku není místo"},
+    {EDQUOT, "na disku není místo"},
+    {EROFS, "systém souborů je jen pro čtení"},
+    {EIO, "chyba vstupu/výstupu"},
+    {ESTALE, "soubor se během čtení změnil"},
+};
+
+std::string Reason(const char* action, int error)
+{
+    return std::string("nelze ") + action + ": " + FileErrorReason(error) + ".";
+}
+
+} // namespace
+
 FileError::FileError(const std::filesystem::path& path, const std::string& reason)
     : std::runtime_error("Soubor \"" + path.string() + "\" " + reason)
     , path_(path)
 {
 }
 
+std::string FileErrorReason(int error)
+{
+    for (const CzechReason& reason : kCzechReasons) {
+        if (reason.error == error) {
+            return reason.text;
+        }
+    }
+    return std::generic_category().message(error);
+}
+
 void ThrowFileError(const std::filesystem::path& path, const char* action)
 {
     const int error = errno; // before anything else can change it
-    throw FileError(path, std::string("nelze ") + action + ": " +
-                              std::generic_category().message(error));
+    throw FileError(path, Reason(action, error));
+}
+
+std::string FileErrorMessage(const std::filesystem::filesystem_error& error)
+{
+    const int number = error.code().value();
+    if (error.path1().empty()) {
+        return "Chyba souborového systému: " + FileErrorReason(number) + ".";
+    }
+    return FileError(error.path1(), Reason("použít", number)).what();
+}
+
+void RemoveFileIfPresent(const std::filesystem::path& path)
+{
+    std::error_code code;
+    std::filesystem::remove(path, code);
+    if (code) {
+        throw FileError(path, Reason("odstranit", code.value()));
+    }
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)

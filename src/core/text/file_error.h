@@ -8,8 +8,8 @@
 namespace verzant {
 
 // A file the program expected to read or write could not be used. The
-// message names the path and the system's reason; the user interface shows it
-// in its error report.
+// message names the path and the reason; the user interface shows it in its
+// error report.
 class FileError : public std::runtime_error {
 public:
     FileError(const std::filesystem::path& path, const std::string& reason);
@@ -20,8 +20,19 @@ private:
     std::filesystem::path path_;
 };
 
+// The reason for a system error number: Czech for the common causes, the
+// system's own text for the rest.
+std::string FileErrorReason(int error);
+
 // Throws FileError for the current errno, naming the path and the action.
 [[noreturn]] void ThrowFileError(const std::filesystem::path& path, const char* action);
+
+// The message of an error thrown by std::filesystem, with the same Czech
+// reasons as FileError.
+std::string FileErrorMessage(const std::filesystem::filesystem_error& error);
+
+// Removes the file if it exists. Throws FileError naming the path.
+void RemoveFileIfPresent(const std::filesystem::path& path);
 
 // Writes all the bytes to an open file descriptor, going on after
 // interruptions. Throws FileError naming the path; the descriptor stays open.

@@ -1,0 +1,79 @@
+// The reasons the error reports give for a file that cannot be used.
+#include "temp_folder.h"
+#include "text/file_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace verzant {
+namespace {
+
+struct ReasonCase {
+    int error;
+    const char* text;
+};
+
+TEST(FileErrorReason, CommonCausesAreCzechTheRestIsTheSystemsText)
+{
+    const ReasonCase cases[] = {
+        {ENOENT, "soubor nebo složka neexistuje"},
+        {ENOTDIR, "část cesty není složka"},
+        {EACCES, "přístup odepřen"},
+        {EPERM, "přístup odepřen"},
+        {EISDIR, "je to složka, ne soubor"},
+        {ENOSPC, "na disku není místo"},
+        {EDQUOT, "na disku není místo"},
+        {EROFS, "systém souborů je jen pro čtení"},
+        {EIO, "chyba vstupu/výstupu"},
+        {ESTALE, "soubor se během čtení změnil"},
+    };
+    for (const ReasonCase& row : cases) {
+        EXPECT_EQ(FileErrorReason(row.error), row.text) << std::strerror(row.error);
+    }
+    EXPECT_EQ(FileErrorReason(EMFILE), std::generic_category().message(EMFILE));
+}
+
+TEST(FileError, MessageNamesPathActionAndCzechReason)
+{
+    errno = EACCES;
+    try {
+        ThrowFileError("/data/verzant.ini", "otevřít");
+        FAIL() << "no error thrown";
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Soubor \"/data/verzant.ini\" nelze otevřít: přístup odepřen.");
+    }
+}
+
+// A folder where the path expects a folder is a cause that root meets too.
+TEST(FileError, RemovingThroughAFileIsReportedInCzech)
+{
+    TempFolder folder;
+    const auto blocker = folder.Write("soubor", "x");
+    const auto path = blocker / "aktualni.ini";
+    try {
+        RemoveFileIfPresent(path);
+        FAIL() << "no error thrown";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), path);
+        EXPECT_EQ(std::string(error.what()), "Soubor \"" + path.string() + "\" nelze odstranit: část cesty není složka.");
+    }
+    RemoveFileIfPresent(folder / "missing.ini");
+    RemoveFileIfPresent(blocker);
+    EXPECT_FALSE(folder.Exists("soubor"));
+}
+
+TEST(FileError, LibraryFilesystemErrorsGetTheSameReasons)
+{
+    const std::filesystem::filesystem_error named("cannot remove", "/data/aktualni.ini",
+                                                  std::error_code(EROFS, std::generic_category()));
+    EXPECT_EQ(FileErrorMessage(named),
+              "Soubor \"/data/aktualni.ini\" nelze použít: systém souborů je jen pro čtení.");
+    const std::filesystem::filesystem_error unnamed("status", std::error_code(ENOSPC, std::generic_category()));
+    EXPECT_EQ(FileErrorMessage(unnamed), "Chyba souborového systému: na disku není místo.");
+}
+
+} // namespace
+} // namespace verzant
