@@ -14,6 +14,7 @@ run_packages=(
     qt6-base-dev
     libjpeg-dev
     qt6-wayland
+    qt6-translations-l10n
 )
 # What the tests and benchmarks need besides.
 test_packages=(

@@ -7,6 +7,7 @@
 #include "platform/end_signals.h"
 #include "platform/file_places.h"
 #include "platform/first_frame.h"
+#include "platform/translation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -52,6 +53,7 @@ int RunProgram(int argc, char** argv)
             return RunCheckCommand(request.checkFile);
     }
     VerzantApplication app(argc, argv);
+    InstallCzechQtTranslation();
     const CommandLineRequest request = ParseCommandLine(app.arguments(), UnknownOptions::Report);
     if (request.exitCode)
         return *request.exitCode;

@@ -1,0 +1,6 @@
+#pragma once
+
+// Makes Qt's own texts (file dialog, the entry fields' context menu, standard
+// buttons) Czech like the rest of the program, whatever the user's locale.
+// Returns false when the system has no Czech Qt translation installed.
+bool InstallCzechQtTranslation();
