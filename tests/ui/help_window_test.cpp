@@ -6,9 +6,13 @@
 #include "text/cp1250.h"
 #include "text/line_reader.h"
 
+#include <QScrollBar>
 #include <QSet>
 #include <QStringList>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +71,30 @@ TEST(HelpWindow, ShowsHeadingExamplesAndTheFixedSentences)
     EXPECT_GT(IndexOfPair(lines, initials, QStringLiteral("pokud celé nevíte, napsat pouze první písmeno.")), further);
     const QString quickly = QStringLiteral("Pro zachování atmosféry zkoušení ve škole se snažte odpovídat co ");
     EXPECT_GT(IndexOfPair(lines, quickly, QStringLiteral("nejrychleji.")), further);
+}
+
+// In the window's proportional font the arrows of the examples stand in one
+// column, and every line fits without a sideways scroll bar.
+TEST(HelpWindow, ExamplesStandInTwoColumnsAndNoLineIsWiderThanTheBox)
+{
+    TForm2 window(nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTextEdit* box = window.RichEdit1;
+    QList<int> arrows;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+        const qsizetype arrow = block.text().indexOf(u"->");
+        if (arrow < 0)
+            continue;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + static_cast<int>(arrow));
+        arrows << box->cursorRect(cursor).left();
+    }
+    ASSERT_EQ(arrows.size(), 28);
+    EXPECT_EQ(std::count(arrows.begin(), arrows.end(), arrows.first()), arrows.size()) << arrows.first();
+    EXPECT_LE(box->document()->idealWidth(), box->viewport()->width());
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
 }
 
 // What the help tells the student to type must be a good answer: the form after

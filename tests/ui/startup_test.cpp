@@ -277,8 +277,8 @@ TEST_F(StartupTest, FormShowsItsDesignStateBeforeTheFirstTest)
     EXPECT_EQ(form->BitBtn4->kind(), TBitBtn::Kind::Cancel);
     EXPECT_EQ(form->BitBtn1->kind(), TBitBtn::Kind::Ok);
     EXPECT_EQ(form->BitBtn3->text(), QStringLiteral("&Znovu"));
-    EXPECT_EQ(form->Chyby1->text(), QStringLiteral("Zobrazit okno s chybami "));
-    EXPECT_EQ(form->NepouzivatJmeno->text(), QStringLiteral("Nepoužívat kolonku \"Jméno\""));
+    EXPECT_EQ(form->Chyby1->text().remove(u'&'), QStringLiteral("Zobrazit okno s chybami "));
+    EXPECT_EQ(form->NepouzivatJmeno->text().remove(u'&'), QStringLiteral("Nepoužívat kolonku \"Jméno\""));
     EXPECT_TRUE(form->GroupBox1->isHidden());
     EXPECT_TRUE(form->GroupBox2->isHidden());
     EXPECT_TRUE(form->BitBtn3->isHidden());

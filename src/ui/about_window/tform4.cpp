@@ -12,21 +12,31 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 const QColor kNavy(0, 0, 128);
 const QColor kGrey(128, 128, 128);
 
-TLabel* MakeLink(QWidget* parent, const char* name, int left, int top, const QString& caption)
+TLabel* MakeLink(QWidget* parent, const char* name, int left, int top, const QString& caption,
+                 const QString& spokenName)
 {
     auto* label = new TLabel(parent, name, left, top, caption);
     QFont font = label->font();
     font.setUnderline(true);
     label->setFont(font);
     SetTextColor(label, kNavy);
-    label->setCursor(Qt::PointingHandCursor);
+    label->setLink(spokenName);
     label->setCaption(caption);
     return label;
+}
+
+// Moves a caption the least that keeps it off the sides of its frame.
+void KeepInside(TLabel* label, const TBevel* frame)
+{
+    const int innerLeft = frame->x() + 2;
+    const int innerRight = frame->geometry().right() - 2;
+    label->move(std::max(innerLeft, std::min(label->x(), innerRight + 1 - label->width())), label->y());
 }
 
 // A file's last-write date in the system's short date format.
@@ -46,27 +56,29 @@ TForm4::TForm4(QWidget* owner)
     move(316, 134);
 
     Image1 = new TImage(this, "Image1", 8, 10, 32, 32);
-    Label1 = MakeLink(this, "Label1", 62, 8, QStringLiteral("VERZANT"));
+    Label1 = MakeLink(this, "Label1", 62, 8, QStringLiteral("VERZANT"), QStringLiteral("Webové stránky programu"));
     Label1->setFont(MakeFont(FontFace::Sans, 19, {.bold = true, .underline = true}));
     Label1->setCaption(Label1->text());
     Label1->setMouseTracking(true);
     // One line from two labels: the captions in Label4, the names in Label3,
-    // each spaced out so that it fills the other's gaps.
+    // each spaced out so that it fills the other's gaps. The names start one
+    // space after "Autor:".
     Label4 = new TLabel(this, "Label4", 7, 55, QString());
-    Label3 = new TLabel(this, "Label3", 35, 56, QString());
     const QFontMetrics metrics(Label4->font());
+    const QString authorCaption = QStringLiteral("Autor:");
+    const int namesLeft = std::max(35, 7 + metrics.horizontalAdvance(authorCaption + u' '));
+    Label3 = new TLabel(this, "Label3", namesLeft, 56, QString());
     const auto spacesFor = [&metrics](int pixels) {
         return QString(std::max(1, (pixels + metrics.horizontalAdvance(u' ') - 1) / metrics.horizontalAdvance(u' ')),
                        u' ');
     };
-    const QString authorCaption = QStringLiteral("Autor:");
     const QString collaboratorCaption = QStringLiteral("Spolupráce:");
-    const int collaboratorCaptionLeft = 35 + metrics.horizontalAdvance(build_settings::AuthorName) + 8 - 7;
+    const int collaboratorCaptionLeft = namesLeft + metrics.horizontalAdvance(build_settings::AuthorName) + 8 - 7;
     const QString captions =
         authorCaption + spacesFor(collaboratorCaptionLeft - metrics.horizontalAdvance(authorCaption)) +
         collaboratorCaption;
     Label4->setCaption(captions);
-    const int collaboratorLeft = 7 + metrics.horizontalAdvance(captions) + 4 - 35;
+    const int collaboratorLeft = 7 + metrics.horizontalAdvance(captions) + 4 - namesLeft;
     Label3->setCaption(build_settings::AuthorName +
                        spacesFor(collaboratorLeft - metrics.horizontalAdvance(build_settings::AuthorName)) +
                        build_settings::CollaboratorName);
@@ -75,13 +87,22 @@ TForm4::TForm4(QWidget* owner)
     Label11->setFont(MakeFont(FontFace::Arial, 9));
     Bevel2 = new TBevel(this, "Bevel2", 15, 112, 189, 33, TBevel::Shape::Frame);
     Label6 = new TLabel(this, "Label6", 22, 112, QStringLiteral("Aktualizace programového balíku na"));
-    Label7 = MakeLink(this, "Label7", 30, 128, build_settings::PackageAddress);
+    Label7 = MakeLink(this, "Label7", 30, 128, build_settings::PackageAddress,
+                      QStringLiteral("Aktualizace programového balíku"));
+    KeepInside(Label6, Bevel2);
+    KeepInside(Label7, Bevel2);
     Bevel3 = new TBevel(this, "Bevel3", 15, 152, 189, 33, TBevel::Shape::Frame);
     Label8 = new TLabel(this, "Label8", 48, 152, QStringLiteral("Aktualizace databáze na"));
-    Label9 = MakeLink(this, "Label9", 16, 168, build_settings::DatabaseAddress);
+    Label9 = MakeLink(this, "Label9", 16, 168, build_settings::DatabaseAddress,
+                      QStringLiteral("Aktualizace databáze"));
+    KeepInside(Label8, Bevel3);
+    KeepInside(Label9, Bevel3);
     Bevel4 = new TBevel(this, "Bevel4", 15, 192, 189, 33, TBevel::Shape::Frame);
     Label12 = new TLabel(this, "Label12", 28, 192, QStringLiteral("Několik pozadí najdete na adrese"));
-    Label13 = MakeLink(this, "Label13", 17, 208, build_settings::BackgroundsAddress);
+    Label13 = MakeLink(this, "Label13", 17, 208, build_settings::BackgroundsAddress,
+                       QStringLiteral("Několik pozadí ke stažení"));
+    KeepInside(Label12, Bevel4);
+    KeepInside(Label13, Bevel4);
     Bevel5 = new TBevel(this, "Bevel5", 6, 236, 205, 2, TBevel::Shape::TopLine);
     Label5 = new TLabel(this, "Label5", 13, 242, QStringLiteral("Program pro přípravu k maturitě z literatury."));
     Label5->setFont(MakeFont(FontFace::ArialNarrow, 9));
@@ -103,13 +124,18 @@ void TForm4::FormCreate()
 {
     Image1->setPicture(QImage(QStringLiteral(":/images/IKONA.bmp")));
     const auto database = file_places::FindDatabase().value_or(std::filesystem::path());
-    Label11->setCaption(QStringLiteral("Program vydán ") + FileDate(QCoreApplication::applicationFilePath()) +
-                        QStringLiteral(", databáze ") + FileDate(QFile::decodeName(database.c_str())) +
-                        QStringLiteral("."));
-    Label11->move((frameGeometry().width() - Label11->width()) / 2 - 4, Label11->y());
+    ShowDates(FileDate(QCoreApplication::applicationFilePath()), FileDate(QFile::decodeName(database.c_str())));
     SetHint(Label1, QStringLiteral("Kliknutím se připojíte na webové stránky programu\r") + QString(16, u' ') +
                         QStringLiteral("(") + build_settings::WebSiteAddress + QStringLiteral(")"));
     Label1->setToolTip(Label1->toolTip().replace(u'\r', u'\n'));
+}
+
+void TForm4::ShowDates(const QString& programDate, const QString& databaseDate)
+{
+    Label11->setCaption(QStringLiteral("Program vydán ") + programDate + QStringLiteral(", databáze ") + databaseDate +
+                        QStringLiteral("."));
+    // Centred, but a long date format must not push it out on the left.
+    Label11->move(std::max(0, (frameGeometry().width() - Label11->width()) / 2 - 4), Label11->y());
 }
 
 void TForm4::SetDatabaseLinkAvailable(bool available)

@@ -33,6 +33,8 @@ public:
     TLabel* Label5;
     TLabel* Label10;
 
+    // The date line of the program file and the works database, centred.
+    void ShowDates(const QString& programDate, const QString& databaseDate);
     // Greys the database link with its hint during a test; navy again after.
     void SetDatabaseLinkAvailable(bool available);
 

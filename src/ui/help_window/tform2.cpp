@@ -5,7 +5,33 @@
 #include "platform/guarded.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QTextEdit>
+#include <algorithm>
+
+namespace {
+const QString kArrow = QStringLiteral("->");
+
+// The examples are padded with spaces for a fixed-width font; in the window's
+// font the arrows line up only at a tab stop past the longest name.
+void ShowInColumns(QTextEdit* box, const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    const QFontMetrics metrics(box->font());
+    int nameWidth = 0;
+    for (QString& line : lines) {
+        const qsizetype arrow = line.indexOf(kArrow);
+        if (arrow < 0)
+            continue;
+        const QString name = QStringLiteral("  ") + line.left(arrow).trimmed();
+        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(name));
+        line = name + u'\t' + line.mid(arrow);
+    }
+    box->setTabStopDistance(nameWidth + metrics.horizontalAdvance(QStringLiteral("  ")));
+    box->setPlainText(lines.join(u'\n'));
+}
+} // namespace
 
 TForm2::TForm2(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -23,9 +49,10 @@ TForm2::TForm2(QWidget* owner)
     RichEdit1->setReadOnly(true);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     SetBackground(RichEdit1, QColor(192, 192, 192));
-    RichEdit1->setPlainText(HelpText());
+    ShowInColumns(RichEdit1, HelpText());
     Label1 = new TLabel(this, "Label1", 8, 232, QStringLiteral("Příjemné zážitky s programem Vám přeje autor."));
     BitBtn1 = new TBitBtn(this, "BitBtn1", 280, 232, 75, 25);
     BitBtn1->setKind(TBitBtn::Kind::Cancel);

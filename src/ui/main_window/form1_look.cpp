@@ -5,14 +5,13 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
+#include "platform/window_shape.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainterPath>
-#include <QRegion>
 
 #include <cstring>
 #include <new>
@@ -80,17 +79,7 @@ void TForm1::RoundedClick()
 
 void TForm1::SetWindowShape(bool rounded)
 {
-    const QRect frame = frameGeometry();
-    const QPoint clientOrigin = geometry().topLeft() - frame.topLeft();
-    if (!rounded) {
-        clearMask();
-        return;
-    }
-    // The rounded rectangle cuts 3 pixels off the left, top and right edges
-    // and 4 off the bottom of the whole window; the mask is in client
-    // coordinates.
-    QPainterPath path;
-    path.addRoundedRect(QRectF(3, 3, frame.width() - 6, frame.height() - 7), 10, 10);
-    path.translate(-clientOrigin);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    if (!shape_)
+        shape_ = new WindowShape(this);
+    shape_->SetRounded(rounded);
 }

@@ -10,6 +10,7 @@
 #include "platform/file_places.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "text/file_error.h"
 #include "text/text_encoding.h"
 
 #include <QCheckBox>
@@ -73,7 +74,7 @@ void TForm1::FormCreate()
             setTabOrder(previous, box);
             previous = box;
         }
-        setTabOrder(previous, BitBtn4);
+        setTabOrder(previous, SpeedButton1);
 
         countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
         SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
@@ -93,10 +94,16 @@ void TForm1::FormCreate()
                 ++checkedCount;
 
         const std::vector<int>& counts = overview->worksPerTopic;
+        const QList<QCheckBox*> boxes = TopicBoxes();
         int index = 0;
         for (QObject* child : countPanel->children())
-            if (auto* label = qobject_cast<TLabel*>(child); label && index < topicCount)
-                label->setCaption(verzant::CountLabelText(counts[static_cast<std::size_t>(index++)]));
+            if (auto* label = qobject_cast<TLabel*>(child); label && index < topicCount) {
+                const int count = counts[static_cast<std::size_t>(index)];
+                label->setCaption(verzant::CountLabelText(count));
+                label->setAccessibleName(boxes.value(index)->text() + QStringLiteral(": ") +
+                                         verzant::WorkCountText(count));
+                ++index;
+            }
 
         if (checkedCount == topicCount)
             SpeedButton1->setText(QStringLiteral("ODoznačit vše"));
@@ -136,18 +143,16 @@ void TForm1::FormCreate()
     }
 
     // One seed for the whole run; a restart goes on with the same sequence.
-    if (!restarting)
+    if (!restarting) {
         random_.SeedFromClock();
+        FocusTopicPanel();
+    }
     Application::Instance().SetTitle(windowTitle());
 }
 
 void TForm1::FormDestroy()
 {
-    const auto deleteSubset = []() {
-        const auto subset = file_places::SubsetPath();
-        if (std::filesystem::exists(subset))
-            std::filesystem::remove(subset);
-    };
+    const auto deleteSubset = []() { verzant::RemoveFileIfPresent(file_places::SubsetPath()); };
     // The subset file goes also when the settings cannot be saved.
     try {
         if (settingsRead)

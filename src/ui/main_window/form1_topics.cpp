@@ -6,6 +6,7 @@
 #include "database/test_subset.h"
 #include "platform/controls.h"
 #include "platform/file_places.h"
+#include "platform/form_keys.h"
 #include "platform/message_box.h"
 
 #include <QAction>
@@ -87,6 +88,7 @@ void TForm1::zmenit_okruhy1Click()
     SpeedButton2->show();
     SpeedButton3->show();
     pouzivat_cas->setEnabled(true);
+    FocusTopicPanel();
 }
 
 void TForm1::Zobrazit1Click()
@@ -99,6 +101,27 @@ void TForm1::Zobrazit1Click()
     SpeedButton1->hide();
     SpeedButton2->hide();
     SpeedButton3->show();
+    FocusTopicPanel();
+}
+
+void TForm1::FocusTopicPanel()
+{
+    const QList<QCheckBox*> boxes = TopicBoxes();
+    for (QWidget* control : {static_cast<QWidget*>(boxes.value(0)), static_cast<QWidget*>(SpeedButton2),
+                             static_cast<QWidget*>(SpeedButton3)}) {
+        if (control && control->isEnabled() && control->isVisibleTo(Panel2)) {
+            control->setFocus();
+            PageScroller1->ensureWidgetVisible(control);
+            return;
+        }
+    }
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    if (Panel2->isHidden())
+        return QMainWindow::focusNextPrevChild(next);
+    return FocusNextWithin(Panel2, next);
 }
 
 void TForm1::Program1Click()

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <algorithm>
 
 namespace {
 const QColor kNavy(0, 0, 128);
@@ -99,6 +100,8 @@ void TForm1::CreateControls()
     Label1->setFont(MakeFont(FontFace::Sans, 11, {.bold = true}));
     Label1->setCaption(Label1->text());
     Label2 = new TLabel(client, "Label2", 36, 128, QStringLiteral("Příjmení:"));
+    // At least 3 pixels before its field, as "Jméno:" stands before its own.
+    Label2->move(std::min(36, 80 - 3 - Label2->width()), 128);
     Label3 = new TLabel(client, "Label3", 24, 24, QStringLiteral(" Verzant") + QString(40, u' '));
     Label3->setFont(MakeFont(FontFace::Arial, 29, {.bold = true, .italic = true, .underline = true}));
     SetTextColor(Label3, kNavy);
@@ -123,9 +126,11 @@ void TForm1::CreateControls()
 
     vpred = new TSpeedButton(client, "vpred", 258, 152, 40, 21);
     SetHint(vpred, QStringLiteral("Další dílo"));
+    vpred->setAccessibleName(QStringLiteral("Další dílo"));
     vpred->setEnabled(false);
     vzad = new TSpeedButton(client, "vzad", 214, 152, 40, 21);
     SetHint(vzad, QStringLiteral("Předchozí dílo"));
+    vzad->setAccessibleName(QStringLiteral("Předchozí dílo"));
     vzad->setEnabled(false);
 
     BitBtn4 = new TBitBtn(client, "BitBtn4", 414, 152, 90, 25);
@@ -134,6 +139,7 @@ void TForm1::CreateControls()
 
     Edit2 = new QLineEdit(client);
     Place(Edit2, "Edit2", 80, 125, 217, 21);
+    Label2->setBuddy(Edit2);
 
     BitBtn1 = new TBitBtn(client, "BitBtn1", 312, 123, 90, 25);
     BitBtn1->setKind(TBitBtn::Kind::Ok);
@@ -145,11 +151,14 @@ void TForm1::CreateControls()
     Label5 = new TLabel(GroupBox1, "Label5", 8, 16, QStringLiteral("Dobré:"));
     dobrych = new TLabel(GroupBox1, "dobrych", 64, 16, QStringLiteral("0"));
     SetTextColor(dobrych, kGreen);
+    dobrych->setSpokenName(QStringLiteral("Dobré odpovědi: %1"));
     Label7 = new TLabel(GroupBox1, "Label7", 8, 32, QStringLiteral("Špatné:"));
     spatnych = new TLabel(GroupBox1, "spatnych", 64, 32, QStringLiteral("0"));
     SetTextColor(spatnych, kMaroon);
+    spatnych->setSpokenName(QStringLiteral("Špatné odpovědi: %1"));
     Label11 = new TLabel(GroupBox1, "Label11", 40, 56, QStringLiteral("0 %"));
     SetHint(Label11, QStringLiteral("Vaše úspěšnost"));
+    Label11->setSpokenName(QStringLiteral("Úspěšnost: %1"));
     Bevel2 = new TBevel(GroupBox1, "Bevel2", 8, 48, 97, 10, TBevel::Shape::TopLine);
     Bevel3 = new TBevel(GroupBox1, "Bevel3", 8, 72, 97, 10, TBevel::Shape::TopLine);
     Bevel3->hide();
@@ -164,6 +173,7 @@ void TForm1::CreateControls()
     Label4->setFont(MakeFont(FontFace::Arial, 48, {.bold = true}));
     SetTextColor(Label4, kNavy);
     Label4->setCaption(Label4->text());
+    Label4->setSpokenName(QStringLiteral("Známka: %1"));
     GroupBox2->hide();
 
     ListBox2 = new QListWidget(client);
@@ -178,6 +188,7 @@ void TForm1::CreateControls()
     LabeledEdit1->setEnabled(false);
     LabeledEdit1Label = new TLabel(client, "LabeledEdit1Label", 0, 0, QStringLiteral("Jméno:"));
     LabeledEdit1Label->move(80 - 3 - LabeledEdit1Label->width(), 152 + (21 - LabeledEdit1Label->height()) / 2);
+    LabeledEdit1Label->setBuddy(LabeledEdit1);
 
     BitBtn2 = new TBitBtn(client, "BitBtn2", 414, 122, 90, 25);
     BitBtn2->setKind(TBitBtn::Kind::Help);
@@ -202,6 +213,8 @@ void TForm1::CreateControls()
     SpeedButton3 = new TSpeedButton(Panel2, "SpeedButton3", 216, 276, 105, 23);
     SpeedButton3->setText(QStringLiteral("Zpět"));
     SpeedButton3->hide();
+    for (TSpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3})
+        button->setTakesFocus(true);
     Label13 = new TLabel(Panel2, "Label13", 102, 18, QStringLiteral("Vítejte v programu Verzant"));
     Label13->setFont(MakeFont(FontFace::TimesNewRoman, 27, {.italic = true, .underline = true}));
     SetTextColor(Label13, kNavy);
@@ -217,8 +230,8 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this, "Timer1", 1000);
     Timer1->Tag = 301;
 
-    // Tab order of the form's fixed controls; the topic boxes join it when
-    // they are built.
+    // Tab order of the form's fixed controls; the topic boxes join it after
+    // the time-limit box when they are built.
     setTabOrder(Edit2, LabeledEdit1);
     setTabOrder(LabeledEdit1, BitBtn1);
     setTabOrder(BitBtn1, Button2);
@@ -226,52 +239,56 @@ void TForm1::CreateControls()
     setTabOrder(BitBtn2, Button1);
     setTabOrder(Button1, BitBtn3);
     setTabOrder(BitBtn3, pouzivat_cas);
-    setTabOrder(pouzivat_cas, BitBtn4);
+    setTabOrder(pouzivat_cas, SpeedButton1);
+    setTabOrder(SpeedButton1, SpeedButton3);
+    setTabOrder(SpeedButton3, SpeedButton2);
+    setTabOrder(SpeedButton2, BitBtn4);
 }
 
+// Access letters: none is Z, the letter of the restart button "&Znovu".
 void TForm1::CreateMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
 
-    Nastaven1 = MakeMenu(this, "Nastaven1", QStringLiteral("Nastavení"));
+    Nastaven1 = MakeMenu(this, "Nastaven1", QStringLiteral("&Nastavení"));
     MainMenu1->addMenu(Nastaven1);
-    Skiny1 = MakeMenu(Nastaven1, "Skiny1", QStringLiteral("Pozadí"));
+    Skiny1 = MakeMenu(Nastaven1, "Skiny1", QStringLiteral("&Pozadí"));
     Nastaven1->addMenu(Skiny1);
-    Zmnit1 = MakeItem(Skiny1, "Zmnit1", QStringLiteral("Změnit ..."));
+    Zmnit1 = MakeItem(Skiny1, "Zmnit1", QStringLiteral("Z&měnit ..."));
     AddSeparator(Skiny1, "N2");
-    fit = MakeItem(Skiny1, "fit", QStringLiteral("Přizpůsobit oknu"), true);
+    fit = MakeItem(Skiny1, "fit", QStringLiteral("&Přizpůsobit oknu"), true);
     fit->setChecked(true);
-    pouzivat = MakeItem(Skiny1, "pouzivat", QStringLiteral("Používat pozadí"), true);
+    pouzivat = MakeItem(Skiny1, "pouzivat", QStringLiteral("Po&užívat pozadí"), true);
     pouzivat->setChecked(true);
     AddSeparator(Skiny1, "N4");
-    Pekreslit1 = MakeItem(Skiny1, "Pekreslit1", QStringLiteral("Překreslit"));
-    Okruhy2 = MakeMenu(Nastaven1, "Okruhy2", QStringLiteral("Okruhy"));
+    Pekreslit1 = MakeItem(Skiny1, "Pekreslit1", QStringLiteral("Překr&eslit"));
+    Okruhy2 = MakeMenu(Nastaven1, "Okruhy2", QStringLiteral("&Okruhy"));
     Nastaven1->addMenu(Okruhy2);
-    zmenit_okruhy1 = MakeItem(Okruhy2, "zmenit_okruhy1", QStringLiteral("Změnit okruhy"));
+    zmenit_okruhy1 = MakeItem(Okruhy2, "zmenit_okruhy1", QStringLiteral("Z&měnit okruhy"));
     zmenit_okruhy1->setEnabled(false);
-    Zobrazit1 = MakeItem(Okruhy2, "Zobrazit1", QStringLiteral("Zobrazit"));
+    Zobrazit1 = MakeItem(Okruhy2, "Zobrazit1", QStringLiteral("Zo&brazit"));
     Zobrazit1->setEnabled(false);
     AddSeparator(Okruhy2, "N5");
-    ShowCount = MakeItem(Okruhy2, "ShowCount", QStringLiteral("Zobrazovat počet děl"), true);
-    NepouzivatJmeno = MakeItem(Nastaven1, "NepouzivatJmeno", QStringLiteral("Nepoužívat kolonku \"Jméno\""), true);
+    ShowCount = MakeItem(Okruhy2, "ShowCount", QStringLiteral("Zobrazovat &počet děl"), true);
+    NepouzivatJmeno = MakeItem(Nastaven1, "NepouzivatJmeno", QStringLiteral("&Nepoužívat kolonku \"Jméno\""), true);
     AddSeparator(Nastaven1, "N1");
-    Rounded = MakeItem(Nastaven1, "Rounded", QStringLiteral("Zaoblené okno"), true);
+    Rounded = MakeItem(Nastaven1, "Rounded", QStringLiteral("Z&aoblené okno"), true);
     AddSeparator(Nastaven1, "N3");
-    Chyby1 = MakeItem(Nastaven1, "Chyby1", QStringLiteral("Zobrazit okno s chybami "));
+    Chyby1 = MakeItem(Nastaven1, "Chyby1", QStringLiteral("Zobrazit okno s &chybami "));
     Chyby1->setEnabled(false);
 
-    Md1 = MakeMenu(this, "Md1", QStringLiteral("Mód"));
+    Md1 = MakeMenu(this, "Md1", QStringLiteral("&Mód"));
     MainMenu1->addMenu(Md1);
     modeGroup = new QActionGroup(Md1);
     modeGroup->setExclusive(true);
-    Klasick1 = MakeItem(Md1, "Klasick1", QStringLiteral("Klasický"), true);
-    Reln1 = MakeItem(Md1, "Reln1", QStringLiteral("Reálný"), true);
+    Klasick1 = MakeItem(Md1, "Klasick1", QStringLiteral("&Klasický"), true);
+    Reln1 = MakeItem(Md1, "Reln1", QStringLiteral("&Reálný"), true);
     modeGroup->addAction(Klasick1);
     modeGroup->addAction(Reln1);
 
-    Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
+    Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
 
     // Shortcuts are shown in the menu but act through FormKeys, which runs the

@@ -33,6 +33,7 @@ class TPageScroller;
 class TPanel;
 class TSpeedButton;
 class TTimer;
+class WindowShape;
 
 namespace verzant {
 class IniFile;
@@ -219,12 +220,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While the topic panel covers the window, Tab stays on the panel.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateControls();
     void CreateMenu();
     void ConnectHandlers();
 
+    // The first control of the topic panel that can take the focus gets it.
+    void FocusTopicPanel();
     void CollectTopics();
     void PrepareTest();
     // Sets topicSelected and testFileName from the ticks; false when no topic
@@ -271,6 +276,7 @@ private:
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     FormKeys* keys_ = nullptr;
+    WindowShape* shape_ = nullptr;
     verzant::RandomSource random_;
     std::filesystem::path databasePath_;
 };

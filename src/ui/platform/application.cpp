@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/guarded.h"
 #include "platform/message_box.h"
 
 #include <QCoreApplication>
@@ -63,7 +64,7 @@ bool VerzantApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
+        ShowErrorReport(ErrorReportText(error));
     } catch (...) {
         ShowErrorReport(QStringLiteral("Neznámá chyba."));
     }

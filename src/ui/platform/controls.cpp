@@ -105,6 +105,8 @@ void TLabel::setCaption(const QString& caption)
 {
     setText(caption);
     adjustSize();
+    if (!spokenPattern_.isEmpty())
+        setAccessibleName(spokenPattern_.arg(caption.trimmed()));
 }
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -228,6 +230,11 @@ TSpeedButton::TSpeedButton(QWidget* parent, const char* name, int left, int top,
     setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
+void TSpeedButton::setTakesFocus(bool takesFocus)
+{
+    setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+}
+
 void TSpeedButton::loadGlyphs(const QString& resource, int glyphCount)
 {
     QImage strip(resource);
@@ -265,6 +272,8 @@ TPanel::TPanel(QWidget* parent, const char* name, int left, int top, int width, 
 void TPanel::setText(const QString& caption)
 {
     caption_ = caption;
+    // Also sends the name-changed event that makes a screen reader speak.
+    setAccessibleName(caption);
     update();
 }
 
@@ -329,6 +338,8 @@ TPageScroller::TPageScroller(QWidget* parent, const char* name, int left, int to
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    // The controls inside take the focus; the scroller follows them.
+    setFocusPolicy(Qt::NoFocus);
     constexpr int kButtonHeight = 12;
     for (auto [button, arrow, y] : {std::tuple{up_, Qt::UpArrow, 0}, {down_, Qt::DownArrow, height - kButtonHeight}}) {
         button->setArrowType(arrow);

@@ -35,6 +35,13 @@ class TLabel : public QLabel {
 public:
     TLabel(QWidget* parent, const char* name, int left, int top, const QString& caption);
     void setCaption(const QString& caption);
+    // What a screen reader says for the label: the pattern with "%1" replaced
+    // by the caption, kept up to date as the caption changes.
+    void setSpokenName(const QString& pattern);
+    // Makes the label a web link: reached with Tab, opened (Click) with Enter
+    // or Space, announced as a link under the spoken name.
+    void setLink(const QString& spokenName);
+    bool isLink() const { return link_; }
 
 Q_SIGNALS:
     void Click();
@@ -47,6 +54,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString spokenPattern_;
+    bool link_ = false;
 };
 
 // A picture drawn from the top-left corner, or stretched over the control.
@@ -99,17 +112,20 @@ private:
     bool glyphPending_ = false;
 };
 
-// A flat button that never takes the focus, with optional glyphs.
+// A flat button with optional glyphs. It takes no focus unless told to, and
+// then shows a focus frame.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
 public:
     TSpeedButton(QWidget* parent, const char* name, int left, int top, int width, int height);
+    void setTakesFocus(bool takesFocus);
     // Loads a strip of glyphs side by side (normal, then disabled); the colour
     // of the bottom-left pixel is drawn transparent.
     void loadGlyphs(const QString& resource, int glyphCount);
 };
 
-// A panel with an optional centred caption and an integer tag.
+// A panel with an optional centred caption and an integer tag. The caption is
+// also its accessible name, so a screen reader announces every new caption.
 class TPanel : public QFrame {
     Q_OBJECT
 public:
@@ -135,6 +151,7 @@ class TBevel : public QWidget {
 public:
     enum class Shape { TopLine, BottomLine, Frame };
     TBevel(QWidget* parent, const char* name, int left, int top, int width, int height, Shape shape);
+    Shape shape() const { return shape_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

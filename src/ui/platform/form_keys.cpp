@@ -6,7 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QWidget>
+
+namespace {
+// A check box keeps Enter for the window's OK button.
+QAbstractButton* FocusedButton()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* push = qobject_cast<QPushButton*>(focused))
+        return push;
+    return qobject_cast<QToolButton*>(focused);
+}
+} // namespace
 
 FormKeys::FormKeys(QWidget* window) : QObject(window), window_(window)
 {
@@ -43,8 +55,7 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event)
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            focused && focused->window() == window_ && focused->isEnabled()) {
+        if (auto* focused = FocusedButton(); focused && focused->window() == window_ && focused->isEnabled()) {
             focused->click();
             return true;
         }
@@ -63,5 +74,25 @@ bool FormKeys::eventFilter(QObject* watched, QEvent* event)
             shortcut.item->trigger();
         return true;
     }
+    return false;
+}
+
+bool FocusNextWithin(QWidget* scope, bool next)
+{
+    QWidget* start = QApplication::focusWidget();
+    if (!start || !scope->isAncestorOf(start))
+        start = scope;
+    QWidget* candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (scope->isAncestorOf(candidate) && (candidate->focusPolicy() & Qt::TabFocus) &&
+            candidate->isVisible() && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            for (QWidget* parent = candidate->parentWidget(); parent != scope; parent = parent->parentWidget())
+                if (auto* scroller = qobject_cast<QScrollArea*>(parent))
+                    scroller->ensureWidgetVisible(candidate);
+            return true;
+        }
+    } while (candidate != start);
     return false;
 }

@@ -8,7 +8,7 @@ class QAction;
 class QWidget;
 
 // The keyboard of a window as its design expects it: Enter presses the focused
-// push button or else the window's OK button, Esc presses its cancel button
+// push or flat button or else the window's OK button, Esc presses its cancel button
 // (each only while visible and enabled), and a menu shortcut first runs the
 // handlers of the menus above the item, then triggers the item if it is
 // enabled.
@@ -33,3 +33,8 @@ private:
     QWidget* window_;
     std::vector<MenuShortcut> shortcuts_;
 };
+
+// Moves the focus to the next (or previous) control inside `scope` that Tab
+// can reach, going round within it, and scrolls that control into view.
+// Returns false when no control of the scope can take the focus.
+bool FocusNextWithin(QWidget* scope, bool next);

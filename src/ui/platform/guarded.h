@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <exception>
 #include <functional>
+
+// The text of the error report for an exception.
+QString ErrorReportText(const std::exception& error);
 
 // Runs a handler and answers an exception that escapes it with the error
 // report; the program goes on. Every handler is connected through Guarded, so

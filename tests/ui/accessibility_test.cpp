@@ -1,0 +1,218 @@
+// The program for a screen reader and for the keyboard alone: what the
+// controls are called, and a whole test taken with keys.
+#include "form_fixture.h"
+
+#include "about_window/tform4.h"
+#include "platform/controls.h"
+#include "platform/translation.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString SpokenName(QObject* object)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+std::vector<Topic> TwoTopics()
+{
+    return {{"Antická literatura", NumberedWorks(3)}, {"Česká literatura", NumberedWorks(1, 4)}};
+}
+
+} // namespace
+
+TEST(CzechQt, TheFileDialogSpeaksCzech)
+{
+    ASSERT_TRUE(InstallCzechQtTranslation());
+    QFileDialog dialog(nullptr, QStringLiteral("Načíst pozadí ..."));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Cancel), nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Zrušit"));
+    auto* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_NE(lookIn->text(), QStringLiteral("Look in:"));
+}
+
+using AccessibilityTest = FormFixture;
+
+TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCounts)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    form->Reln1->trigger();
+
+    QStringList countNames;
+    for (QObject* child : form->countPanel->children())
+        countNames << SpokenName(child);
+    EXPECT_EQ(countNames, (QStringList{"Antická literatura: 3 díla", "Česká literatura: 1 dílo"}));
+
+    StartTest({1});
+    const QString first = form->Panel1->text();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(SpokenName(form->Panel1), first);
+    EXPECT_EQ(SpokenName(form->Edit2), QStringLiteral("Příjmení:"));
+    EXPECT_EQ(SpokenName(form->LabeledEdit1), QStringLiteral("Jméno:"));
+    EXPECT_EQ(SpokenName(form->vzad), QStringLiteral("Předchozí dílo"));
+    EXPECT_EQ(SpokenName(form->vpred), QStringLiteral("Další dílo"));
+
+    // The name follows a new work (setting it also sends the name-changed
+    // event, which only a running screen reader receives).
+    Answer(QStringLiteral("nevím"));
+    EXPECT_NE(form->Panel1->text(), first);
+    EXPECT_EQ(SpokenName(form->Panel1), form->Panel1->text());
+
+    Answer(QStringLiteral("nevím"));
+    Answer(QStringLiteral("nevím"));
+    ASSERT_TRUE(form->testEvaluated);
+    EXPECT_EQ(SpokenName(form->Label4), QStringLiteral("Známka: ") + form->Label4->text());
+    EXPECT_EQ(SpokenName(form->Label11), QStringLiteral("Úspěšnost: 0 %"));
+    EXPECT_EQ(SpokenName(form->spatnych), QStringLiteral("Špatné odpovědi: 20"));
+}
+
+TEST_F(AccessibilityTest, AboutWindowLinksAreNamedReachedByTabAndOpenedByKeys)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    TForm4* about = form->aboutWindow();
+    form->Oprogramu1->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+
+    const std::vector<std::pair<TLabel*, QString>> links = {
+        {about->Label1, QStringLiteral("Webové stránky programu")},
+        {about->Label7, QStringLiteral("Aktualizace programového balíku")},
+        {about->Label9, QStringLiteral("Aktualizace databáze")},
+        {about->Label13, QStringLiteral("Několik pozadí ke stažení")}};
+    // The offscreen platform leaves the main window active, so the about
+    // window's own focus is what moves.
+    about->Label1->setFocus();
+    for (const auto& [link, name] : links) {
+        ASSERT_EQ(about->focusWidget(), link) << name.toStdString();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+        EXPECT_EQ(accessible->role(), QAccessible::Link);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+        EXPECT_EQ(accessible->text(QAccessible::Value), link->text());
+        QTest::keyClick(link, Qt::Key_Tab);
+    }
+    EXPECT_EQ(about->focusWidget(), about->Label1);
+
+    QTest::keyClick(about->Label13, Qt::Key_Return);
+    QTest::keyClick(about->Label7, Qt::Key_Space);
+    QAccessible::queryAccessibleInterface(about->Label1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(openedAddresses.size(), 3u);
+}
+
+using KeyboardTest = FormFixture;
+
+namespace {
+void Key(int key)
+{
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, static_cast<Qt::Key>(key));
+}
+} // namespace
+
+TEST_F(KeyboardTest, AWholeTestIsTakenWithKeysAlone)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+
+    // Tab goes round the topic panel only, from the first topic.
+    ASSERT_EQ(QApplication::focusWidget(), TopicBox(1));
+    std::vector<QWidget*> round;
+    for (int i = 0; i < 5; ++i) {
+        Key(Qt::Key_Tab);
+        round.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(round, (std::vector<QWidget*>{TopicBox(2), form->SpeedButton1, form->SpeedButton2, form->pouzivat_cas,
+                                            TopicBox(1)}));
+
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(TopicBox(1)->isChecked());
+    while (QApplication::focusWidget() != form->SpeedButton2)
+        Key(Qt::Key_Backtab);
+    Key(Qt::Key_Space);
+
+    ASSERT_TRUE(form->Panel2->isHidden());
+    for (int answered = 0; answered < 3 && !form->testEvaluated; ++answered) {
+        ASSERT_EQ(QApplication::focusWidget(), form->Edit2);
+        // "Dílo n" is by "Autor n".
+        const QString number = form->Panel1->text().section(u' ', 1);
+        QTest::keyClicks(form->Edit2, QStringLiteral("Autor ") + number);
+        Key(Qt::Key_Return);
+    }
+    EXPECT_TRUE(form->testEvaluated);
+    EXPECT_TRUE(form->GroupBox2->isVisible());
+    EXPECT_EQ(form->dobrych->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("5"));
+}
+
+TEST_F(KeyboardTest, EveryMenuHasAnAccessLetterThatNoButtonUses)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    QList<QChar> topLetters;
+    for (QAction* menu : form->MainMenu1->actions()) {
+        const QString caption = menu->text();
+        const qsizetype mark = caption.indexOf(u'&');
+        ASSERT_GE(mark, 0) << caption.toStdString();
+        topLetters << caption.at(mark + 1).toUpper();
+    }
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+        const qsizetype mark = button->text().indexOf(u'&');
+        if (mark >= 0) {
+            EXPECT_FALSE(topLetters.contains(button->text().at(mark + 1).toUpper())) << button->text().toStdString();
+        }
+    }
+    for (QMenu* menu : form->findChildren<QMenu*>()) {
+        QList<QChar> letters;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const qsizetype mark = item->text().indexOf(u'&');
+            ASSERT_GE(mark, 0) << item->text().toStdString();
+            const QChar letter = item->text().at(mark + 1).toUpper();
+            EXPECT_FALSE(letters.contains(letter)) << item->text().toStdString();
+            EXPECT_NE(letter, u'Z') << item->text().toStdString();
+            letters << letter;
+        }
+    }
+}
+
+TEST_F(KeyboardTest, TheTopicPanelTakesTheFocusInEveryView)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    StartTest({1});
+    form->Program1Click();
+    Trigger("Zobrazit1");
+    EXPECT_EQ(QApplication::focusWidget(), form->SpeedButton3);
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(form->Panel2->isHidden());
+
+    form->BitBtn4->click();
+    ASSERT_TRUE(form->testEvaluated);
+    Trigger("zmenit_okruhy1");
+    EXPECT_EQ(QApplication::focusWidget(), TopicBox(1));
+    // Enter on the focused start button starts the next test.
+    while (QApplication::focusWidget() != form->SpeedButton2)
+        Key(Qt::Key_Tab);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(form->Panel2->isHidden());
+    EXPECT_FALSE(form->testEvaluated);
+}
