@@ -209,9 +209,12 @@ void CheckWindow(QWidget* window)
         words.push_back(side);
     for (std::size_t i = 0; i < words.size(); ++i) {
         for (std::size_t j = i + 1; j < words.size(); ++j) {
+            // Two texts side by side need a free pixel between them.
             if (words[i].owner != words[j].owner) {
-                EXPECT_FALSE(words[i].rect.intersects(words[j].rect))
-                    << Describe(words[i].owner, words[i].text) << " overlaps " << Describe(words[j].owner, words[j].text);
+                EXPECT_FALSE(words[i].rect.adjusted(0, 0, 1, 0).intersects(words[j].rect.adjusted(0, 0, 1, 0)))
+                    << Describe(words[i].owner, words[i].text) << " overlaps " << Describe(words[j].owner, words[j].text)
+                    << " at x " << words[i].rect.left() << ".." << words[i].rect.right() << " and "
+                    << words[j].rect.left() << ".." << words[j].rect.right();
             }
         }
     }

@@ -31,11 +31,12 @@ TLabel* MakeLink(QWidget* parent, const char* name, int left, int top, const QSt
     return label;
 }
 
-// Moves a caption the least that keeps it off the sides of its frame.
+// Moves a caption the least that keeps a free pixel between it and the sides
+// of its frame, each side 2 pixels wide.
 void KeepInside(TLabel* label, const TBevel* frame)
 {
-    const int innerLeft = frame->x() + 2;
-    const int innerRight = frame->geometry().right() - 2;
+    const int innerLeft = frame->x() + 3;
+    const int innerRight = frame->geometry().right() - 3;
     label->move(std::max(innerLeft, std::min(label->x(), innerRight + 1 - label->width())), label->y());
 }
 

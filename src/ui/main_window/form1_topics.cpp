@@ -110,8 +110,11 @@ void TForm1::FocusTopicPanel()
     for (QWidget* control : {static_cast<QWidget*>(boxes.value(0)), static_cast<QWidget*>(SpeedButton2),
                              static_cast<QWidget*>(SpeedButton3)}) {
         if (control && control->isEnabled() && control->isVisibleTo(Panel2)) {
-            control->setFocus();
-            PageScroller1->ensureWidgetVisible(control);
+            FocusWithFrame(control);
+            // Before the window is first shown the scroller has no size yet,
+            // and the first topic stands at the top anyway.
+            if (PageScroller1->isVisible())
+                PageScroller1->ensureWidgetVisible(control);
             return;
         }
     }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <algorithm>
@@ -36,6 +37,19 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, int left, int top, in
     auto* box = new QGroupBox(caption, parent);
     Place(box, name, left, top, width, height);
     return box;
+}
+
+// The number label stands in the gap of six spaces of the heading "Urči
+// autora      díla"; it moves the least that leaves a free pixel on either
+// side of the widest number, "20.".
+void PlaceNumberInHeadingGap(const TLabel* heading, TLabel* number)
+{
+    const QFontMetrics metrics(heading->font());
+    const QString before = QStringLiteral("Urči autora");
+    const int gapLeft = heading->x() + metrics.horizontalAdvance(before);
+    const int gapRight = heading->x() + metrics.horizontalAdvance(before + QString(6, u' '));
+    const int numberWidth = QFontMetrics(number->font()).horizontalAdvance(QStringLiteral("20."));
+    number->move(std::max(gapLeft + 1, std::min(number->x(), gapRight - 1 - numberWidth)), number->y());
 }
 
 QAction* MakeItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false)
@@ -109,6 +123,7 @@ void TForm1::CreateControls()
     Label6 = new TLabel(client, "Label6", 98, 88, QStringLiteral("0"));
     Label6->setFont(MakeFont(FontFace::Sans, 11, {.bold = true}));
     Label6->setCaption(Label6->text());
+    PlaceNumberInHeadingGap(Label1, Label6);
     Label8 = new TLabel(client, "Label8", 344, 40, QStringLiteral("Label8"));
     Label9 = new TLabel(client, "Label9", 312, 322, build_settings::CreditLine);
     Label9->setFont(MakeFont(FontFace::ArialBlack, 9));

@@ -96,3 +96,9 @@ bool FocusNextWithin(QWidget* scope, bool next)
     } while (candidate != start);
     return false;
 }
+
+void FocusWithFrame(QWidget* control)
+{
+    control->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    control->setFocus(Qt::OtherFocusReason);
+}

@@ -38,3 +38,7 @@ private:
 // can reach, going round within it, and scrolls that control into view.
 // Returns false when no control of the scope can take the focus.
 bool FocusNextWithin(QWidget* scope, bool next);
+
+// Gives the control the focus and shows its focus frame at once, as after a
+// key, so that the keyboard user sees where the focus is.
+void FocusWithFrame(QWidget* control);
