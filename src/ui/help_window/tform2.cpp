@@ -7,8 +7,12 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QStringList>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 const QString kArrow = QStringLiteral("->");
@@ -57,9 +61,26 @@ TForm2::TForm2(QWidget* owner)
     BitBtn1 = new TBitBtn(this, "BitBtn1", 280, 232, 75, 25);
     BitBtn1->setKind(TBitBtn::Kind::Cancel);
     BitBtn1->setText(QStringLiteral("Zavřít"));
+    WidenToTheLongestLine();
 
     new FormKeys(this);
     connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm2::BitBtn1Click));
+}
+
+void TForm2::WidenToTheLongestLine()
+{
+    // A copy laid out without wrapping gives the longest line.
+    const std::unique_ptr<QTextDocument> text(RichEdit1->document()->clone());
+    text->setTextWidth(-1);
+    const qreal lineWidth = text->idealWidth();
+    const int room = RichEdit1->width() - 2 * RichEdit1->frameWidth() -
+                     RichEdit1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, RichEdit1);
+    const int overflow = static_cast<int>(std::ceil(lineWidth)) - room;
+    if (overflow <= 0)
+        return;
+    setFixedSize(width() + overflow, height());
+    RichEdit1->resize(RichEdit1->width() + overflow, RichEdit1->height());
+    BitBtn1->move(BitBtn1->x() + overflow, BitBtn1->y());
 }
 
 void TForm2::BitBtn1Click()

@@ -24,6 +24,11 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // A line wider than the box widens the window and the box, the least
+    // that fits, so that no line wraps or needs a sideways scroll bar.
+    void WidenToTheLongestLine();
 };
 
 // The fixed help text.
