@@ -182,7 +182,9 @@ struct Avx2Window {
     {
         const int count = std::popcount(lf);
         for (int i = 0; i < 8; ++i) {
-            const auto place = static_cast<unsigned>(_tzcnt_u64(lf));
+            // tzcnt gives 64 once no LF is left; that entry is overwritten
+            // later, and the mask keeps its shift defined.
+            const auto place = static_cast<unsigned>(_tzcnt_u64(lf)) & 63;
             lf = _blsr_u64(lf);
             out[i] = static_cast<std::uint16_t>((base + place) | ((crLf >> place) << 15));
         }
