@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
+#include "without_read_access.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,45 @@ TEST(IniFile, ChangesStayInMemoryUntilSaved)
     ini.DeleteKey("Pozadi", "soubor");
     EXPECT_EQ(folder.Read("config.ini"), kUserFile);
     EXPECT_TRUE(ini.ReadBool("Cas", "Pouzivat", false));
+}
+
+TEST(IniFile, FileThatCannotBeReadGivesTheDefaults)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "config.ini");
+    const IniFile folderInstead(folder / "config.ini");
+    EXPECT_EQ(folderInstead.ReadString("Mod", "typ", "error"), "error");
+
+    const auto file = folder.Write("jiny.ini", "[Mod]\r\ntyp=Real\r\n");
+    ASSERT_EQ(IniFile(file).ReadString("Mod", "typ", "error"), "Real");
+    EXPECT_TRUE(PassesWithoutReadAccess(file, [&file] {
+        return IniFile(file).ReadString("Mod", "typ", "error") == "error" &&
+               IniFile(file).ReadBool("Cas", "Pouzivat", true);
+    }));
+}
+
+// Ten megabytes of line feeds before the keys: read and rewritten with every
+// byte kept, and (kept as one run of blank lines) without a line object each.
+TEST(IniFile, MillionsOfBlankLinesAreKeptAsTheyAre)
+{
+    TempFolder folder;
+    const std::string blanks(10'000'000, '\n');
+    const std::string content = blanks + "[Mod]\r\ntyp=Real\r\n  \t\r\n\n";
+    IniFile ini(folder.Write("config.ini", content));
+    EXPECT_EQ(ini.ReadString("Mod", "typ", "error"), "Real");
+    ini.WriteBool("Cas", "Pouzivat", true);
+    ini.Save();
+    EXPECT_EQ(folder.Read("config.ini"), content + "[Cas]\r\nPouzivat=1\r\n");
+}
+
+TEST(IniFile, NewKeyGoesBeforeTheBlankLinesThatEndItsSection)
+{
+    TempFolder folder;
+    IniFile ini(folder.Write("config.ini", "[A]\r\nx=1\r\n \r\n\t\n\r\n[B]\r\ny=2"));
+    ini.WriteString("A", "z", "3");
+    ini.WriteString("B", "w", "4");
+    ini.Save();
+    EXPECT_EQ(folder.Read("config.ini"), "[A]\r\nx=1\r\nz=3\r\n \r\n\t\n\r\n[B]\r\ny=2\r\nw=4\r\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "database/works_scans.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
+#include "without_read_access.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,8 @@ TEST(Scans, RecordMarkerAsLastLine)
         EXPECT_EQ(CountWorks(file), 2) << end;
         EXPECT_EQ(CountWorksPerTopic(file, 1), (std::vector<int>{2})) << end;
         EXPECT_EQ(ReadWorkAt(file, 1), WorkRecord{}) << end;
+        // The marker is there: a record, if an empty one.
+        EXPECT_EQ(FindWorkAt(file, 1), WorkRecord{}) << end;
         EXPECT_TRUE(LookUpAuthors(file, "T").surnames.size() == 1) << end;
     }
 }
@@ -205,6 +208,35 @@ TEST(Scans, DatabaseWithoutTopics)
     EXPECT_TRUE(CountWorksPerTopic(file, 0).empty());
     EXPECT_EQ(CountWorks(file), 2);
     EXPECT_EQ(ReadWorkAt(file, 1), (WorkRecord{"U", "V", "W"}));
+}
+
+TEST(Scans, FindWorkAtTellsAMissingRecordFromAnEmptyOne)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", "-*-\nA\n++\nT\nS\nF\n++\nU\nV\nW\n");
+    EXPECT_EQ(FindWorkAt(file, 1), (WorkRecord{"U", "V", "W"}));
+    EXPECT_EQ(FindWorkAt(file, 2), std::nullopt);
+    EXPECT_EQ(FindWorkAt(folder.Write("prazdny.ini", ""), 0), std::nullopt);
+    // As the drawing always did: fields past the end are empty.
+    EXPECT_EQ(ReadWorkAt(file, 2), WorkRecord{});
+}
+
+TEST(Scans, DatabaseThatCannotBeReadThrows)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "verzant.ini");
+    EXPECT_THROW(ScanTopics(folder / "verzant.ini"), FileError);
+    EXPECT_THROW(ContainsRecordMarker(folder / "verzant.ini"), FileError);
+
+    const auto file = folder.Write("dalsi.ini", "-*-\nA\n++\nT\nS\nF\n");
+    EXPECT_TRUE(PassesWithoutReadAccess(file, [&file] {
+        try {
+            ScanTopics(file);
+            return false;
+        } catch (const FileError&) {
+            return true;
+        }
+    }));
 }
 
 TEST(Scans, MissingFileThrows)

@@ -123,9 +123,14 @@ int CountWorks(const std::filesystem::path& file)
 
 WorkRecord ReadWorkAt(const std::filesystem::path& testFile, int k)
 {
+    return FindWorkAt(testFile, k).value_or(WorkRecord{});
+}
+
+std::optional<WorkRecord> FindWorkAt(const std::filesystem::path& testFile, int k)
+{
     WorkRecord record;
     if (k < 0) {
-        return record;
+        return std::nullopt;
     }
     const std::array<std::string*, 3> fields = {&record.title, &record.surname, &record.firstName};
     int markersLeft = k + 1;
@@ -139,8 +144,10 @@ WorkRecord ReadWorkAt(const std::filesystem::path& testFile, int k)
         fields[field++]->assign(line);
         return field < fields.size();
     });
-    // With fewer markers, or the file ending within the record, the fields
-    // not reached stay empty.
+    if (markersLeft > 0) {
+        return std::nullopt;
+    }
+    // The file ending within the record leaves the fields not reached empty.
     return record;
 }
 

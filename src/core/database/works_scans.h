@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ int CountWorks(const std::filesystem::path& file);
 // The record after record marker k + 1 (k from 0). With fewer markers the
 // reading stops at the end of the file and the fields are empty.
 WorkRecord ReadWorkAt(const std::filesystem::path& testFile, int k);
+// As ReadWorkAt, but nothing when the file holds fewer than k + 1 markers
+// (it was cut short since it was counted).
+std::optional<WorkRecord> FindWorkAt(const std::filesystem::path& testFile, int k);
 
 // Surname and first name of every record whose title equals the given title
 // exactly, across the whole file. An empty title finds nothing.

@@ -25,8 +25,8 @@ namespace verzant {
 namespace {
 
 // Far above any background picture, and enough for the largest bitmap that
-// passes the pixel limit.
-constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{512} << 20;
+// passes the pixel limit (4 bytes a pixel, headers and palette).
+constexpr std::uintmax_t kMaxFileSize = kMaxPicturePixels * 4 + (std::uintmax_t{1} << 20);
 
 [[noreturn]] void ThrowPictureError(const std::filesystem::path& path, const std::string& reason)
 {
@@ -37,7 +37,7 @@ void CheckPictureSize(const std::filesystem::path& path, std::int64_t width, std
 {
     if (width * height > kMaxPicturePixels) {
         ThrowPictureError(path, "obrázek " + std::to_string(width) + " × " + std::to_string(height) +
-                                    " bodů je větší než 100 megapixelů");
+                                    " bodů by zabral víc než 64 MB paměti");
     }
 }
 
@@ -120,6 +120,8 @@ struct JpegJob {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
     std::vector<std::uint32_t>* pixels = nullptr;
+    bool scaled = false; // to the cover size
+    CoverSize cover;
     jpeg_decompress_struct info;
     JpegErrors errors;
     int width = 0;
@@ -134,12 +136,13 @@ void FailJpeg(j_common_ptr info)
     std::longjmp(errors->jump, 1);
 }
 
-// Recoverable damage is shown as libjpeg repairs it, as other viewers do, and
-// nothing goes to the standard error output. A file that ends before its
-// picture does is refused: libjpeg would silently fill the rest with grey.
+// Every warning about damaged data refuses the file: libjpeg would go on and
+// fill what it lost with grey. Only the two warnings about codes it does not
+// know pass, and nothing goes to the standard error output.
 void OnJpegMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    const int code = info->err->msg_code;
+    if (level < 0 && code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM)
         FailJpeg(info);
 }
 
@@ -196,7 +199,16 @@ JpegOutcome DecodeJpeg(JpegJob& job) noexcept
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : kNativeArgb;
-    jpeg_calc_output_dimensions(&info);
+    // The DCT decodes straight at 1/8, 1/4 or 1/2 for a fraction of the work
+    // and memory; the largest denominator that still covers wins.
+    info.scale_num = 1;
+    for (unsigned denominator = job.scaled ? 8 : 1;; denominator /= 2) {
+        info.scale_denom = denominator;
+        jpeg_calc_output_dimensions(&info);
+        if (denominator == 1 || (info.output_width >= static_cast<JDIMENSION>(job.cover.width) &&
+                                 info.output_height >= static_cast<JDIMENSION>(job.cover.height)))
+            break;
+    }
     job.width = static_cast<int>(info.output_width);
     job.height = static_cast<int>(info.output_height);
 
@@ -230,10 +242,13 @@ JpegOutcome DecodeJpeg(JpegJob& job) noexcept
     return JpegOutcome::Done;
 }
 
-Picture LoadJpeg(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+Picture LoadJpeg(const std::filesystem::path& path, const std::vector<unsigned char>& bytes,
+                 std::optional<CoverSize> cover)
 {
     Picture picture;
     JpegJob job;
+    job.scaled = cover.has_value();
+    job.cover = cover.value_or(CoverSize{});
     job.data = bytes.data();
     job.size = bytes.size();
     job.pixels = &picture.pixels;
@@ -470,7 +485,7 @@ Picture LoadBmp(const std::filesystem::path& path, const std::vector<unsigned ch
 
 } // namespace
 
-Picture LoadPictureFile(const std::filesystem::path& path)
+Picture LoadPictureFile(const std::filesystem::path& path, std::optional<CoverSize> cover)
 {
     const std::string extension = LowerExtension(path);
     const bool jpeg = extension == "jpg" || extension == "jpeg";
@@ -480,7 +495,7 @@ Picture LoadPictureFile(const std::filesystem::path& path)
                                     : "nepodporovaný druh obrázku \"." + extension + "\" (jen bmp a jpg)");
     }
     const std::vector<unsigned char> bytes = ReadWholeFile(path);
-    return jpeg ? LoadJpeg(path, bytes) : LoadBmp(path, bytes);
+    return jpeg ? LoadJpeg(path, bytes, cover) : LoadBmp(path, bytes);
 }
 
 } // namespace verzant

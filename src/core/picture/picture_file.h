@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace verzant {
@@ -14,16 +15,25 @@ struct Picture {
     std::vector<std::uint32_t> pixels;
 };
 
-// The largest picture that loads, in pixels; a damaged header must not make
-// the program allocate gigabytes.
-inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
+// The largest picture that is decoded, in pixels: 64 MiB of pixels. A header
+// that claims more is refused before anything is allocated for it.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{16} << 20;
+
+// The size a picture has to cover when it is shown, in pixels.
+struct CoverSize {
+    int width = 0;
+    int height = 0;
+};
 
 // Loads a picture, its kind chosen by the file's extension regardless of
 // case: "jpg" and "jpeg" through libjpeg, "bmp" as a Windows bitmap (1, 4, 8,
 // 16, 24 and 32 bits per pixel, uncompressed, with bit fields or run-length
-// coded, bottom-up or top-down). Throws FileError when the file cannot be
-// read and std::runtime_error naming the file for any other extension and for
-// a damaged or unsupported picture.
-Picture LoadPictureFile(const std::filesystem::path& path);
+// coded, bottom-up or top-down). Given a size to cover, a JPEG is decoded at
+// the smallest of libjpeg's scales 1/2, 1/4 and 1/8 that still covers it.
+// Throws FileError when the file cannot be read and std::runtime_error naming
+// the file for any other extension, for a damaged or unsupported picture
+// (also any damage libjpeg would only warn about) and for one of more than
+// kMaxPicturePixels.
+Picture LoadPictureFile(const std::filesystem::path& path, std::optional<CoverSize> cover = std::nullopt);
 
 } // namespace verzant

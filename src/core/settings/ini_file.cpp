@@ -3,10 +3,11 @@
 #include "settings/whole_file.h"
 #include "text/cp1250.h"
 
+#include <QByteArray>
+#include <QFile>
+
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 namespace verzant {
 
@@ -115,22 +116,39 @@ std::optional<std::int64_t> ParseInteger(std::string_view text)
 IniFile::IniFile(std::filesystem::path path)
     : path_(std::move(path))
 {
-    // A file that cannot be read gives every default, as a missing one does.
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    // A file that cannot be read (missing, a folder, not allowed, an I/O
+    // error) gives every default, as a missing one does.
+    QFile file(QString::fromStdString(path_.string()));
+    if (!file.open(QIODevice::ReadOnly)) {
         return;
     }
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return;
+    }
+    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     std::size_t start = 0;
     while (start < content.size()) {
         const auto stop = content.find_first_of("\r\n", start);
-        if (stop == std::string::npos) {
-            lines_.push_back({content.substr(start), ""});
+        if (stop == std::string_view::npos) {
+            lines_.push_back({std::string(content.substr(start)), ""});
             break;
         }
         const std::size_t endingSize =
             content[stop] == '\r' && stop + 1 < content.size() && content[stop + 1] == '\n' ? 2 : 1;
-        lines_.push_back({content.substr(start, stop - start), content.substr(stop, endingSize)});
+        const std::string_view text = content.substr(start, stop - start);
+        const std::string_view ending = content.substr(stop, endingSize);
+        // A run of blank lines is kept as one, so that memory and every
+        // search stay in proportion to the lines that say something. No
+        // write changes or splits such a run.
+        if (Trim(text).empty() && !lines_.empty() && lines_.back().text.empty() &&
+            !lines_.back().ending.empty()) {
+            lines_.back().ending.append(text).append(ending);
+        } else if (Trim(text).empty()) {
+            lines_.push_back({"", std::string(text).append(ending)});
+        } else {
+            lines_.push_back({std::string(text), std::string(ending)});
+        }
         start = stop + endingSize;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/grading.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
+#include "platform/shown_text.h"
 #include "results_window/tform3.h"
 #include "text/text_encoding.h"
 
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -50,7 +52,12 @@ void TForm1::Losuj()
     for (;;) {
         testFile.open = true;
         const int n = random_.Next(worksInTest);
-        currentTitle = verzant::DecodeText(verzant::ReadWorkAt(testFile.path, n).title, encoding);
+        const std::optional<verzant::WorkRecord> work = verzant::FindWorkAt(testFile.path, n);
+        if (!work) {
+            EndEarly(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));
+            return;
+        }
+        currentTitle = verzant::DecodeText(work->title, encoding);
         if (!ListHolds(ListBox2, currentTitle))
             break;
         // A repeat: make sure once that some title is left to draw, so the
@@ -58,7 +65,8 @@ void TForm1::Losuj()
         if (!exhaustionChecked) {
             exhaustionChecked = true;
             if (!verzant::ContainsTitleOutside(testFile.path, TitlesOf(ListBox2, encoding))) {
-                EndWithoutMoreTitles();
+                EndEarly(QStringLiteral("Vybrané okruhy neobsahují žádné další dílo, které by v tomto testu "
+                                        "ještě nebylo."));
                 return;
             }
         }
@@ -75,12 +83,10 @@ void TForm1::Losuj()
         BitBtn1->setText(QStringLiteral("OK"));
 }
 
-void TForm1::EndWithoutMoreTitles()
+void TForm1::EndEarly(const QString& reason)
 {
     ShowMessage(MessageKind::Information,
-                QStringLiteral("Vybrané okruhy neobsahují žádné další dílo, které by v tomto testu ještě "
-                               "nebylo.\rTest bude vyhodnocen z %1 vylosovaných děl.")
-                    .arg(drawnCount));
+                reason + QStringLiteral("\rTest bude vyhodnocen z %1 vylosovaných děl.").arg(drawnCount));
     if (modeName == QLatin1String("Real"))
         JudgeStoredSlots();
     Vyhodnoceni();
@@ -126,5 +132,5 @@ void TForm1::AddWrongAnswerLine(const QString& line)
 void TForm1::AppendSkippedLine(const QString& line)
 {
     if (Form3)
-        Form3->Memo1->appendPlainText(line);
+        Form3->Memo1->appendPlainText(ShownText(line));
 }

@@ -13,22 +13,28 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include <cstring>
+#include <cstdint>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
-// Loads a BMP or JPEG picture, chosen by the file's extension.
-QImage LoadPicture(const QString& path)
+// Loads a BMP or JPEG picture, chosen by the file's extension, at a size
+// that still covers the picture control. The image keeps the decoded pixels
+// instead of a copy of them.
+QImage LoadPicture(const QString& path, const QSize& cover)
 {
-    const verzant::Picture picture = verzant::LoadPictureFile(QFile::encodeName(path).toStdString());
-    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    verzant::Picture picture = verzant::LoadPictureFile(QFile::encodeName(path).toStdString(),
+                                                        verzant::CoverSize{cover.width(), cover.height()});
+    auto pixels = std::make_unique<std::vector<std::uint32_t>>(std::move(picture.pixels));
+    QImage image(
+        reinterpret_cast<uchar*>(pixels->data()), picture.width, picture.height,
+        static_cast<qsizetype>(picture.width) * 4, QImage::Format_ARGB32,
+        [](void* owned) { delete static_cast<std::vector<std::uint32_t>*>(owned); }, pixels.get());
     if (image.isNull())
         throw std::bad_alloc();
-    // Row by row: the image keeps its own scan-line layout.
-    const auto rowBytes = static_cast<std::size_t>(picture.width) * sizeof(std::uint32_t);
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(image.scanLine(y), picture.pixels.data() + static_cast<std::size_t>(y) * picture.width, rowBytes);
+    pixels.release(); // the image owns it now
     return image;
 }
 
@@ -37,7 +43,7 @@ QImage LoadPicture(const QString& path)
 void TForm1::LoadBackground(const QString& path)
 {
     try {
-        Image1->setPicture(LoadPicture(path));
+        Image1->setPicture(LoadPicture(path, Image1->size()));
     } catch (const std::exception&) {
         Beep();
         ShowMessage(MessageKind::Error,
@@ -53,8 +59,16 @@ void TForm1::Zmnit1Click()
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    pictureDialogFileName = dialog.selectedFiles().constFirst();
-    Image1->setPicture(LoadPicture(pictureDialogFileName));
+    const QString chosen = dialog.selectedFiles().constFirst();
+    // The path is stored as one line of the settings file: a line break in it
+    // would start lines of its own there.
+    if (chosen.contains(u'\r') || chosen.contains(u'\n') || chosen.contains(QChar(0))) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Tento soubor nelze použít jako pozadí: jeho cesta obsahuje "
+                                                       "znak konce řádku nebo nulový znak."));
+        return;
+    }
+    pictureDialogFileName = chosen;
+    Image1->setPicture(LoadPicture(pictureDialogFileName, Image1->size()));
 }
 
 void TForm1::fitClick()

@@ -17,7 +17,7 @@ void TForm1::ReadSettings()
     fit->setChecked(settings->ReadBool("Pozadi", "Prizpusobit", true));
     pouzivat->setChecked(settings->ReadBool("Pozadi", "Pouzivat", false));
     ShowCount->setChecked(settings->ReadBool("Okruhy", "ShowCount", true));
-    countPanel->setVisible(ShowCount->isChecked());
+    ShowCountPanelAsChecked();
     Image1->setVisible(pouzivat->isChecked());
     Image1->setStretch(fit->isChecked());
     if (const auto picture = settings->ReadValue("Pozadi", "soubor"))
@@ -67,7 +67,14 @@ void TForm1::WriteSettings()
 void TForm1::ShowCountClick()
 {
     // The item is checkable, so the click has already flipped its check mark.
-    countPanel->setVisible(ShowCount->isChecked());
+    ShowCountPanelAsChecked();
+}
+
+void TForm1::ShowCountPanelAsChecked()
+{
+    // A start that could not read the works database built no count panel.
+    if (countPanel)
+        countPanel->setVisible(ShowCount->isChecked());
 }
 
 void TForm1::NepouzivatJmenoClick()

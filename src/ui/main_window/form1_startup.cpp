@@ -10,6 +10,7 @@
 #include "platform/file_places.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "platform/shown_text.h"
 #include "text/file_error.h"
 #include "text/text_encoding.h"
 
@@ -36,6 +37,24 @@ QList<QCheckBox*> TForm1::TopicBoxes() const
 }
 
 void TForm1::FormCreate()
+{
+    try {
+        Construct();
+    } catch (const verzant::FileError& error) {
+        if (restarting)
+            throw;
+        // The window is not complete: the start ends as without a database.
+        RefuseToStart(QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::RefuseToStart(const QString& reason)
+{
+    ShowMessage(MessageKind::Error, reason + QStringLiteral("\rProgram nemůže být spuštěn."));
+    Application::Instance().Terminate();
+}
+
+void TForm1::Construct()
 {
     for (int slot = 1; slot <= 20; ++slot)
         slots[slot] = {};
@@ -68,7 +87,7 @@ void TForm1::FormCreate()
         const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
         for (const std::string& name : overview->topicNames) {
             ++topicCount;
-            auto* box = new QCheckBox(verzant::DecodeText(name, encoding), GroupBox3);
+            auto* box = new QCheckBox(ShownText(verzant::DecodeText(name, encoding)), GroupBox3);
             box->setGeometry(8, 16 * topicCount, 340, box->sizeHint().height());
             box->show();
             setTabOrder(previous, box);

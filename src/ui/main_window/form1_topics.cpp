@@ -93,7 +93,7 @@ void TForm1::zmenit_okruhy1Click()
 
 void TForm1::Zobrazit1Click()
 {
-    countPanel->setVisible(ShowCount->isChecked());
+    ShowCountPanelAsChecked();
     Panel2->show();
     Panel2->Tag = 1;
     GroupBox3->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
+#include "platform/shown_text.h"
 #include "results_window/tform3.h"
 #include "about_window/tform4.h"
 #include "settings/ini_file.h"
@@ -197,6 +198,7 @@ void TForm1::CreateControls()
     SetBackground(ListBox2, kSilver);
     SetTextColor(ListBox2, kGray);
     ListBox2->setUniformItemSizes(true);
+    ShowItemsShortened(ListBox2);
 
     LabeledEdit1 = new QLineEdit(client);
     Place(LabeledEdit1, "LabeledEdit1", 80, 152, 121, 21);

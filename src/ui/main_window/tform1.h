@@ -224,6 +224,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The construction proper; FormCreate answers a database that cannot be
+    // read at the first start.
+    void Construct();
+    // Shows why the program cannot start, and ends it.
+    void RefuseToStart(const QString& reason);
     void CreateControls();
     void CreateMenu();
     void ConnectHandlers();
@@ -255,10 +260,13 @@ private:
     // Ends a test by the clock or by the user: marks both result lists and
     // evaluates with every work not answered counted as bad.
     void EndBeforeTheLastWork(const QString& marker);
-    // The test file holds no title that was not drawn yet.
-    void EndWithoutMoreTitles();
+    // The draw can find no further work: says why, then evaluates the works
+    // drawn so far.
+    void EndEarly(const QString& reason);
     void SetModeMenuEnabled(bool enabled);
     void ReadSettings();
+    // Shows the count panel exactly when "Zobrazovat počet děl" is checked.
+    void ShowCountPanelAsChecked();
     void WriteSettings();
     void SetWindowShape(bool rounded);
     void LoadBackground(const QString& path);

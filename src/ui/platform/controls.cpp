@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include "platform/application.h"
+#include "platform/shown_text.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -285,7 +286,7 @@ void TPanel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // A locked panel keeps its caption readable.
     painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+    painter.drawText(contentsRect(), Qt::AlignCenter, ShownText(caption_));
 }
 
 TBevel::TBevel(QWidget* parent, const char* name, int left, int top, int width, int height, Shape shape)

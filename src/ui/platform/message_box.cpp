@@ -27,6 +27,8 @@ ModalResult ShowOnScreen(const MessageRequest& request)
 {
     QMessageBox box(IconFor(request.kind), request.title, QString(request.text).replace(u'\r', u'\n'),
                     QMessageBox::NoButton, QApplication::activeWindow());
+    // Texts hold file and topic names: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (request.buttons == MessageButtons::OkCancel)
         box.setEscapeButton(box.addButton(QStringLiteral("&Storno"), QMessageBox::RejectRole));

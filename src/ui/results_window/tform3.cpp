@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
+#include "platform/shown_text.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -37,6 +38,7 @@ TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowTitleHint
     Place(ListBox1, "ListBox1", 8, 16, 545, 273);
     SetBackground(ListBox1, silver);
     ListBox1->setSortingEnabled(false);
+    ShowItemsShortened(ListBox1);
 
     setTabOrder(BitBtn1, Memo1);
     setTabOrder(Memo1, ListBox1);

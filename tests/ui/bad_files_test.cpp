@@ -1,0 +1,226 @@
+// Files that are broken, unreadable or absurdly large: each gives its one
+// outcome, and the program neither crashes nor hangs on it.
+#include "form_fixture.h"
+
+#include "picture_fixtures.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/shown_text.h"
+#include "results_window/tform3.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QStyleOptionViewItem>
+#include <QTimer>
+#include <filesystem>
+
+namespace {
+
+// Ten megabytes of one letter, as a database line.
+const std::string kHuge(10'000'000, 'x');
+
+enum class Outcome {
+    RefusesToStart,   // the reason in an error box, the program ends, nothing written
+    StartsAsUsual,    // no box, every setting at its default
+    PictureRefused,   // the start goes on after "Nelze načíst pozadí"
+};
+
+struct BadFileCase {
+    std::string name;
+    std::function<void(FormFixture&, TempFolder&)> make;
+    Outcome outcome;
+    const char* mode = "Klasick1"; // the mode item the settings leave checked
+
+    friend void PrintTo(const BadFileCase& row, std::ostream* out) { *out << row.name; }
+};
+
+std::string Database()
+{
+    return MakeDatabase({{"Okruh", NumberedWorks(3)}});
+}
+
+// A stored picture that is in use, with the given bytes.
+void StoredPicture(TempFolder& folder, const char* name, const std::string& bytes)
+{
+    const auto path = folder.Write(name, bytes);
+    folder.Write("verzant.ini", Database());
+    folder.Write("config.ini", "[Pozadi]\r\nPouzivat=1\r\nsoubor=" + path.string() + "\r\n");
+}
+
+std::string NoisyJpeg()
+{
+    return picture_fixtures::EncodeJpeg(picture_fixtures::Noise(64, 64), picture_fixtures::JpegKind::Rgb);
+}
+
+class BadFileTest : public FormFixture, public ::testing::WithParamInterface<BadFileCase> {};
+
+} // namespace
+
+TEST_P(BadFileTest, GivesItsOneOutcome)
+{
+    const BadFileCase& row = GetParam();
+    row.make(*this, folder);
+    Start();
+
+    switch (row.outcome) {
+    case Outcome::RefusesToStart:
+        EXPECT_TRUE(Application::Instance().Terminated());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("verzant.ini"))) << messages[0].text.toStdString();
+        EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral("\rProgram nemůže být spuštěn.")));
+        EXPECT_FALSE(form->isVisible());
+        // The menu of a window that was never completed stays harmless.
+        Trigger("ShowCount");
+        Trigger("Zobrazit1");
+        Finish();
+        EXPECT_FALSE(folder.Exists("config.ini"));
+        EXPECT_EQ(messages.size(), 1u);
+        return;
+    case Outcome::StartsAsUsual:
+        EXPECT_FALSE(Application::Instance().Terminated());
+        EXPECT_TRUE(messages.empty());
+        break;
+    case Outcome::PictureRefused:
+        EXPECT_FALSE(Application::Instance().Terminated());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Nelze načíst pozadí\r["))) << messages[0].text.toStdString();
+        EXPECT_EQ(beeps, 1);
+        EXPECT_TRUE(form->Image1->picture().isNull());
+        break;
+    }
+    EXPECT_TRUE(Find<QAction>(row.mode)->isChecked());
+    EXPECT_TRUE(Find<QAction>("fit")->isChecked());
+    EXPECT_FALSE(Find<QAction>("Rounded")->isChecked());
+    Trigger("ShowCount");
+    EXPECT_FALSE(form->countPanel->isVisibleTo(form.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileTest,
+    ::testing::Values(
+        BadFileCase{"DatabaseIsAFolder",
+                    [](FormFixture&, TempFolder& folder) { std::filesystem::create_directory(folder / "verzant.ini"); },
+                    Outcome::RefusesToStart},
+        BadFileCase{"SettingsAreAFolder",
+                    [](FormFixture&, TempFolder& folder) {
+                        folder.Write("verzant.ini", Database());
+                        std::filesystem::create_directory(folder / "config.ini");
+                    },
+                    Outcome::StartsAsUsual},
+        BadFileCase{"SettingsOfTenMegabytesOfLineFeeds",
+                    [](FormFixture&, TempFolder& folder) {
+                        folder.Write("verzant.ini", Database());
+                        folder.Write("config.ini", std::string(10'000'000, '\n') + "[Mod]\ntyp=Real\n");
+                    },
+                    Outcome::StartsAsUsual, "Reln1"},
+        BadFileCase{"RunLengthBitmapOf10000Square",
+                    [](FormFixture&, TempFolder& folder) {
+                        StoredPicture(folder, "obr.bmp",
+                                      picture_fixtures::EncodeBmp(picture_fixtures::Image{10000, 10000, {}},
+                                                                  {8, false, {0xFF000000}, std::string("\0\1", 2)}));
+                    },
+                    Outcome::PictureRefused},
+        BadFileCase{"JpegHeaderOf10000Square",
+                    [](FormFixture&, TempFolder& folder) {
+                        StoredPicture(folder, "obr.jpg", picture_fixtures::WithJpegSize(NoisyJpeg(), 10000, 10000));
+                    },
+                    Outcome::PictureRefused},
+        BadFileCase{"JpegWithCorruptData",
+                    [](FormFixture&, TempFolder& folder) {
+                        const std::string jpeg = NoisyJpeg();
+                        StoredPicture(folder, "obr.jpg", jpeg.substr(0, jpeg.size() / 2) + "\xFF\xD9");
+                    },
+                    Outcome::PictureRefused}),
+    [](const auto& info) { return info.param.name; });
+
+// Texts of ten megabytes in a valid database: shown shortened, judged whole.
+TEST_F(BadFileTest, HugeTextsAreShownShortenedAndKeptWhole)
+{
+    WriteDatabase({{kHuge, {{kHuge, "Autor", ""}, {"Krátké", kHuge, ""}}}});
+    Start();
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(TopicBox(1)->text(), ShownText(QString::fromStdString(kHuge)));
+    EXPECT_LE(TopicBox(1)->text().size(), kMaxShownCharacters + 1);
+
+    StartTest({1});
+    const QString huge = QString::fromStdString(kHuge);
+    const bool hugeFirst = form->Panel1->text() == huge;
+    ASSERT_TRUE(hugeFirst || form->Panel1->text() == QStringLiteral("Krátké"));
+    EXPECT_EQ(form->ListBox2->item(0)->text(), form->Panel1->text());
+    // The list lays out the shortened text: its width is that of a thousand
+    // characters, not of ten million.
+    QStyleOptionViewItem option;
+    option.initFrom(form->ListBox2);
+    const QSize hint = form->ListBox2->itemDelegate()->sizeHint(option, form->ListBox2->model()->index(0, 0));
+    EXPECT_LT(hint.width(), 100'000);
+
+    // Wrong answers to both: the results list holds each whole.
+    Answer(QStringLiteral("Nikdo"));
+    Answer(QStringLiteral("Nikdo"));
+    ASSERT_TRUE(form->testEvaluated);
+    const QStringList lines = WrongAnswerLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[hugeFirst ? 0 : 1].contains(huge));
+    EXPECT_TRUE(lines[hugeFirst ? 1 : 0].contains(huge));
+}
+
+// The works database cut short between two answers of a test on it.
+class ShrinkingDatabaseTest : public FormFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShrinkingDatabaseTest, EndsTheTestWithTheWorksDrawnSoFar)
+{
+    const int worksLeft = GetParam();
+    WriteDatabase({{"Okruh", NumberedWorks(20)}});
+    Start();
+    StartTest({1});
+    ASSERT_EQ(form->worksInTest, 20);
+    WriteDatabase({{"Okruh", NumberedWorks(worksLeft)}});
+
+    for (int answers = 0; answers < 20 && !form->testEvaluated; ++answers) {
+        ASSERT_FALSE(form->Panel1->text().isEmpty());
+        Answer(form->Panel1->text().replace(QStringLiteral("Dílo"), QStringLiteral("Autor")));
+    }
+
+    ASSERT_TRUE(form->testEvaluated);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("změnila"))) << messages[0].text.toStdString();
+    // Only the works drawn are evaluated, and none of them is empty.
+    EXPECT_EQ(form->ListBox2->count(), form->drawnCount);
+    EXPECT_LT(form->drawnCount, 20);
+    for (int row = 0; row < form->ListBox2->count(); ++row)
+        EXPECT_FALSE(form->ListBox2->item(row)->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WorksLeft, ShrinkingDatabaseTest, ::testing::Values(0, 10),
+                         [](const auto& info) { return info.param == 0 ? "Emptied" : "Halved"; });
+
+// A picture whose path holds a line break is refused and never stored.
+TEST_F(BadFileTest, PicturePathWithALineBreakIsRefused)
+{
+    WriteDatabase({{"Okruh", NumberedWorks(1)}});
+    const auto path = folder.Write("a\n[Mod]\ntyp=Real\n.bmp",
+                                   picture_fixtures::EncodeBmp(picture_fixtures::kSmall, {24}));
+    Start();
+    QTimer::singleShot(0, [&path]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(path.string()));
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog checks the file as its OK does
+    });
+    Trigger("Zmnit1");
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("konce řádku"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(form->Image1->picture().isNull());
+    Trigger("pouzivat"); // in use, so that a chosen path would be stored
+    Finish();
+    const std::string settings = folder.Read("config.ini");
+    EXPECT_EQ(settings.find("soubor"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("typ=Klasik"), std::string::npos) << settings;
+}
