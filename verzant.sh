@@ -2,6 +2,8 @@
 # Sets up, builds and starts Verzant, or builds it and runs its tests.
 #   ./verzant.sh run    build and start the program on the shipped works database
 #   ./verzant.sh test   build and run the whole test suite
+#   ./verzant.sh sanitize  the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./verzant.sh fuzz   build the fuzz targets with clang and run each over its corpus
 # Missing Debian packages are installed first (through sudo when not root).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
@@ -22,6 +24,11 @@ test_packages=(
     libbenchmark-dev
     desktop-file-utils
     appstream
+)
+# libFuzzer comes with clang's runtime libraries.
+fuzz_packages=(
+    clang-14
+    libclang-rt-14-dev
 )
 
 install_missing_packages() {
@@ -52,8 +59,16 @@ test)
     install_missing_packages "${run_packages[@]}" "${test_packages[@]}"
     cmake --workflow --preset default
     ;;
+sanitize)
+    install_missing_packages "${run_packages[@]}" "${test_packages[@]}"
+    cmake --workflow --preset sanitize
+    ;;
+fuzz)
+    install_missing_packages "${run_packages[@]}" "${fuzz_packages[@]}"
+    cmake --workflow --preset fuzz
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|sanitize|fuzz" >&2
     exit 2
     ;;
 esac
