@@ -281,6 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A marker on the last line draws an empty title.
                       TitlesLeftCase{"MarkerAsLastLine", "++\r\nA\r\nX\r\n\r\n++", {"A"}, true},
                       TitlesLeftCase{"TitleLinesAreNotMarkers", "++\r\n++ \r\nX\r\n\r\n", {"++ "}, false},
+                      // The draw counts a marker in a title's place as a record
+                      // too: its title "B" can still be drawn.
+                      TitlesLeftCase{"MarkerAsATitle", "++\r\n++\r\nB\r\n", {"++"}, true},
+                      TitlesLeftCase{"MarkerAsATitleThenALastMarker", "++\r\n++\r\nB\r\n++", {"++", ""}, true},
                       TitlesLeftCase{"EmptyFile", "", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

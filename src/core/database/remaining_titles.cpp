@@ -7,22 +7,24 @@ namespace verzant {
 
 bool ContainsTitleOutside(const std::filesystem::path& file, const std::unordered_set<std::string>& titles)
 {
-    // The line after a marker is its title, never a marker itself.
+    // As the draw counts them: every marker line opens a record, also one
+    // that stands where a title should, and the line after it is its title.
     bool titleNext = false;
     bool outside = false;
     std::string title; // one buffer for every lookup
     LineReader reader(file);
     reader.ForEachLine([&](std::string_view line) {
         if (titleNext) {
-            titleNext = false;
             title.assign(line);
             outside = !titles.contains(title);
-            return !outside;
+            if (outside) {
+                return false;
+            }
         }
         titleNext = line == kRecordMarker;
         return true;
     });
-    if (titleNext) {
+    if (!outside && titleNext) {
         outside = !titles.contains(std::string()); // a marker on the last line: its title is empty
     }
     return outside;
