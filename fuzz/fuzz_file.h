@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,3 +33,12 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size)
 }
 
 } // namespace verzant::fuzz
+
+// A failed check names itself before the fuzzer keeps the input.
+#define CHECK(holds)                                                                                           \
+    do {                                                                                                       \
+        if (!(holds)) {                                                                                        \
+            std::fprintf(stderr, "check failed: %s\n", #holds);                                                \
+            std::abort();                                                                                      \
+        }                                                                                                      \
+    } while (false)

@@ -5,7 +5,6 @@
 #include "fuzz_file.h"
 #include "text/line_reader.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -113,14 +112,6 @@ verzant::AuthorList ModelAuthors(const Lines& lines, const std::string& title)
     return authors;
 }
 
-// A failed check names itself before the fuzzer keeps the input.
-#define CHECK(holds)                                                                                           \
-    do {                                                                                                       \
-        if (!(holds)) {                                                                                        \
-            std::fprintf(stderr, "check failed: %s\n", #holds);                                                \
-            std::abort();                                                                                      \
-        }                                                                                                      \
-    } while (false)
 
 } // namespace
 

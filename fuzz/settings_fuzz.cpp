@@ -3,23 +3,9 @@
 #include "fuzz_file.h"
 #include "settings/ini_file.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-namespace {
-
-// A failed check names itself before the fuzzer keeps the input.
-#define CHECK(holds)                                                                                           \
-    do {                                                                                                       \
-        if (!(holds)) {                                                                                        \
-            std::fprintf(stderr, "check failed: %s\n", #holds);                                                \
-            std::abort();                                                                                      \
-        }                                                                                                      \
-    } while (false)
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
