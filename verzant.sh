@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Verzant developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up, builds and starts Verzant, or builds it and runs its tests.
 #   ./verzant.sh run    build and start the program on the shipped works database
 #   ./verzant.sh test   build and run the whole test suite

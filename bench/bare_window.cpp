@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up benchmark: a Qt Widgets program that shows one
 // empty main window and ends after its first frame, as
 // `verzant --quit-after-show` does.

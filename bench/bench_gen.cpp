@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // verzant_bench_gen: writes a synthetic works database, or runs one scan once
 // on a file, for bench/compare.sh to time beside the standard tools.
 //

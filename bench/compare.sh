@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Verzant developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times each scan of the works database on a generated 1,000,000-record file
 # beside a standard tool asking the same question of the same file, and
 # prints a Markdown table with the ratios; then the program's start-up beside

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the database scans. Every question the program asks reads the
 // works database from its first line, so a scan of even a very large file has
 // to cost next to nothing. Files are generated once per size into a temporary

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Verzant developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts under the prefix, and the Debian package made
 # from it by `cpack -G DEB`.
 include(GNUInstallDirs)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Verzant developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into PREFIX, anew, and makes it read-only, as an install
 # into /usr is for a user.
 if(EXISTS "${PREFIX}")

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture decoders on any bytes: a picture within the limit or an error,
 // nothing else. The file name (and so the decoder) comes from the build:
 // PICTURE_NAME is "fuzz.bmp" or "fuzz.jpg".

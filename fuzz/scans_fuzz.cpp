@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The database scans against a plain model of the line rules, with every
 // block scan the processor has: any difference aborts.
 #include "database/remaining_titles.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: any file is read without harm, and after the exit's
 // write sequence every key written reads back as written.
 #include "fuzz_file.h"

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Verzant developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon at the sizes the desktop asks for. Run once after
 # changing the SVG; the PNGs are committed.
 set -eu

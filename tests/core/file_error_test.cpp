@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons the error reports give for a file that cannot be used.
 #include "temp_folder.h"
 #include "text/file_error.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/grading.h"
 #include "engine/random_source.h"
 #include "qt_printing.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the settings file given as the argument the way the program does at
 // its end, for the test that kills a save at random moments.
 #include "settings/stored_options.h"

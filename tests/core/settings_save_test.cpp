@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file is saved whole: after any failure or kill it holds the old
 // settings or the new ones, byte for byte, never a mix and never nothing.
 #include "settings/stored_options.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the works database that ships with the program.
 #include "database/database_check.h"
 #include "database/works_scans.h"

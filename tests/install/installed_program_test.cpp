@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program run as a user runs it: from a prefix the user cannot
 // write to, with per-user folders of its own, ended by a logout's SIGTERM.
 #include "temp_folder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program for a screen reader and for the keyboard alone: what the
 // controls are called, and a whole test taken with keys.
 #include "form_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answering through the window: a whole classic test, and the results window.
 #include "form_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that are broken, unreadable or absurdly large: each gives its one
 // outcome, and the program neither crashes nor hangs on it.
 #include "form_fixture.h"

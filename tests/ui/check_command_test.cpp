@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of a works database from the command line: the program run as a
 // process, without a display.
 #include "form_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A works database saved in UTF-8 works exactly like the same database in
 // code page 1250.
 #include "form_fixture.h"

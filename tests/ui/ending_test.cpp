@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending a test: time limit, early end, closing the window, and the restart.
 #include "form_fixture.h"
 

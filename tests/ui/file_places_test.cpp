@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program looks for the works database and keeps the files it
 // writes: beside itself when it may write there, else in the user's folders.
 #include "form_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window's text: its layout, and that the names it tells the student
 // to type are answers the shipped works database accepts.
 #include "database/works_scans.h"

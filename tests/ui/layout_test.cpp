@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text a window shows fits its control, measured with the control's own
 // font, and no two texts of one window overlap: a table over the windows and
 // their states, on the shipped works database.

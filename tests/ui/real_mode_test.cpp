@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real mode: answers are stored per work, can be changed, and are judged
 // together at the end.
 #include "form_fixture.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file written at the end of the program.
 #include "form_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topic panel: choosing topics, starting a test and viewing the topics.
 #include "form_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window/tform2.h"
 
 // Every form after an arrow, every name after "dále:" and every surname the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answering: the confirm button in both modes, judging an answer, moving
 // between the works of a real-mode test, and the mode menu.
 #include "main_window/tform1.h"

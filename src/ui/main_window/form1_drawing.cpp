@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the works of a test and skipping a work the user does not know.
 #include "main_window/tform1.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending a test: the evaluation and grade, the clock, the early end, the close
 // query of the window, and the restart.
 #include "main_window/tform1.h"

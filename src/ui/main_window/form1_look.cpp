@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's look: the background picture and the rounded window shape.
 #include "main_window/tform1.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "config.ini": read once at the first start, written once
 // and whole at the end of the program, and the two option toggles of the menu.
 #include "main_window/tform1.h"

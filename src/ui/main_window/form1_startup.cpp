@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the construction from the works database, the end of the program,
 // and the window events that are not tied to a test.
 #include "main_window/tform1.h"

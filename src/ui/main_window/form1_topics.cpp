@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topic panel: choosing topics, starting a test, viewing the topics of a
 // running test, and preparing the test file from the ticked topics.
 #include "main_window/tform1.h"

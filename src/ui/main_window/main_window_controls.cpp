@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's form: every control at its design place, the menu, and
 // the connection of each event to its handler.
 #include "main_window/tform1.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the controls tell a screen reader, and the link labels' keyboard.
 #include "platform/controls.h"
 
