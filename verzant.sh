@@ -17,6 +17,7 @@ run_packages=(
     g++
     qt6-base-dev
     libjpeg-dev
+    libfontconfig-dev
     qt6-wayland
     qt6-translations-l10n
 )

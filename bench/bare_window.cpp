@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(536, 364);
-    new QuitAfterFirstFrame(&window);
+    QuitAfterFirstFrame(&window);
     window.show();
     return app.exec();
 }

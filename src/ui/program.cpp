@@ -9,12 +9,14 @@
 #include "platform/end_signals.h"
 #include "platform/file_places.h"
 #include "platform/first_frame.h"
+#include "platform/start_prefetch.h"
 #include "platform/translation.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QScreen>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,6 +47,7 @@ void EndOnSignalsAndLogout(QGuiApplication& app)
 int RunProgram(int argc, char** argv)
 {
     SetProgramIdentity();
+    std::optional<StartPrefetch> prefetch;
     {
         // The help, the version and the check need no display.
         QCoreApplication withoutDisplay(argc, argv);
@@ -53,6 +56,7 @@ int RunProgram(int argc, char** argv)
             return *request.exitCode;
         if (request.check)
             return RunCheckCommand(request.checkFile);
+        prefetch.emplace(file_places::FindDatabase());
     }
     VerzantApplication app(argc, argv);
     InstallCzechQtTranslation();
@@ -62,15 +66,22 @@ int RunProgram(int argc, char** argv)
     Application::Instance().SetTitle(QStringLiteral("Verzant"));
     EndOnSignalsAndLogout(app);
 
-    auto form1 = std::make_unique<TForm1>();
+    auto form1 = std::make_unique<TForm1>(
+        [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;
     form1->CreateSecondaryWindows();
     if (!form1->isVisible())
         form1->move(form1->screen()->availableGeometry().center() - form1->rect().center());
+    // The first frame does without the window icon, which is slow to read.
+    const auto setIcon = [&app]() { app.setWindowIcon(ProgramIcon()); };
+    if (form1->isVisible())
+        setIcon();
+    else
+        new AfterFirstFrame(form1.get(), setIcon);
     if (request.quitAfterShow)
-        new QuitAfterFirstFrame(form1.get());
+        QuitAfterFirstFrame(form1.get());
     form1->show();
     return app.exec();
 }

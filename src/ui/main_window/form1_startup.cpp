@@ -83,7 +83,7 @@ void TForm1::Construct()
         const auto& database = databasePath_;
 
         // The questions of the first start share one pass over the file.
-        overview = verzant::ScanOverview(database);
+        overview = overviewSource_(database);
         topicCount = 0;
         QWidget* previous = pouzivat_cas;
         const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);

@@ -77,7 +77,7 @@ void AddSeparator(QMenu* menu, const char* name)
 }
 } // namespace
 
-TForm1::TForm1()
+TForm1::TForm1(OverviewSource overviewSource) : overviewSource_(std::move(overviewSource))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("VERZANT"));

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,11 @@ struct TestFile {
 // form1_ending.cpp, form1_settings.cpp, form1_look.cpp and form1_windows.cpp.
 class TForm1 : public QMainWindow {
 public:
-    TForm1();
+    // Answers the start-up questions about the works database in one pass;
+    // the program passes one that may have made that pass already.
+    using OverviewSource = std::function<verzant::DatabaseOverview(const std::filesystem::path&)>;
+
+    explicit TForm1(OverviewSource overviewSource = verzant::ScanOverview);
     ~TForm1() override;
 
     // Creates the results and the about window, hidden.
@@ -289,4 +294,5 @@ private:
     WindowShape* shape_ = nullptr;
     verzant::RandomSource random_;
     std::filesystem::path databasePath_;
+    OverviewSource overviewSource_;
 };

@@ -55,10 +55,14 @@ void SetProgramIdentity()
 VerzantApplication::VerzantApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     SetProgramIdentity();
+}
+
+QIcon ProgramIcon()
+{
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/verzant-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    return icon;
 }
 
 bool VerzantApplication::notify(QObject* receiver, QEvent* event)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -44,13 +45,17 @@ private:
 // and the desktop. Needs no application object.
 void SetProgramIdentity();
 
-// The QApplication of the program, with its identity and window icon. Handlers catch their own exceptions
+// The QApplication of the program, with its identity. Handlers catch their own exceptions
 // (Guarded); notify only catches what slips through anyway.
 class VerzantApplication : public QApplication {
 public:
     VerzantApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// The program's icon in every size it is drawn in. Reading the pictures loads
+// every image plugin of Qt, which takes a while.
+QIcon ProgramIcon();
 
 // The system's shell and sound, replaceable by tests.
 void ShellOpen(const QString& address);

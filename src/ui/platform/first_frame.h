@@ -1,5 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Verzant developers
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCoreApplication>
@@ -9,15 +7,16 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
-// Ends the process once the window's first frame is on the screen, to time
-// the start-up from outside: at once, without the usual end of the program
-// (no settings are written). Header only: the bare-window floor program in
-// bench/ uses the same code without the rest of the program.
-class QuitAfterFirstFrame : public QObject {
+// Runs an action once, as soon as the window's first frame is on the screen:
+// for work the first frame does not need. Header only: the bare-window floor
+// program in bench/ uses it without the rest of the program.
+class AfterFirstFrame : public QObject {
 public:
-    explicit QuitAfterFirstFrame(QWidget* window)
-        : QObject(window)
+    AfterFirstFrame(QWidget* window, std::function<void()> action)
+        : QObject(window), action_(std::move(action))
     {
         window->installEventFilter(this);
     }
@@ -26,13 +25,26 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // Queued: the frame is painted and handed to the window system
-            // first; sync waits until the window system has it.
-            QTimer::singleShot(0, QCoreApplication::instance(), [] {
-                QGuiApplication::sync();
-                std::_Exit(0);
+            // Queued: the frame is painted and handed to the window system first.
+            QTimer::singleShot(0, this, [this] {
+                action_();
+                deleteLater();
             });
         }
         return false;
     }
+
+private:
+    std::function<void()> action_;
 };
+
+// Ends the process once the window's first frame is on the screen, to time
+// the start-up from outside: at once, without the usual end of the program
+// (no settings are written).
+inline void QuitAfterFirstFrame(QWidget* window)
+{
+    new AfterFirstFrame(window, [] {
+        QGuiApplication::sync(); // until the window system has the frame
+        std::_Exit(0);
+    });
+}
