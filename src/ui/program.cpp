@@ -71,7 +71,6 @@ int RunProgram(int argc, char** argv)
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;
-    form1->CreateSecondaryWindows();
     if (!form1->isVisible())
         form1->move(form1->screen()->availableGeometry().center() - form1->rect().center());
     // The first frame does without the window icon, which is slow to read.

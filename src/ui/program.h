@@ -3,7 +3,7 @@
 #pragma once
 
 // Runs the program: the command line, the main window from the works
-// database, the results and about windows, and the event loop; or, with
+// database, and the event loop; or, with
 // "--check [FILE]", only the check of a works database.
 int RunProgram(int argc, char** argv);
 

@@ -147,15 +147,21 @@ INSTANTIATE_TEST_SUITE_P(
                       DatabaseRow{"SystemDataFolder", false, false, false, true, "systemData"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InstalledModeTest, AboutWindowGivesTheDateOfTheDatabaseInUse)
+TEST_F(InstalledModeTest, AboutWindowGivesTheDateOfTheDatabaseInUseAtTheStart)
 {
     PutDatabase(userData, 1);
     PutDatabase(systemData, 2);
+    const auto setDate = [this](QDate date) {
+        std::filesystem::last_write_time(
+            userData, std::filesystem::file_time_type::clock::now() -
+                          std::chrono::seconds(QDateTime(date, QTime(12, 0)).secsTo(QDateTime::currentDateTime())));
+    };
     const QDate date(2001, 2, 3);
-    std::filesystem::last_write_time(
-        userData, std::filesystem::file_time_type::clock::now() -
-                      std::chrono::seconds(QDateTime(date, QTime(12, 0)).secsTo(QDateTime::currentDateTime())));
+    setDate(date);
     Start();
+    // A database replaced while the program runs shows its date at the next
+    // start, even in an about window first opened after the replacement.
+    setDate(QDate(2002, 3, 4));
     EXPECT_TRUE(form->aboutWindow()->Label11->text().endsWith(
         QStringLiteral(", databáze ") + QLocale::system().toString(date, QLocale::ShortFormat) + u'.'))
         << form->aboutWindow()->Label11->text().toStdString();

@@ -87,7 +87,6 @@ TForm1& FormFixture::Start()
 {
     form = std::make_unique<TForm1>();
     if (!Application::Instance().Terminated()) {
-        form->CreateSecondaryWindows();
         form->show();
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

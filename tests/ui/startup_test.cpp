@@ -67,6 +67,9 @@ TEST_F(StartupTest, BuildsOneBoxAndCountPerTopicFromTheDatabase)
     EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("Označit vše"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VERZANT"));
     EXPECT_EQ(Application::Instance().Title(), QStringLiteral("VERZANT"));
+    // The results and the about window wait for their first use.
+    EXPECT_EQ(form->findChild<TForm3*>(), nullptr);
+    EXPECT_EQ(form->findChild<TForm4*>(), nullptr);
     EXPECT_TRUE(form->resultsWindow()->isHidden());
     EXPECT_TRUE(form->aboutWindow()->isHidden());
     // The stock glyph of a button under the topic panel comes with its first paint.
@@ -160,7 +163,7 @@ TEST_F(StartupTest, MissingDatabaseEndsTheStartAndKeepsTheSettings)
     for (const char* variable : {"XDG_DATA_HOME", "XDG_DATA_DIRS"})
         EXPECT_TRUE(lines[2].contains(qEnvironmentVariable(variable) + QStringLiteral("/verzant/verzant.ini"))) << variable;
     EXPECT_TRUE(Application::Instance().Terminated());
-    EXPECT_EQ(form->resultsWindow(), nullptr);
+    EXPECT_EQ(form->findChild<TForm3*>(), nullptr);
     EXPECT_FALSE(form->isVisible());
     Finish();
     EXPECT_EQ(folder.Read("config.ini"), settings);

@@ -5,7 +5,6 @@
 #include "build_settings.h"
 #include "platform/application.h"
 #include "platform/controls.h"
-#include "platform/file_places.h"
 #include "platform/guarded.h"
 
 #include <QCloseEvent>
@@ -49,7 +48,7 @@ QString FileDate(const QString& path)
 }
 } // namespace
 
-TForm4::TForm4(QWidget* owner)
+TForm4::TForm4(QWidget* owner, const AboutState& state)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form4"));
@@ -120,14 +119,20 @@ TForm4::TForm4(QWidget* owner)
     connect(Label7, &TLabel::Click, this, Guarded(this, &TForm4::Label7Click));
     connect(Label9, &TLabel::Click, this, Guarded(this, &TForm4::Label9Click));
     connect(Label13, &TLabel::Click, this, Guarded(this, &TForm4::Label13Click));
-    RunGuarded([this]() { FormCreate(); });
+    RunGuarded([this, &state]() { FormCreate(state); });
 }
 
-void TForm4::FormCreate()
+void AboutState::TakeDates(const std::filesystem::path& database)
+{
+    programDate = FileDate(QCoreApplication::applicationFilePath());
+    databaseDate = FileDate(QFile::decodeName(database.c_str()));
+}
+
+void TForm4::FormCreate(const AboutState& state)
 {
     Image1->setPicture(QImage(QStringLiteral(":/images/IKONA.bmp")));
-    const auto database = file_places::FindDatabase().value_or(std::filesystem::path());
-    ShowDates(FileDate(QCoreApplication::applicationFilePath()), FileDate(QFile::decodeName(database.c_str())));
+    ShowDates(state.programDate, state.databaseDate);
+    SetDatabaseLinkAvailable(state.databaseLinkAvailable);
     SetHint(Label1, QStringLiteral("Kliknutím se připojíte na webové stránky programu\r") + QString(16, u' ') +
                         QStringLiteral("(") + build_settings::WebSiteAddress + QStringLiteral(")"));
     Label1->setToolTip(Label1->toolTip().replace(u'\r', u'\n'));

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "about_window/about_state.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -10,11 +12,12 @@ class TImage;
 class TLabel;
 
 // The about window: name, dates of the program and of the works database, and
-// the web links. The database link is unavailable while a test runs.
+// the web links. The database link is unavailable while a test runs. Built
+// on first use from the state the main window keeps.
 class TForm4 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* owner);
+    TForm4(QWidget* owner, const AboutState& state);
 
     TImage* Image1;
     TLabel* Label1;
@@ -40,7 +43,7 @@ public:
     // Greys the database link with its hint during a test; navy again after.
     void SetDatabaseLinkAvailable(bool available);
 
-    void FormCreate();
+    void FormCreate(const AboutState& state);
     void Label1MouseMove();
     void Label1MouseLeave();
     void Label1Click();

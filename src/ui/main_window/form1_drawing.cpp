@@ -8,13 +8,10 @@
 #include "engine/grading.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
-#include "platform/shown_text.h"
-#include "results_window/tform3.h"
 #include "text/text_encoding.h"
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <optional>
 #include <unordered_set>
@@ -123,16 +120,4 @@ verzant::Authors TForm1::LookUpAuthorsOf(const QString& title)
         authorFirstNames.append(verzant::DecodeText(found.firstNames[i], encoding));
     }
     return verzant::Authors{authorSurnames, authorFirstNames};
-}
-
-void TForm1::AddWrongAnswerLine(const QString& line)
-{
-    if (Form3)
-        Form3->ListBox1->addItem(line);
-}
-
-void TForm1::AppendSkippedLine(const QString& line)
-{
-    if (Form3)
-        Form3->Memo1->appendPlainText(ShownText(line));
 }

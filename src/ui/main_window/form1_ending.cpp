@@ -4,19 +4,16 @@
 // query of the window, and the restart.
 #include "main_window/tform1.h"
 
-#include "about_window/tform4.h"
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
-#include "results_window/tform3.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -31,12 +28,10 @@ void TForm1::Vyhodnoceni()
     badCount = verzant::kTestLength - goodCount;
     spatnych->setCaption(QString::number(badCount));
     const int grade = verzant::GradeFor(goodCount);
-    if (Form3) {
-        if (Form3->Memo1->toPlainText().isEmpty())
-            Form3->Memo1->setPlainText(QStringLiteral("(žádná přeskočená díla)"));
-        if (Form3->ListBox1->count() == 0)
-            Form3->ListBox1->addItem(QStringLiteral("(žádné špatné odpovědi)"));
-    }
+    if (resultsLines_.skippedWorks.isEmpty())
+        AppendSkippedLine(QStringLiteral("(žádná přeskočená díla)"));
+    if (resultsLines_.wrongAnswers.isEmpty())
+        AddWrongAnswerLine(QStringLiteral("(žádné špatné odpovědi)"));
     Label4->setCaption(QString::number(grade));
     GroupBox1->show();
     GroupBox2->show();
@@ -69,8 +64,7 @@ void TForm1::Vyhodnoceni()
     testEvaluated = true;
     // Closing a test file that no draw opened is no error.
     testFile.open = false;
-    if (Form4)
-        Form4->SetDatabaseLinkAvailable(true);
+    SetDatabaseLinkAvailable(true);
 }
 
 void TForm1::Timer1Timer(QObject*)
@@ -152,10 +146,7 @@ void TForm1::BitBtn3Click(QObject* Sender)
     dobrych->setCaption(QStringLiteral("0"));
     spatnych->setCaption(QStringLiteral("0"));
     Label11->setCaption(QStringLiteral("0 %"));
-    if (Form3) {
-        Form3->ListBox1->clear();
-        Form3->Memo1->clear();
-    }
+    ClearResultsLines();
     GroupBox1->hide();
     GroupBox2->hide();
     Panel1->setEnabled(false);

@@ -4,7 +4,6 @@
 // running test, and preparing the test file from the ticked topics.
 #include "main_window/tform1.h"
 
-#include "about_window/tform4.h"
 #include "database/test_subset.h"
 #include "platform/controls.h"
 #include "platform/file_places.h"
@@ -188,8 +187,7 @@ void TForm1::PrepareTest()
     // The test file was written and counted by PrepareTestFile at the click.
     Label12->setCaption(QStringLiteral("Databáze obsahuje %1 děl.").arg(worksInDatabase));
     Label8->setCaption(QStringLiteral("Momentálně zkoušíte z %1 děl.").arg(worksInTest));
-    if (Form4)
-        Form4->SetDatabaseLinkAvailable(false);
+    SetDatabaseLinkAvailable(false);
     testFile = TestFile{TestFilePath(), false};
     LabeledEdit1->setEnabled(!NepouzivatJmeno->isChecked());
     Losuj();

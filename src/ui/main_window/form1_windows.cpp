@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening the secondary windows from the main window.
+// The secondary windows: built on first use, opened from the main window.
 #include "main_window/tform1.h"
 
 #include "about_window/tform4.h"
@@ -10,11 +10,64 @@
 
 #include <QLineEdit>
 
+namespace {
+void ShowActive(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+TForm3* TForm1::resultsWindow()
+{
+    if (!Form3) {
+        Form3 = new TForm3(this, resultsLines_);
+        connect(Form3, &TForm3::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
+    }
+    return Form3;
+}
+
+TForm4* TForm1::aboutWindow()
+{
+    if (!Form4) {
+        Form4 = new TForm4(this, aboutState_);
+        connect(Form4, &TForm4::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
+    }
+    return Form4;
+}
+
+void TForm1::AddWrongAnswerLine(const QString& line)
+{
+    resultsLines_.wrongAnswers.append(line);
+    if (Form3)
+        Form3->AddWrongAnswer(line);
+}
+
+void TForm1::AppendSkippedLine(const QString& line)
+{
+    resultsLines_.skippedWorks.append(line);
+    if (Form3)
+        Form3->AddSkippedWork(line);
+}
+
+void TForm1::ClearResultsLines()
+{
+    resultsLines_ = {};
+    if (Form3)
+        Form3->ClearLines();
+}
+
+void TForm1::SetDatabaseLinkAvailable(bool available)
+{
+    aboutState_.databaseLinkAvailable = available;
+    if (Form4)
+        Form4->SetDatabaseLinkAvailable(available);
+}
+
 void TForm1::Button2Click()
 {
-    Form3->show();
-    Form3->raise();
-    Form3->activateWindow();
+    ShowActive(resultsWindow());
 }
 
 void TForm1::Chyby1Click()
@@ -39,7 +92,5 @@ void TForm1::BitBtn2Click()
 
 void TForm1::Oprogramu1Click()
 {
-    Form4->show();
-    Form4->raise();
-    Form4->activateWindow();
+    ShowActive(aboutWindow());
 }

@@ -9,8 +9,6 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
-#include "results_window/tform3.h"
-#include "about_window/tform4.h"
 #include "settings/ini_file.h"
 
 #include <QAction>
@@ -89,19 +87,12 @@ TForm1::TForm1(OverviewSource overviewSource) : overviewSource_(std::move(overvi
     ConnectHandlers();
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     RunGuarded([this]() { FormCreate(); });
+    aboutState_.TakeDates(DatabasePath());
 }
 
 TForm1::~TForm1()
 {
     RunGuarded([this]() { FormDestroy(); });
-}
-
-void TForm1::CreateSecondaryWindows()
-{
-    Form3 = new TForm3(this);
-    Form4 = new TForm4(this);
-    connect(Form3, &TForm3::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
-    connect(Form4, &TForm4::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
 }
 
 void TForm1::CreateControls()

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "about_window/about_state.h"
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "engine/random_source.h"
+#include "results_window/results_lines.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -69,10 +71,10 @@ public:
     explicit TForm1(OverviewSource overviewSource = verzant::ScanOverview);
     ~TForm1() override;
 
-    // Creates the results and the about window, hidden.
-    void CreateSecondaryWindows();
-    TForm3* resultsWindow() const { return Form3; }
-    TForm4* aboutWindow() const { return Form4; }
+    // The results and the about window, built hidden on first use: nobody
+    // sees them before the main window's first frame.
+    TForm3* resultsWindow();
+    TForm4* aboutWindow();
 
     // The random source of the draws, seeded once at start.
     verzant::RandomSource& random() { return random_; }
@@ -284,12 +286,18 @@ private:
     // Looks up every author of the title in the works database into
     // authorSurnames and authorFirstNames.
     verzant::Authors LookUpAuthorsOf(const QString& title);
+    // The results lines and the about window's state live here and reach
+    // the window when it exists.
     void AddWrongAnswerLine(const QString& line);
     void AppendSkippedLine(const QString& line);
+    void ClearResultsLines();
+    void SetDatabaseLinkAvailable(bool available);
     QList<QCheckBox*> TopicBoxes() const;
 
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
+    ResultsLines resultsLines_;
+    AboutState aboutState_;
     FormKeys* keys_ = nullptr;
     WindowShape* shape_ = nullptr;
     verzant::RandomSource random_;

@@ -12,7 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+TForm3::TForm3(QWidget* owner, const ResultsLines& lines) : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form3"));
@@ -47,6 +47,27 @@ TForm3::TForm3(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowTitleHint
 
     new FormKeys(this);
     connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm3::BitBtn1Click));
+
+    for (const QString& line : lines.wrongAnswers)
+        AddWrongAnswer(line);
+    for (const QString& line : lines.skippedWorks)
+        AddSkippedWork(line);
+}
+
+void TForm3::AddWrongAnswer(const QString& line)
+{
+    ListBox1->addItem(line);
+}
+
+void TForm3::AddSkippedWork(const QString& line)
+{
+    Memo1->appendPlainText(ShownText(line));
+}
+
+void TForm3::ClearLines()
+{
+    ListBox1->clear();
+    Memo1->clear();
 }
 
 void TForm3::BitBtn1Click()

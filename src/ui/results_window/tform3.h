@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "results_window/results_lines.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -10,17 +12,22 @@ class QPlainTextEdit;
 class TBitBtn;
 
 // The results window: the wrong answers and the skipped works of the current
-// test. The test engine writes into its lists; closing only hides it.
+// test. Built on first use, it shows the lines collected so far and then
+// follows the main window's additions; closing only hides it.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget* owner);
+    TForm3(QWidget* owner, const ResultsLines& lines);
 
     TBitBtn* BitBtn1;
     QGroupBox* GroupBox1;
     QPlainTextEdit* Memo1;
     QGroupBox* GroupBox2;
     QListWidget* ListBox1;
+
+    void AddWrongAnswer(const QString& line);
+    void AddSkippedWork(const QString& line);
+    void ClearLines();
 
     void BitBtn1Click();
 

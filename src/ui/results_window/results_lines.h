@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+// The lines of the results window, collected from the first draw whether or
+// not the window was ever built. Each line is kept whole; the window shows it
+// shortened.
+struct ResultsLines {
+    QStringList wrongAnswers;
+    QStringList skippedWorks;
+};
