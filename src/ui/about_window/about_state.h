@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QString>
+#include <QDateTime>
 #include <filesystem>
 
 // What the about window shows that cannot wait until the window is first
-// built: the file dates, taken once at program start, and whether the
-// database link is available (it is not while a test runs).
+// built: the files' last-write times, taken once at program start (a
+// database replaced later shows its date at the next start), and whether
+// the database link is available (it is not while a test runs).
 struct AboutState {
-    QString programDate;
-    QString databaseDate;
+    QDateTime programWritten;
+    QDateTime databaseWritten;
     bool databaseLinkAvailable = true;
 
-    // Takes the last-write dates of the program file and of the database.
+    // Takes the last-write times of the program file and of the database.
     void TakeDates(const std::filesystem::path& database);
 };

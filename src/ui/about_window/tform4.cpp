@@ -42,9 +42,9 @@ void KeepInside(TLabel* label, const TBevel* frame)
 }
 
 // A file's last-write date in the system's short date format.
-QString FileDate(const QString& path)
+QString DateText(const QDateTime& written)
 {
-    return QLocale::system().toString(QFileInfo(path).lastModified().toLocalTime().date(), QLocale::ShortFormat);
+    return QLocale::system().toString(written.toLocalTime().date(), QLocale::ShortFormat);
 }
 } // namespace
 
@@ -124,14 +124,14 @@ TForm4::TForm4(QWidget* owner, const AboutState& state)
 
 void AboutState::TakeDates(const std::filesystem::path& database)
 {
-    programDate = FileDate(QCoreApplication::applicationFilePath());
-    databaseDate = FileDate(QFile::decodeName(database.c_str()));
+    programWritten = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    databaseWritten = QFileInfo(QFile::decodeName(database.c_str())).lastModified();
 }
 
 void TForm4::FormCreate(const AboutState& state)
 {
     Image1->setPicture(QImage(QStringLiteral(":/images/IKONA.bmp")));
-    ShowDates(state.programDate, state.databaseDate);
+    ShowDates(DateText(state.programWritten), DateText(state.databaseWritten));
     SetDatabaseLinkAvailable(state.databaseLinkAvailable);
     SetHint(Label1, QStringLiteral("Kliknutím se připojíte na webové stránky programu\r") + QString(16, u' ') +
                         QStringLiteral("(") + build_settings::WebSiteAddress + QStringLiteral(")"));
