@@ -71,10 +71,10 @@ int Scan(std::string_view scan, const std::filesystem::path& file, const std::st
         std::printf("%zu %d %d\n", overview.topicNames.size(), overview.hasRecordMarker ? 1 : 0,
                     overview.hasTopicHeader ? 1 : 0);
     } else if (scan == "Answer") {
-        const std::size_t authors = LookUpAuthors(file, argument).surnames.size();
+        const std::size_t authors = LookUpAuthors(file, argument).value_or(AuthorList{}).surnames.size();
         std::printf("%zu %s\n", authors, ReadWorkAt(file, std::stoi(k)).title.c_str());
     } else if (scan == "LookUpAuthors") {
-        std::printf("%zu\n", LookUpAuthors(file, argument).surnames.size());
+        std::printf("%zu\n", LookUpAuthors(file, argument).value_or(AuthorList{}).surnames.size());
     } else if (scan == "WriteTestSubset") {
         std::vector<bool> selected(static_cast<std::size_t>(std::stoi(argument)));
         for (std::size_t i = 0; i < selected.size(); i += 2) {

@@ -280,7 +280,7 @@ void BM_ReadWorkAt_LastRecord(benchmark::State& state)
 void BM_LookUpAuthors_LastTitle(benchmark::State& state)
 {
     const auto& db = files->Of(static_cast<int>(state.range(0)));
-    if (!Check(state, LookUpAuthors(db.file, db.made.lastTitle).surnames.empty(), false)) {
+    if (!Check(state, LookUpAuthors(db.file, db.made.lastTitle).has_value(), true)) {
         return;
     }
     for (auto _ : state) {

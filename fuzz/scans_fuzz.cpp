@@ -93,8 +93,8 @@ std::optional<verzant::WorkRecord> ModelWorkAt(const Lines& lines, int k)
 }
 
 // Word for word the lookup's own rule: a candidate title after each marker,
-// compared after every line.
-verzant::AuthorList ModelAuthors(const Lines& lines, const std::string& title)
+// compared after every line; nothing when no candidate matched.
+std::optional<verzant::AuthorList> ModelAuthors(const Lines& lines, const std::string& title)
 {
     verzant::AuthorList authors;
     if (title.empty())
@@ -111,6 +111,8 @@ verzant::AuthorList ModelAuthors(const Lines& lines, const std::string& title)
             candidate.clear();
         }
     }
+    if (authors.surnames.empty())
+        return std::nullopt;
     return authors;
 }
 

@@ -98,27 +98,56 @@ TEST_F(ScansTest, ReadWorkAtCountsMarkersAcrossTopics)
 
 TEST_F(ScansTest, LookUpAuthorsGathersEveryRecordOfTitle)
 {
-    const AuthorList three = LookUpAuthors(database, "Osvobozene divadlo");
+    const AuthorList three = LookUpAuthors(database, "Osvobozene divadlo").value();
     EXPECT_EQ(three.surnames, (std::vector<std::string>{"Voskovec", "Werich", "Jezek"}));
     EXPECT_EQ(three.firstNames, (std::vector<std::string>{"Jiri", "Jan", "Jaroslav"}));
 
     // The same title in two topics.
-    const AuthorList twoTopics = LookUpAuthors(database, "Maj");
+    const AuthorList twoTopics = LookUpAuthors(database, "Maj").value();
     EXPECT_EQ(twoTopics.surnames, (std::vector<std::string>{"Macha", "Jiny"}));
     EXPECT_EQ(twoTopics.firstNames, (std::vector<std::string>{"Karel Hynek", ""}));
 
-    const AuthorList last = LookUpAuthors(database, "Konec");
+    const AuthorList last = LookUpAuthors(database, "Konec").value();
     EXPECT_EQ(last.firstNames, (std::vector<std::string>{"Jmeno"}));
 }
 
 TEST_F(ScansTest, LookUpAuthorsComparesTitlesExactly)
 {
-    for (const std::string_view title : {"maj", "Maj ", " Maj", "Kytic", "", "Romantismus"}) {
-        const AuthorList none = LookUpAuthors(database, title);
-        EXPECT_TRUE(none.surnames.empty()) << '"' << title << '"';
-        EXPECT_TRUE(none.firstNames.empty()) << '"' << title << '"';
-    }
+    for (const std::string_view title : {"maj", "Maj ", " Maj", "Kytic", "Romantismus", "Macha"})
+        EXPECT_EQ(LookUpAuthors(database, title), std::nullopt) << '"' << title << '"';
 }
+
+// A title no record holds any more is told from a record that holds no
+// author lines.
+struct LookUpCase {
+    const char* name;
+    std::string_view bytes;
+    std::string_view title;
+    std::optional<AuthorList> found;
+};
+
+class LookUpAuthorsTest : public ::testing::TestWithParam<LookUpCase> {};
+
+TEST_P(LookUpAuthorsTest, FindsTheRecordOrNothing)
+{
+    TempFolder folder;
+    const LookUpCase& row = GetParam();
+    EXPECT_EQ(LookUpAuthors(folder.Write("verzant.ini", row.bytes), row.title), row.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LookUpAuthorsTest,
+    ::testing::Values(
+        LookUpCase{"TwoRecordsOfTheTitle", "++\nT\nS\nF\n++\nU\nX\nY\n++\nT\nR\n\n", "T",
+                   AuthorList{{"S", "R"}, {"F", ""}}},
+        LookUpCase{"CutOffAfterSurname", "++\nT\nS", "T", AuthorList{{"S"}, {""}}},
+        LookUpCase{"CutOffAfterTitle", "++\r\nT\r\n", "T", AuthorList{{""}, {""}}},
+        LookUpCase{"EmptyTitle", "++\n\nS\nF\n", "", AuthorList{}},
+        LookUpCase{"TitleRemoved", "++\nU\nS\nF\n", "T", std::nullopt},
+        LookUpCase{"TitleOnlyAsNames", "++\nU\nT\nT\n", "T", std::nullopt},
+        LookUpCase{"EmptiedFile", "", "T", std::nullopt},
+        LookUpCase{"CutBeforeTitle", "++\nU\nS\nF\n++\n", "T", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scans, LookUpAuthorsTakesTitleOnlyRightAfterMarker)
 {
@@ -126,7 +155,7 @@ TEST(Scans, LookUpAuthorsTakesTitleOnlyRightAfterMarker)
     // "Maj" stands as a surname and a first name here, never as a title.
     const auto file = folder.Write("verzant.ini",
                                    "++\nJine dilo\nMaj\nMaj\nMaj\nx\ny\n++\nMaj\nMacha\nKarel\n");
-    const AuthorList authors = LookUpAuthors(file, "Maj");
+    const AuthorList authors = LookUpAuthors(file, "Maj").value();
     EXPECT_EQ(authors.surnames, (std::vector<std::string>{"Macha"}));
     EXPECT_EQ(authors.firstNames, (std::vector<std::string>{"Karel"}));
 }
@@ -166,7 +195,7 @@ TEST(Scans, RecordMarkerAsLastLine)
         EXPECT_EQ(ReadWorkAt(file, 1), WorkRecord{}) << end;
         // The marker is there: a record, if an empty one.
         EXPECT_EQ(FindWorkAt(file, 1), WorkRecord{}) << end;
-        EXPECT_TRUE(LookUpAuthors(file, "T").surnames.size() == 1) << end;
+        EXPECT_EQ(LookUpAuthors(file, "T"), (AuthorList{{"S"}, {"F"}})) << end;
     }
 }
 
@@ -175,11 +204,9 @@ TEST(Scans, RecordCutOffByEndOfFile)
     TempFolder folder;
     const auto noFirstName = folder.Write("a.ini", "++\nT\nS");
     EXPECT_EQ(ReadWorkAt(noFirstName, 0), (WorkRecord{"T", "S", ""}));
-    EXPECT_EQ(LookUpAuthors(noFirstName, "T"), (AuthorList{{"S"}, {""}}));
 
     const auto titleOnly = folder.Write("b.ini", "++\r\nT\r\n");
     EXPECT_EQ(ReadWorkAt(titleOnly, 0), (WorkRecord{"T", "", ""}));
-    EXPECT_EQ(LookUpAuthors(titleOnly, "T"), (AuthorList{{""}, {""}}));
 }
 
 TEST(Scans, HeaderAsLastLineGivesEmptyName)
@@ -198,7 +225,7 @@ TEST(Scans, RecordsBeforeFirstHeaderBelongToNoTopic)
     EXPECT_EQ(CountWorksPerTopic(file, 1), (std::vector<int>{1}));
     EXPECT_EQ(CountWorks(file), 2);
     EXPECT_EQ(ReadWorkAt(file, 0), (WorkRecord{"T0", "S0", "F0"}));
-    EXPECT_EQ(LookUpAuthors(file, "T0").surnames, (std::vector<std::string>{"S0"}));
+    EXPECT_EQ(LookUpAuthors(file, "T0"), (AuthorList{{"S0"}, {"F0"}}));
 }
 
 TEST(Scans, DatabaseWithoutTopics)

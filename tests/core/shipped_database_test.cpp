@@ -201,7 +201,7 @@ TEST(ShippedDatabase, AcceptsCoAuthorsAndSchoolNameForms)
         {"Harry Potter a kámen mudrců", "Rowlingová", "", "Rowling/Rowlingová"},
     };
     for (const Row& row : rows) {
-        const AuthorList found = LookUpAuthors(kShipped, ToCp1250(QString::fromUtf8(row.title)));
+        const AuthorList found = LookUpAuthors(kShipped, ToCp1250(QString::fromUtf8(row.title))).value();
         Authors authors;
         for (std::size_t i = 0; i < found.surnames.size(); ++i) {
             authors.surnames << FromCp1250(found.surnames[i]);

@@ -170,36 +170,106 @@ TEST_F(BadFileTest, HugeTextsAreShownShortenedAndKeptWhole)
     EXPECT_TRUE(lines[hugeFirst ? 1 : 0].contains(huge));
 }
 
-// The works database cut short between two answers of a test on it.
-class ShrinkingDatabaseTest : public FormFixture, public ::testing::WithParamInterface<int> {};
+// The works database or the test file cut short during a test, after its
+// first work is drawn. The draw or the answer that finds a record gone ends
+// the test with one box, and only the works judged are evaluated. Every
+// answer given is right, so a wrong-answer line would be a gone work judged.
+enum class Cut { TestFile, Database, Both };
 
-TEST_P(ShrinkingDatabaseTest, EndsTheTestWithTheWorksDrawnSoFar)
+struct ShrinkCase {
+    std::string name;
+    const char* mode; // the mode's menu item
+    Cut cut;
+    int worksLeft;
+    const char* reason;
+
+    friend void PrintTo(const ShrinkCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const char* const kDrawnGone = "Databáze děl se během testu změnila: vylosované dílo v ní už není.";
+const char* const kAnsweredGone = "Databáze děl se během testu změnila: zodpovězené dílo v ní už není.";
+const char* const kAnsweredSeveralGone = "Databáze děl se během testu změnila: zodpovězená díla v ní už nejsou.";
+
+class ShrinkingDatabaseTest : public FormFixture, public ::testing::WithParamInterface<ShrinkCase> {};
+
+TEST_P(ShrinkingDatabaseTest, EndsTheTestWithTheWorksJudged)
 {
-    const int worksLeft = GetParam();
-    WriteDatabase({{"Okruh", NumberedWorks(20)}});
+    const ShrinkCase& row = GetParam();
+    WriteDatabase({{"Okruh", NumberedWorks(20)}, {"Jiný", NumberedWorks(1, 100)}});
+    if (row.mode == std::string_view("Reln1"))
+        WriteFile("config.ini", "[Mod]\ntyp=Real\n");
     Start();
-    StartTest({1});
-    ASSERT_EQ(form->worksInTest, 20);
-    WriteDatabase({{"Okruh", NumberedWorks(worksLeft)}});
+    if (row.cut == Cut::Both)
+        StartTest({1, 2}); // the test draws from the works database itself
+    else
+        StartTest({1});
+    ASSERT_TRUE(Find<QAction>(row.mode)->isChecked());
+    const std::vector<Topic> shrunk = {{"Okruh", NumberedWorks(row.worksLeft)}};
+    if (row.cut == Cut::TestFile)
+        TempFolder::WriteFile(form->testFile.path, MakeDatabase(shrunk));
+    else
+        WriteDatabase(shrunk);
 
-    for (int answers = 0; answers < 20 && !form->testEvaluated; ++answers) {
+    for (int answers = 0; answers <= 20 && !form->testEvaluated; ++answers) {
         ASSERT_FALSE(form->Panel1->text().isEmpty());
         Answer(form->Panel1->text().replace(QStringLiteral("Dílo"), QStringLiteral("Autor")));
     }
 
     ASSERT_TRUE(form->testEvaluated);
+    // Judged: every work drawn whose record is still in the works database.
+    int judged = 0;
+    for (int item = 0; item < form->ListBox2->count(); ++item) {
+        const QString title = form->ListBox2->item(item)->text();
+        EXPECT_FALSE(title.isEmpty());
+        if (row.cut == Cut::TestFile || title.mid(5).toInt() <= row.worksLeft)
+            ++judged;
+    }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Information);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("změnila"))) << messages[0].text.toStdString();
-    // Only the works drawn are evaluated, and none of them is empty.
-    EXPECT_EQ(form->ListBox2->count(), form->drawnCount);
-    EXPECT_LT(form->drawnCount, 20);
-    for (int row = 0; row < form->ListBox2->count(); ++row)
-        EXPECT_FALSE(form->ListBox2->item(row)->text().isEmpty());
+    EXPECT_EQ(messages[0].text, QString::fromUtf8(row.reason) +
+                                    QStringLiteral("\rTest bude vyhodnocen z %1 vylosovaných děl.").arg(judged));
+    EXPECT_LT(judged, 20);
+    EXPECT_EQ(form->drawnCount, judged);
+    EXPECT_EQ(form->goodCount, judged);
+    EXPECT_EQ(form->Label11->text(), judged > 0 ? QStringLiteral("100.0 %") : QStringLiteral("0 %"));
+    EXPECT_EQ(WrongAnswerLines(), QStringList{QStringLiteral("(žádné špatné odpovědi)")});
 }
 
-INSTANTIATE_TEST_SUITE_P(WorksLeft, ShrinkingDatabaseTest, ::testing::Values(0, 10),
-                         [](const auto& info) { return info.param == 0 ? "Emptied" : "Halved"; });
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ShrinkingDatabaseTest,
+    ::testing::Values(ShrinkCase{"ClassicTestFileEmptied", "Klasick1", Cut::TestFile, 0, kDrawnGone},
+                      ShrinkCase{"ClassicTestFileHalved", "Klasick1", Cut::TestFile, 10, kDrawnGone},
+                      ShrinkCase{"ClassicDatabaseHalved", "Klasick1", Cut::Database, 10, kAnsweredGone},
+                      ShrinkCase{"ClassicBothEmptied", "Klasick1", Cut::Both, 0, kAnsweredGone},
+                      ShrinkCase{"RealTestFileHalved", "Reln1", Cut::TestFile, 10, kDrawnGone},
+                      ShrinkCase{"RealDatabaseHalved", "Reln1", Cut::Database, 10, kAnsweredSeveralGone},
+                      ShrinkCase{"RealDatabaseLosesOne", "Reln1", Cut::Database, 19, kAnsweredGone},
+                      // The draw finds no record, and the answer stored for the
+                      // work drawn before it has none either: one box.
+                      ShrinkCase{"RealBothEmptied", "Reln1", Cut::Both, 0, kDrawnGone}),
+    [](const auto& info) { return info.param.name; });
+
+// A real-mode test ended by the user: a stored answer whose work is gone is
+// not judged, counts as not answered, and the box says why.
+TEST_F(ShrinkingDatabaseTest, RealModeEndedByTheUserLeavesGoneWorksUnjudged)
+{
+    WriteDatabase({{"Okruh", NumberedWorks(20)}, {"Jiný", NumberedWorks(1, 100)}});
+    WriteFile("config.ini", "[Mod]\ntyp=Real\n");
+    Start();
+    StartTest({1});
+    for (int answers = 0; answers < 3; ++answers)
+        Answer(form->Panel1->text().replace(QStringLiteral("Dílo"), QStringLiteral("Autor")));
+    WriteDatabase({{"Okruh", NumberedWorks(0)}});
+
+    Click(form->BitBtn4);
+    ASSERT_TRUE(form->testEvaluated);
+    ASSERT_EQ(messages.size(), 2u); // the question, then why nothing is judged
+    EXPECT_EQ(messages[1].kind, MessageKind::Information);
+    EXPECT_EQ(messages[1].text, QString::fromUtf8(kAnsweredSeveralGone));
+    EXPECT_EQ(form->goodCount, 0);
+    EXPECT_EQ(form->spatnych->text(), QStringLiteral("20"));
+    EXPECT_EQ(WrongAnswerLines(), QStringList{QStringLiteral("---TEST PŘEDČASNĚ UKONČEN UŽIVATELEM---")});
+}
 
 // A picture whose path holds a line break is refused and never stored.
 TEST_F(BadFileTest, PicturePathWithALineBreakIsRefused)

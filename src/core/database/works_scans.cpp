@@ -153,7 +153,7 @@ std::optional<WorkRecord> FindWorkAt(const std::filesystem::path& testFile, int 
     return record;
 }
 
-AuthorList LookUpAuthors(const std::filesystem::path& database, std::string_view title)
+std::optional<AuthorList> LookUpAuthors(const std::filesystem::path& database, std::string_view title)
 {
     AuthorList authors;
     if (title.empty()) {
@@ -192,6 +192,10 @@ AuthorList LookUpAuthors(const std::filesystem::path& database, std::string_view
     }
     if (expect == Expect::FirstName) {
         authors.firstNames.emplace_back();
+    }
+    // Every match adds an author, if one with empty names.
+    if (authors.surnames.empty()) {
+        return std::nullopt;
     }
     return authors;
 }

@@ -66,7 +66,11 @@ WorkRecord ReadWorkAt(const std::filesystem::path& testFile, int k);
 std::optional<WorkRecord> FindWorkAt(const std::filesystem::path& testFile, int k);
 
 // Surname and first name of every record whose title equals the given title
-// exactly, across the whole file. An empty title finds nothing.
-AuthorList LookUpAuthors(const std::filesystem::path& database, std::string_view title);
+// exactly, across the whole file; nothing when no record holds the title (it
+// was removed since it was drawn). A record cut off after its title line has
+// one author with empty names. An empty title is never matched, and gives an
+// empty list rather than nothing: a record without a title is the file's own
+// shape, not a change.
+std::optional<AuthorList> LookUpAuthors(const std::filesystem::path& database, std::string_view title);
 
 } // namespace verzant

@@ -13,13 +13,25 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <optional>
 
 using verzant::Outcome;
 
-verzant::Judgement TForm1::JudgeAnswerFor(int number, const QString& lookupTitle, const QString& lineTitle,
-                                          const QString& surname, const QString& firstName)
+QString TForm1::WorksGoneReason(int worksGone)
 {
-    const verzant::Authors authors = LookUpAuthorsOf(lookupTitle);
+    return worksGone == 1
+               ? QStringLiteral("Databáze děl se během testu změnila: zodpovězené dílo v ní už není.")
+               : QStringLiteral("Databáze děl se během testu změnila: zodpovězená díla v ní už nejsou.");
+}
+
+std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QString& lookupTitle,
+                                                         const QString& lineTitle, const QString& surname,
+                                                         const QString& firstName)
+{
+    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle);
+    if (!found)
+        return std::nullopt;
+    const verzant::Authors& authors = *found;
     const verzant::Judgement judgement =
         verzant::JudgeAnswer(authors, surname, firstName, NepouzivatJmeno->isChecked());
     if (judgement.outcome == Outcome::Good) {
@@ -38,31 +50,44 @@ verzant::Judgement TForm1::JudgeAnswerFor(int number, const QString& lookupTitle
 
 void TForm1::CheckTypedAnswer()
 {
-    const verzant::Judgement judgement =
+    const std::optional<verzant::Judgement> judgement =
         JudgeAnswerFor(drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text());
-    if (judgement.firstNameSubstituted)
-        LabeledEdit1->setText(judgement.substitutedFirstName);
+    if (judgement && judgement->firstNameSubstituted)
+        LabeledEdit1->setText(judgement->substitutedFirstName);
     Edit2->setFocus();
     Edit2->clear();
     LabeledEdit1->clear();
-    Losuj();
+    GoOnAfterJudging(judgement ? 0 : 1);
 }
 
-void TForm1::CheckStoredAnswer(int index, QString title, QString surname, QString firstName)
+bool TForm1::CheckStoredAnswer(int index, QString title, QString surname, QString firstName)
 {
-    JudgeAnswerFor(index, title, title, surname, firstName);
+    const bool judged = JudgeAnswerFor(index, title, title, surname, firstName).has_value();
     Edit2->setFocus();
     Edit2->clear();
     LabeledEdit1->clear();
+    return judged;
 }
 
-void TForm1::JudgeStoredSlots()
+int TForm1::JudgeStoredSlots()
 {
+    int worksGone = 0;
     for (int slot = 1; slot <= verzant::kTestLength; ++slot) {
         const zaznam2 stored = slots[static_cast<std::size_t>(slot)];
-        if (!stored.title.isEmpty())
-            CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName);
+        if (!stored.title.isEmpty() && !CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName))
+            ++worksGone;
     }
+    return worksGone;
+}
+
+void TForm1::GoOnAfterJudging(int worksGone)
+{
+    if (worksGone == 0) {
+        Losuj();
+        return;
+    }
+    drawnCount -= worksGone;
+    EndEarly(WorksGoneReason(worksGone));
 }
 
 void TForm1::StoreShownEntries(int slot)
@@ -88,11 +113,13 @@ void TForm1::BitBtn1Click()
     if (caption == QLatin1String("OK")) {
         if (modeName == QLatin1String("Real")) {
             StoreShownEntries(browsed ? ShownNumber() : verzant::kTestLength);
+            int worksGone = 0;
             for (int slot = 1; slot <= verzant::kTestLength; ++slot) {
                 const zaznam2 stored = slots[static_cast<std::size_t>(slot)];
-                CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName);
+                if (!CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName))
+                    ++worksGone;
             }
-            Losuj();
+            GoOnAfterJudging(worksGone);
         } else if (modeName == QLatin1String("Klasik")) {
             CheckTypedAnswer();
         }
@@ -102,9 +129,7 @@ void TForm1::BitBtn1Click()
         Edit2->setFocus();
         Edit2->clear();
         LabeledEdit1->clear();
-        if (drawnCount >= verzant::TestLength(worksInTest))
-            JudgeStoredSlots();
-        Losuj();
+        GoOnAfterJudging(drawnCount >= verzant::TestLength(worksInTest) ? JudgeStoredSlots() : 0);
     }
 }
 

@@ -53,7 +53,7 @@ void TForm1::Losuj()
         const int n = random_.Next(worksInTest);
         const std::optional<verzant::WorkRecord> work = verzant::FindWorkAt(testFile.path, n);
         if (!work) {
-            EndEarly(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));
+            EndDrawing(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));
             return;
         }
         currentTitle = verzant::DecodeText(work->title, encoding);
@@ -64,8 +64,8 @@ void TForm1::Losuj()
         if (!exhaustionChecked) {
             exhaustionChecked = true;
             if (!verzant::ContainsTitleOutside(testFile.path, TitlesOf(ListBox2, encoding))) {
-                EndEarly(QStringLiteral("Vybrané okruhy neobsahují žádné další dílo, které by v tomto testu "
-                                        "ještě nebylo."));
+                EndDrawing(QStringLiteral("Vybrané okruhy neobsahují žádné další dílo, které by v tomto testu "
+                                          "ještě nebylo."));
                 return;
             }
         }
@@ -82,12 +82,22 @@ void TForm1::Losuj()
         BitBtn1->setText(QStringLiteral("OK"));
 }
 
+void TForm1::EndDrawing(const QString& reason)
+{
+    // The stored answers are judged before the box, which counts only the
+    // works judged: one whose record is gone too is left out, and this box
+    // already says that the database changed.
+    if (modeName == QLatin1String("Real"))
+        drawnCount -= JudgeStoredSlots();
+    EndEarly(reason);
+}
+
 void TForm1::EndEarly(const QString& reason)
 {
+    // The clock must not end the test again while the box is open.
+    Timer1->stop();
     ShowMessage(MessageKind::Information,
                 reason + QStringLiteral("\rTest bude vyhodnocen z %1 vylosovaných děl.").arg(drawnCount));
-    if (modeName == QLatin1String("Real"))
-        JudgeStoredSlots();
     Vyhodnoceni();
 }
 
@@ -100,7 +110,8 @@ void TForm1::Button1Click()
     ++skippedCount;
     if (!verzant::SkipAllowed(skippedCount, worksInTest))
         Button1->setEnabled(false);
-    const verzant::Authors authors = LookUpAuthorsOf(Panel1->text());
+    // A work gone from the works database is skipped all the same.
+    const verzant::Authors authors = LookUpAuthorsOf(Panel1->text()).value_or(verzant::Authors{});
     const QString authorsText = verzant::AuthorsText(authors, verzant::AuthorsForm::FormB);
     --drawnCount;
     AppendSkippedLine(verzant::SkippedWorkLine(currentTitle, authorsText));
@@ -108,16 +119,19 @@ void TForm1::Button1Click()
     Losuj();
 }
 
-verzant::Authors TForm1::LookUpAuthorsOf(const QString& title)
+std::optional<verzant::Authors> TForm1::LookUpAuthorsOf(const QString& title)
 {
     const auto database = DatabasePath();
     const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
-    const verzant::AuthorList found = verzant::LookUpAuthors(database, verzant::EncodeText(title, encoding));
+    const std::optional<verzant::AuthorList> found =
+        verzant::LookUpAuthors(database, verzant::EncodeText(title, encoding));
     authorSurnames.clear();
     authorFirstNames.clear();
-    for (std::size_t i = 0; i < found.surnames.size(); ++i) {
-        authorSurnames.append(verzant::DecodeText(found.surnames[i], encoding));
-        authorFirstNames.append(verzant::DecodeText(found.firstNames[i], encoding));
+    if (!found)
+        return std::nullopt;
+    for (std::size_t i = 0; i < found->surnames.size(); ++i) {
+        authorSurnames.append(verzant::DecodeText(found->surnames[i], encoding));
+        authorFirstNames.append(verzant::DecodeText(found->firstNames[i], encoding));
     }
     return verzant::Authors{authorSurnames, authorFirstNames};
 }

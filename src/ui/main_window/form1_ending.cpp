@@ -108,10 +108,14 @@ void TForm1::BitBtn4Click(QObject* Sender)
 void TForm1::EndBeforeTheLastWork(const QString& marker)
 {
     // The real mode judges what is stored, the answer on screen included; in
-    // the classic mode the works not answered count as bad.
+    // the classic mode the works not answered count as bad. A work whose
+    // record is gone from the database is not judged and counts as bad too.
     if (modeName == QLatin1String("Real")) {
         StoreShownEntries(ShownNumber());
-        JudgeStoredSlots();
+        if (const int worksGone = JudgeStoredSlots(); worksGone > 0) {
+            Timer1->stop(); // the clock must not end the test again while the box is open
+            ShowMessage(MessageKind::Information, WorksGoneReason(worksGone));
+        }
     }
     AddWrongAnswerLine(marker);
     AppendSkippedLine(marker);

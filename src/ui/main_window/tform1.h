@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -254,23 +255,37 @@ private:
     // cannot write or read its files leaves the window as it was.
     void PrepareTestFile();
     void CheckTypedAnswer();
-    void CheckStoredAnswer(int index, QString title, QString surname, QString firstName);
+    // False when the work's record is gone from the works database: the
+    // answer is then not judged.
+    bool CheckStoredAnswer(int index, QString title, QString surname, QString firstName);
     // Stores the entries on screen into a slot.
     void StoreShownEntries(int slot);
     // The number the number label shows, without its period.
     int ShownNumber() const;
     void Navigate(int step);
     // Judges one answer: counts it, shows the count and writes the
-    // wrong-answer line of a bad one.
-    verzant::Judgement JudgeAnswerFor(int number, const QString& lookupTitle, const QString& lineTitle,
-                                      const QString& surname, const QString& firstName);
-    // Judges every slot that holds a title, from slot 1 upwards.
-    void JudgeStoredSlots();
+    // wrong-answer line of a bad one. Nothing, and nothing counted, when no
+    // record of the work is left in the works database.
+    std::optional<verzant::Judgement> JudgeAnswerFor(int number, const QString& lookupTitle,
+                                                     const QString& lineTitle, const QString& surname,
+                                                     const QString& firstName);
+    // Judges every slot that holds a title, from slot 1 upwards; the number
+    // of works not judged because their record is gone.
+    int JudgeStoredSlots();
+    // After answers are judged: the next draw (which evaluates a test whose
+    // works are all drawn), or, when some of the works are gone from the
+    // database, the early end with the works judged.
+    void GoOnAfterJudging(int worksGone);
+    // "The works database changed" for works gone before their answer was judged.
+    static QString WorksGoneReason(int worksGone);
     // Ends a test by the clock or by the user: marks both result lists and
     // evaluates with every work not answered counted as bad.
     void EndBeforeTheLastWork(const QString& marker);
-    // The draw can find no further work: says why, then evaluates the works
-    // drawn so far.
+    // The draw can find no further work: the real mode's stored answers are
+    // judged, then the test ends early.
+    void EndDrawing(const QString& reason);
+    // Says why the test ends before all its works are judged, then evaluates
+    // the drawnCount works judged.
     void EndEarly(const QString& reason);
     void SetModeMenuEnabled(bool enabled);
     void ReadSettings();
@@ -284,8 +299,8 @@ private:
     std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
     // Looks up every author of the title in the works database into
-    // authorSurnames and authorFirstNames.
-    verzant::Authors LookUpAuthorsOf(const QString& title);
+    // authorSurnames and authorFirstNames; nothing when no record holds it.
+    std::optional<verzant::Authors> LookUpAuthorsOf(const QString& title);
     // The results lines and the about window's state live here and reach
     // the window when it exists.
     void AddWrongAnswerLine(const QString& line);
