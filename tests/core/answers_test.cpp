@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/answers.h"
+#include "text/cp1250.h"
 #include "qt_printing.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"MissingTitle", {}, "Mácha", "Karel Hynek", false, Outcome::SurnameNotFound},
         JudgeCase{"EmptySurname", kMacha, "", "", false, Outcome::SurnameNotFound}),
     [](const ::testing::TestParamInfo<JudgeCase>& info) { return info.param.name; });
+
+// Names longer than a piece of the upper-case comparison compare as a whole:
+// a letter whose upper case is two letters, a character of two UTF-16 units
+// across the edge of a piece, a name of megabytes against a short answer.
+TEST(JudgeAnswer, LongNamesCompareAsAWhole)
+{
+    const QString a255(255, u'a');
+    const QString upperA255(255, u'A');
+    const QString deseretSmall = QString::fromUtf8("\xF0\x90\x90\xA8"); // U+10428, upper case U+10400
+    const QString deseretCapital = QString::fromUtf8("\xF0\x90\x90\x80");
+    struct Row {
+        QString stored;
+        QString given;
+        bool good;
+    };
+    const Row rows[] = {
+        {a255 + QStringLiteral("ßb"), upperA255 + QStringLiteral("SSB"), true},
+        {a255 + QStringLiteral("ß"), upperA255 + u'S', false},
+        {a255 + deseretSmall + u'x', upperA255 + deseretCapital + u'X', true},
+        {a255 + deseretSmall, upperA255 + deseretSmall + u'x', false},
+        {QString(600, u'ž'), QString(600, u'Ž'), true},
+        {QString(600, u'ž'), QString(599, u'Ž'), false},
+        {QString(600, u'ž'), QString(601, u'Ž'), false},
+        {QString(10'000'000, u'x'), QStringLiteral("Nikdo"), false},
+    };
+    for (const Row& row : rows) {
+        ASSERT_EQ(CzechUpper(row.stored) == row.given, row.good) << row.given.size();
+        Authors surnameOnly{{row.stored}, {QString()}};
+        EXPECT_EQ(JudgeAnswer(surnameOnly, row.given, QString(), false).outcome,
+                  row.good ? Outcome::Good : Outcome::SurnameNotFound)
+            << row.given.size();
+        Authors firstName{{QStringLiteral("S")}, {row.stored}};
+        EXPECT_EQ(JudgeAnswer(firstName, QStringLiteral("s"), row.given, false).outcome,
+                  row.good ? Outcome::Good : Outcome::FirstNameWrong)
+            << row.given.size();
+    }
+}
 
 // ---------------------------------------------------------------- Authors text
 

@@ -4,17 +4,39 @@
 
 #include "text/cp1250.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 
 namespace verzant {
 
 namespace {
 
+// Whether CzechUpper(stored) == givenUpper, converted a piece at a time so
+// that a stored name of megabytes stops at its first piece that differs.
+// Upper case maps each character on its own, so pieces that never split a
+// surrogate pair give the upper case of the whole.
+bool UpperEquals(const QString& stored, const QString& givenUpper)
+{
+    constexpr qsizetype kPiece = 256;
+    qsizetype matched = 0;
+    for (qsizetype start = 0; start < stored.size();) {
+        qsizetype length = std::min(kPiece, stored.size() - start);
+        if (start + length < stored.size() && stored[start + length - 1].isHighSurrogate())
+            ++length;
+        const QString upper = CzechUpper(stored.sliced(start, length));
+        if (!QStringView(givenUpper).mid(matched).startsWith(upper))
+            return false;
+        matched += upper.size();
+        start += length;
+    }
+    return matched == givenUpper.size();
+}
+
 // A stored first name accepts the given one in full or as its first letter;
 // an empty stored first name accepts anything.
 bool AcceptsFirstName(const QString& stored, const QString& givenUpper)
 {
-    return stored.isEmpty() || givenUpper == CzechUpper(stored) || givenUpper == CzechUpper(stored.left(1));
+    return stored.isEmpty() || UpperEquals(stored, givenUpper) || UpperEquals(stored.left(1), givenUpper);
 }
 
 // An exact repeat of an earlier record: same surname, same first name.
@@ -39,7 +61,7 @@ Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QStr
     bool surnameFound = false;
     const qsizetype count = std::min(authors.surnames.size(), authors.firstNames.size());
     for (qsizetype i = 0; i < count; ++i) {
-        if (CzechUpper(authors.surnames[i]) != givenSurname) {
+        if (!UpperEquals(authors.surnames[i], givenSurname)) {
             continue;
         }
         const QString& stored = authors.firstNames[i];
@@ -68,6 +90,10 @@ QString AuthorsText(const Authors& authors, AuthorsForm form)
 {
     QString text;
     const qsizetype count = std::min(authors.surnames.size(), authors.firstNames.size());
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        length += authors.surnames[i].size() + authors.firstNames[i].size() + 2;
+    text.reserve(length); // a name of megabytes is copied once
     for (qsizetype i = 0; i < count; ++i) {
         const QString& surname = authors.surnames[i];
         const QString& firstName = authors.firstNames[i];
@@ -93,16 +119,18 @@ QString GivenAnswerText(const QString& surname, const QString& firstName)
     return QStringLiteral("určeno  ") + surname + u' ' + firstName;
 }
 
+// The lines are built in one piece (QStringBuilder): a title or author of
+// megabytes is then copied once, not once for every part added.
 QString WrongAnswerLine(int number, const QString& title, const QString& given,
                         const QString& authorsText)
 {
-    return QString::number(number) + QStringLiteral(". dílo - ") + title + QStringLiteral(" - ") +
-           given + QStringLiteral(" (správně: ") + authorsText + u')';
+    return QString::number(number) % QStringLiteral(". dílo - ") % title % QStringLiteral(" - ") % given %
+           QStringLiteral(" (správně: ") % authorsText % u')';
 }
 
 QString SkippedWorkLine(const QString& title, const QString& authorsText)
 {
-    return title + QStringLiteral(" (") + authorsText + u')';
+    return title % QStringLiteral(" (") % authorsText % u')';
 }
 
 } // namespace verzant
