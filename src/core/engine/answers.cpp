@@ -88,27 +88,22 @@ Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QStr
 
 QString AuthorsText(const Authors& authors, AuthorsForm form)
 {
-    QString text;
+    QStringList names;
     const qsizetype count = std::min(authors.surnames.size(), authors.firstNames.size());
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        length += authors.surnames[i].size() + authors.firstNames[i].size() + 2;
-    text.reserve(length); // a name of megabytes is copied once
     for (qsizetype i = 0; i < count; ++i) {
         const QString& surname = authors.surnames[i];
         const QString& firstName = authors.firstNames[i];
         if (IsRepeat(authors, i)) {
             continue;
         }
-        text += surname;
         if (form == AuthorsForm::FormA || !firstName.isEmpty()) {
-            text += u' ';
-            text += firstName;
+            names.append(surname % u' ' % firstName);
+        } else {
+            names.append(surname);
         }
-        text += u'/';
     }
-    text.chop(1);
-    return text;
+    // A single name is handed on as it is: a name of megabytes is not copied.
+    return names.size() == 1 ? names.front() : names.join(u'/');
 }
 
 QString GivenAnswerText(const QString& surname, const QString& firstName)

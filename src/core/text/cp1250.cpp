@@ -81,18 +81,23 @@ QString FromCp1250(std::string_view bytes)
 
 std::string ToCp1250(const QString& text)
 {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+    // Written through a pointer: a title of megabytes is converted in a tight
+    // loop, not one push_back at a time.
+    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    char* out = bytes.data();
+    const QChar* in = text.constData();
+    const QChar* const end = in + text.size();
+    while (in != end) {
+        const char16_t c = (in++)->unicode();
         // A character outside the BMP is one character, so one '?'.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            bytes.push_back('?');
+        if (QChar::isHighSurrogate(c) && in != end && in->isLowSurrogate()) {
+            ++in;
+            *out++ = '?';
             continue;
         }
-        bytes.push_back(ToByte(c.unicode()));
+        *out++ = ToByte(c);
     }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 

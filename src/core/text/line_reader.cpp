@@ -30,6 +30,14 @@ constexpr std::size_t kWindowSize = 64;
 constexpr std::size_t kReadSize = 128 * 1024;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
+// The memory of the longest line over blocks read so far, handed from one
+// reader of the thread to the next: each scan of a file with a line of
+// megabytes would otherwise allocate that much fresh memory, growing it step
+// by step, and have the system map every page of it again. Kept only up to
+// kMaxSpareLine, so that one absurd file does not hold memory for good.
+thread_local std::string spareLongLine;
+constexpr std::size_t kMaxSpareLine = 64 * 1024 * 1024;
+
 struct WindowBits {
     std::uint64_t lf = 0;
     std::uint64_t cr = 0;
@@ -279,10 +287,14 @@ LineReader::LineReader(const std::filesystem::path& path)
     }
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     lineEnds_.reset(new std::uint16_t[kBlockSize + kWindowSize]); // room for the entries written ahead
+    longLine_.swap(spareLongLine);
 }
 
 LineReader::~LineReader()
 {
+    if (longLine_.capacity() > spareLongLine.capacity() && longLine_.capacity() <= kMaxSpareLine) {
+        longLine_.swap(spareLongLine);
+    }
     if (fd_ >= 0) {
         ::close(fd_);
     }
@@ -416,7 +428,9 @@ std::string_view LineReader::ReadSpanningLine(std::size_t start)
         longLine_.append(block_, end_);
         begin_ = end_;
     }
-    std::erase(longLine_, '\r');
+    if (longLine_.find('\r') != std::string::npos) { // a quick search first: most lines hold none
+        std::erase(longLine_, '\r');
+    }
     return longLine_;
 }
 
