@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results and the about window are built on first use: whenever that is,
 // they show what the window built at the start would show.
 #include "form_fixture.h"

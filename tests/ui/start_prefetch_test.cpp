@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up pass made on a second core must answer as a pass made at the
 // moment the window asks, for the file the window asks about.
 #include "platform/start_prefetch.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "database/works_scans.h"
@@ -26,5 +28,6 @@ public:
 private:
     std::optional<std::filesystem::path> database_;
     std::future<verzant::DatabaseOverview> overview_;
-    std::thread worker_;
+    std::thread fontconfig_;
+    std::thread scan_;
 };
