@@ -74,11 +74,10 @@ int RunProgram(int argc, char** argv)
     if (!form1->isVisible())
         form1->move(form1->screen()->availableGeometry().center() - form1->rect().center());
     // The first frame does without the window icon, which is slow to read.
-    const auto setIcon = [&app]() { app.setWindowIcon(ProgramIcon()); };
     if (form1->isVisible())
-        setIcon();
+        SetProgramIcon();
     else
-        new AfterFirstFrame(form1.get(), setIcon);
+        new AfterFirstFrame(form1.get(), SetProgramIcon);
     if (request.quitAfterShow)
         QuitAfterFirstFrame(form1.get());
     form1->show();

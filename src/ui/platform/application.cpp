@@ -57,12 +57,14 @@ VerzantApplication::VerzantApplication(int& argc, char** argv) : QApplication(ar
     SetProgramIdentity();
 }
 
-QIcon ProgramIcon()
+void SetProgramIcon()
 {
+    if (!QGuiApplication::windowIcon().isNull())
+        return;
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/verzant-%1.png").arg(size), QSize(size, size));
-    return icon;
+    QGuiApplication::setWindowIcon(icon);
 }
 
 bool VerzantApplication::notify(QObject* receiver, QEvent* event)

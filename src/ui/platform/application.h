@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QIcon>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -53,9 +52,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The program's icon in every size it is drawn in. Reading the pictures loads
-// every image plugin of Qt, which takes a while.
-QIcon ProgramIcon();
+// Gives the program's windows its icon, unless they have it already. Reading
+// the icon's pictures loads every image plugin of Qt, which takes a while, so
+// it waits for the main window's first frame or for a message box before it.
+void SetProgramIcon();
 
 // The system's shell and sound, replaceable by tests.
 void ShellOpen(const QString& address);

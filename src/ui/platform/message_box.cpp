@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/message_box.h"
 
+#include "platform/application.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +29,7 @@ QMessageBox::Icon IconFor(MessageKind kind)
 
 ModalResult ShowOnScreen(const MessageRequest& request)
 {
+    SetProgramIcon(); // the box may come before the main window's first frame
     QMessageBox box(IconFor(request.kind), request.title, QString(request.text).replace(u'\r', u'\n'),
                     QMessageBox::NoButton, QApplication::activeWindow());
     // Texts hold file and topic names: never read them as markup.
