@@ -11,12 +11,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -309,4 +311,20 @@ TEST_F(StartupTest, CreditLabelOpensTheMakersPage)
     QTest::mouseDClick(form->Label9, Qt::LeftButton);
     ASSERT_EQ(openedAddresses.size(), 1u);
     EXPECT_TRUE(openedAddresses[0].startsWith(QStringLiteral("http")));
+}
+
+// A refused start asks the program to end before any event loop runs; that
+// must not end the next loop at once (a dialog's, or the next window's).
+TEST(ProgramEndTest, AnEndAskedOutsideAnEventLoopLeavesTheNextLoopRunning)
+{
+    Application::Instance().Terminate();
+    QEventLoop loop;
+    bool ran = false;
+    QTimer::singleShot(0, &loop, [&]() {
+        ran = true;
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_TRUE(ran);
+    Application::Instance().Reset();
 }

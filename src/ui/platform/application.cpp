@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QIcon>
+#include <QThread>
 #include <QUrl>
 #include <QWidget>
 #include <exception>
@@ -29,7 +30,10 @@ void Application::SetHintHidePause(int milliseconds)
 void Application::Terminate()
 {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    // Outside any event loop there is nothing to stop, and exit() would leave
+    // a flag behind that ends the next event loop (a dialog's) at once.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 std::filesystem::path Application::Folder() const
