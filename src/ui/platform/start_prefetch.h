@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-// Start-up work that needs no application object, done on a second core while
+// Start-up work that needs no application object, done on other cores while
 // the QApplication connects to the display: fontconfig's configuration (else
 // parsed when the first text is measured) and the start-up pass over the
 // works database. Build it before the QApplication.

@@ -12,8 +12,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-TForm3::TForm3(QWidget* owner, const ResultsLines& lines) : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
+    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                         Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Výsledky"));
