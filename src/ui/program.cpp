@@ -65,6 +65,9 @@ int RunProgram(int argc, char** argv)
         return *request.exitCode;
     Application::Instance().SetTitle(QStringLiteral("Verzant"));
     EndOnSignalsAndLogout(app);
+    // Portable or installed, and so where every file of this run lies, is
+    // decided here and holds until the end.
+    file_places::CurrentMode();
 
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });

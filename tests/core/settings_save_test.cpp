@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file is saved whole: after any failure or kill it holds the old
 // settings or the new ones, byte for byte, never a mix and never nothing.
+#include "full_disk.h"
 #include "settings/stored_options.h"
 #include "settings/whole_file.h"
 #include "temp_folder.h"
@@ -98,6 +99,29 @@ TEST(SettingsSave, PlaceThatCannotTakeTheFileIsAnError)
     std::filesystem::create_directory(folder / "config.ini");
     EXPECT_THROW(SaveWholeFile(folder / "config.ini", "x=1\r\n"), FileError);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "config.ini"));
+}
+
+TEST(SettingsSave, FullDiskLeavesTheOldFileByteForByte)
+{
+    const FullDisk disk;
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    const auto path = disk.path() / "config.ini";
+    TempFolder::WriteFile(path, OldSettings());
+    ASSERT_TRUE(disk.Fill());
+
+    StoredOptions options;
+    options.topics = {true, true, true};
+    try {
+        SaveOptions(path, options);
+        FAIL() << "the save reported success on a full disk";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("config.ini\" nelze zapsat: na disku není místo."),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(TempFolder::ReadFile(path), OldSettings());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 2); // with the filler
 }
 
 // ---------------------------------------------------------------- killed

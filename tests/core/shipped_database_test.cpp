@@ -199,6 +199,19 @@ TEST(ShippedDatabase, AcceptsCoAuthorsAndSchoolNameForms)
         {"Maryša", "mrštík", "a", "Mrštíkové/Mrštík Alois/Mrštík Vilém"},
         {"Božská komedie", "Dante", "", "Alighieri/Dante"},
         {"Harry Potter a kámen mudrců", "Rowlingová", "", "Rowling/Rowlingová"},
+        {"Lakomec", "Molière", "", "Moliere"},
+        {"Frankenstein", "Shelley", "", "Shelleyová/Shelley Mary/Shelley"},
+        {"Vojna a mír", "Tolstoj", "Lev", "Tolstoj Lev Nikolajevič"},
+        {"Král Lávra", "Havlíček Borovský", "", "Havlíček Karel/Havlíček Borovský"},
+        {"Bludné duše", "Beneš Třebízský", "", "Beneš/Třebízský/Beneš Třebízský"},
+        {"Chvála bláznivosti", "Erasmus Rotterdamský", "", "Rotterdamský/Erasmus Rotterdamský"},
+        {"Hovory k sobě", "Marcus Aurelius", "", "Aurelius/Marcus Aurelius"},
+        {"Sto roků samoty", "García Márquez", "", "Márquez/García Márquez"},
+        {"Sevillský svůdce a kamenný host", "Tirso de Molina", "", "Molina/Tirso de Molina"},
+        {"Dobrý den, smutku", "Sagan", "", "Saganová/Sagan"},
+        {"Na Větrné hůrce", "Brontë", "Emily", "Brontëová Emily/Bronteová Emily/Brontë Emily/Bronte Emily"},
+        {"Babbitt", "Lewis", "Sinclair", "Lewis Sinclair"},
+        {"Letopisy Narnie", "Lewis", "C", "Lewis Clive Staples"},
     };
     for (const Row& row : rows) {
         const AuthorList found = LookUpAuthors(kShipped, ToCp1250(QString::fromUtf8(row.title))).value();
@@ -284,15 +297,26 @@ TEST(ShippedDatabase, EachTitleIsOneWorkInOneTopic)
 // A first name is asked only where the surname alone does not tell two authors
 // apart. The answer check compares surnames without regard to case, so they are
 // grouped in upper case: within a group either every record carries a first
-// name and there are at least two of them, or no record carries one.
+// name and there are at least two of them, or no record carries one. The
+// surname alone beside the same surname with a first name in one title is an
+// accepted form of that author's name (Shelley for Frankenstein) and stays
+// out of its group.
 TEST(ShippedDatabase, FirstNamesTellApartAuthorsOfOneSurname)
 {
     const ShippedFile file = ReadShipped();
     ASSERT_TRUE(file.faults.empty()) << Joined(file.faults);
 
-    std::map<QString, std::set<std::string>> firstNamesOfSurname;
+    std::set<std::pair<std::string, QString>> namedInTitle;
     for (const Record& record : file.records)
-        firstNamesOfSurname[CzechUpper(FromCp1250(record.work.surname))].insert(record.work.firstName);
+        if (!record.work.firstName.empty())
+            namedInTitle.emplace(record.work.title, CzechUpper(FromCp1250(record.work.surname)));
+    std::map<QString, std::set<std::string>> firstNamesOfSurname;
+    for (const Record& record : file.records) {
+        const QString surname = CzechUpper(FromCp1250(record.work.surname));
+        if (record.work.firstName.empty() && namedInTitle.contains({record.work.title, surname}))
+            continue;
+        firstNamesOfSurname[surname].insert(record.work.firstName);
+    }
 
     for (const auto& [surname, firstNames] : firstNamesOfSurname) {
         const bool anyEmpty = firstNames.contains("");

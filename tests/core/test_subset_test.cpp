@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/test_subset.h"
 #include "database/works_scans.h"
+#include "full_disk.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
 #include "text/line_reader.h"
@@ -242,6 +243,27 @@ TEST(TestSubset, FileErrors)
     const auto database = folder.Write("verzant.ini", kDatabase);
     EXPECT_THROW(WriteTestSubset(folder / "missing.ini", folder / "aktualni.ini", {true}), FileError);
     EXPECT_THROW(WriteTestSubset(database, folder / "no-folder" / "aktualni.ini", {true}), FileError);
+}
+
+TEST(TestSubset, FullDiskIsAnErrorNamingTheFile)
+{
+    const FullDisk disk;
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    // Larger than what is left on the disk after the database.
+    std::string database;
+    for (int work = 0; database.size() < 100 * 1024; ++work)
+        database += "-*-\r\nOkruh\r\n++\r\nDílo " + std::to_string(work) + "\r\nAutor\r\n\r\n";
+    TempFolder::WriteFile(disk.path() / "verzant.ini", database);
+    ASSERT_TRUE(disk.Fill());
+    try {
+        WriteTestSubset(disk.path() / "verzant.ini", disk.path() / "aktualni.ini", std::vector<bool>(100000, true));
+        FAIL() << "the subset reported success on a full disk";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("aktualni.ini\" nelze zapsat: na disku není místo."),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 } // namespace

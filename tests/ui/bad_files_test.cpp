@@ -271,12 +271,21 @@ TEST_F(ShrinkingDatabaseTest, RealModeEndedByTheUserLeavesGoneWorksUnjudged)
     EXPECT_EQ(WrongAnswerLines(), QStringList{QStringLiteral("---TEST PŘEDČASNĚ UKONČEN UŽIVATELEM---")});
 }
 
-// A picture whose path holds a line break is refused and never stored.
-TEST_F(BadFileTest, PicturePathWithALineBreakIsRefused)
+// A picture whose path the settings file cannot hold as it is (a line break
+// would start lines of its own, a letter outside code page 1250 would read
+// back as "?") is refused when chosen and never stored.
+struct RefusedPathCase {
+    const char* name;
+    const char* fileName; // UTF-8
+    const char* message;  // a part of the box's text
+};
+
+class RefusedPicturePathTest : public FormFixture, public ::testing::WithParamInterface<RefusedPathCase> {};
+
+TEST_P(RefusedPicturePathTest, IsRefusedAndNeverStored)
 {
     WriteDatabase({{"Okruh", NumberedWorks(1)}});
-    const auto path = folder.Write("a\n[Mod]\ntyp=Real\n.bmp",
-                                   picture_fixtures::EncodeBmp(picture_fixtures::kSmall, {24}));
+    const auto path = folder.Write(GetParam().fileName, picture_fixtures::EncodeBmp(picture_fixtures::kSmall, {24}));
     Start();
     QTimer::singleShot(0, [&path]() {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -288,7 +297,7 @@ TEST_F(BadFileTest, PicturePathWithALineBreakIsRefused)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("konce řádku"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QString::fromUtf8(GetParam().message))) << messages[0].text.toStdString();
     EXPECT_TRUE(form->Image1->picture().isNull());
     Trigger("pouzivat"); // in use, so that a chosen path would be stored
     Finish();
@@ -296,3 +305,12 @@ TEST_F(BadFileTest, PicturePathWithALineBreakIsRefused)
     EXPECT_EQ(settings.find("soubor"), std::string::npos) << settings;
     EXPECT_NE(settings.find("typ=Klasik"), std::string::npos) << settings;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RefusedPicturePathTest,
+    ::testing::Values(RefusedPathCase{"LineBreak", "a\n[Mod]\ntyp=Real\n.bmp", "konce řádku"},
+                      RefusedPathCase{"LetterOutsideTheCodePage", "España.bmp",
+                                      "znak \"ñ\" v jeho cestě nelze uložit do nastavení.\rPomůže soubor (nebo "
+                                      "složku) přejmenovat"},
+                      RefusedPathCase{"CharacterOutsideTheBmp", "obr\U0001F600.bmp", "znak \"\U0001F600\""}),
+    [](const auto& info) { return std::string(info.param.name); });

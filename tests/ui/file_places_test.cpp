@@ -20,6 +20,8 @@
 #include <QTest>
 #include <csignal>
 #include <map>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -209,4 +211,71 @@ TEST_F(PortableModeTest, EndSignalDuringATestWritesTheSettingsAndDeletesTheSubse
     EXPECT_TRUE(messages.empty()); // no question box
     EXPECT_NE(folder.Read("config.ini").find("[Okruhy]\r\n1=1\r\n2=0\r\n"), std::string::npos);
     EXPECT_FALSE(folder.Exists("aktualni.ini"));
+}
+
+// Makes a folder read-only for the rest of the object's life: for root, which
+// may write into any folder whatever its permissions, by mounting it again
+// read-only over itself; for others by taking its write permission.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder))
+    {
+        if (::geteuid() == 0) {
+            bound_ = ::mount(folder_.c_str(), folder_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+            remounted_ =
+                bound_ && ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        } else {
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::remove);
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (bound_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+        else
+            std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+    }
+    bool ready() const { return ::geteuid() != 0 || remounted_; }
+    // A read-only mount refuses even the file's own writes.
+    bool filesWritable() const { return ::geteuid() != 0; }
+
+private:
+    std::filesystem::path folder_;
+    bool bound_ = false;
+    bool remounted_ = false;
+};
+
+TEST_F(PortableModeTest, FolderTurnedReadOnlyWhileRunningKeepsEveryFileBesideTheProgram)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(2)}, {"Okruh 2", NumberedWorks(2, 3)}});
+    const std::string old = Cp1250Lines("[Okruhy]\n2=1\n");
+    folder.Write("config.ini", old);
+    Start();
+    TopicBox(2)->setChecked(false);
+    StartTest({1});
+    ASSERT_TRUE(folder.Exists("aktualni.ini"));
+    {
+        const ReadOnlyFolder readOnly(folder.path());
+        ASSERT_TRUE(readOnly.ready());
+        Finish();
+
+        // Nothing went to the user's folders; the one report names each file
+        // beside the program that could not be written or deleted.
+        EXPECT_TRUE(FilesUnder(PinnedFolder("XDG_CONFIG_HOME")).empty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
+        const QString beside = QString::fromStdString(folder.path().string());
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Soubor \"%1/aktualni.ini\" nelze odstranit").arg(beside)))
+            << messages[0].text.toStdString();
+        if (readOnly.filesWritable()) {
+            // The file itself is still writable: it is written in place.
+            EXPECT_NE(folder.Read("config.ini").find(Cp1250Lines("[Okruhy]\n2=0\n1=1\n")), std::string::npos);
+        } else {
+            EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Soubor \"%1/config.ini\" nelze").arg(beside)))
+                << messages[0].text.toStdString();
+            EXPECT_EQ(folder.Read("config.ini"), old);
+        }
+    }
 }

@@ -3,6 +3,8 @@
 // The settings file written at the end of the program.
 #include "form_fixture.h"
 
+#include "full_disk.h"
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "settings/whole_file.h"
 
@@ -105,7 +107,33 @@ TEST_F(SettingsTest, FailedSaveKeepsTheOldFileByteForByteAndSaysSo)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
     EXPECT_EQ(messages[0].text, QStringLiteral("Soubor \"") + QString::fromStdString((folder / "config.ini").string()) +
-                                    QStringLiteral("\" nelze zapsat: No space left on device"));
+                                    QStringLiteral("\" nelze zapsat: na disku není místo."));
     EXPECT_EQ(folder.Read("config.ini"), old);
     EXPECT_FALSE(folder.Exists("aktualni.ini"));
+}
+
+TEST_F(SettingsTest, FullDiskAtTheEndKeepsTheOldFileByteForByteAndSaysSo)
+{
+    const FullDisk disk;
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    Application::Instance().SetFolder(disk.path());
+    TempFolder::WriteFile(disk.path() / "verzant.ini",
+                          MakeDatabase({{"Okruh 1", NumberedWorks(2)}, {"Okruh 2", NumberedWorks(1, 3)}}));
+    const std::string old = Cp1250Lines("; moje nastavení\n[Mod]\ntyp=Real\n[Okruhy]\n1=1\n");
+    TempFolder::WriteFile(disk.path() / "config.ini", old);
+    Start();
+    StartTest({1});
+    ASSERT_TRUE(std::filesystem::exists(disk.path() / "aktualni.ini"));
+    form->Klasick1->setChecked(true);
+    ASSERT_TRUE(disk.Fill());
+    Finish();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Chyba"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Soubor \"") +
+                                    QString::fromStdString((disk.path() / "config.ini").string()) +
+                                    QStringLiteral("\" nelze zapsat: na disku není místo."));
+    EXPECT_EQ(TempFolder::ReadFile(disk.path() / "config.ini"), old);
+    EXPECT_FALSE(std::filesystem::exists(disk.path() / "aktualni.ini"));
 }

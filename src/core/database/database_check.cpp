@@ -105,6 +105,11 @@ struct Record {
     std::string firstName;
 };
 
+bool IsRepeat(const Record& before, const Record& record)
+{
+    return before.surname == record.surname && before.firstName == record.firstName;
+}
+
 struct Topic {
     std::size_t line = 0; // index of its header
     std::string name;
@@ -239,7 +244,29 @@ private:
             bool reported;
         };
         std::map<QString, SurnameUse> surnames;
+        // The surname alone beside the same surname with a first name in one
+        // title is another accepted form of that author's name, not a slip.
+        std::set<std::pair<std::string, QString>> namedInTitle;
+        for (const Record& record : records_) {
+            if (!record.firstName.empty())
+                namedInTitle.emplace(record.title, CzechUpper(Text(record.surname)));
+        }
+        // The draw takes a title's records standing one after another as one
+        // work; a title whose records are apart counts once for each run.
+        std::map<std::string, const Record*> lastOfTitle;
+        std::set<std::string> apartReported;
+        const Record* previous = nullptr;
         for (Record& record : records_) {
+            const auto [last, firstRecord] = lastOfTitle.try_emplace(record.title, &record);
+            if (!firstRecord && previous->title != record.title && last->second->topic == record.topic &&
+                !IsRepeat(*last->second, record) && apartReported.insert(record.title).second) {
+                Add(record.line, Severity::Warning,
+                    QStringLiteral("záznamy díla „%1“ nestojí pod sebou (předchozí je na řádku %2): v testu by "
+                                   "dílo přicházelo na řadu častěji než ostatní")
+                        .arg(Text(record.title), Number(last->second->line + 1)));
+            }
+            last->second = &record;
+            previous = &record;
             if (record.topic >= 0) {
                 topics_[static_cast<std::size_t>(record.topic)].titles.insert(record.title);
                 const auto [first, isNew] = firstOfTitle.try_emplace(record.title, &record);
@@ -258,7 +285,10 @@ private:
                             .arg(Text(record.title), Number(same->second + 1)));
                 }
             }
-            const auto [use, isNew] = surnames.try_emplace(CzechUpper(Text(record.surname)), SurnameUse{&record, false});
+            const QString surname = CzechUpper(Text(record.surname));
+            if (record.firstName.empty() && namedInTitle.contains({record.title, surname}))
+                continue;
+            const auto [use, isNew] = surnames.try_emplace(surname, SurnameUse{&record, false});
             const bool hasFirstName = !record.firstName.empty();
             if (!isNew && !use->second.reported && use->second.first->firstName.empty() == hasFirstName) {
                 use->second.reported = true;

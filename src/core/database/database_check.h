@@ -37,8 +37,9 @@ inline constexpr std::size_t kFullTestWorks = 20;
 // record (the record before it is cut short); a topic header without a name;
 // a title in two topics; bytes that are no text in the file's encoding; line
 // ends other than CR LF; no record at all. Warnings: a UTF-8 file; the same
-// record twice in one topic; one surname with and without a first name; a
-// topic with fewer than 20 works. The lines are split as the program splits
+// record twice in one topic; records of one title that do not stand one
+// after another; one surname with and without a first name; a topic with
+// fewer than 20 works. The lines are split as the program splits
 // them (Ctrl+Z ends the file, a UTF-8 byte-order mark is passed over).
 CheckReport CheckDatabaseBytes(std::string_view bytes);
 

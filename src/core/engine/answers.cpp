@@ -11,7 +11,15 @@ namespace verzant {
 
 namespace {
 
-// Whether CzechUpper(stored) == givenUpper, converted a piece at a time so
+// Names are compared in upper case, with the letters that code page 1250
+// cannot hold taken by their base letter: a database in the code page stores
+// "Moliere", a student types "Molière".
+QString Comparable(const QString& name)
+{
+    return FoldOutsideCp1250(CzechUpper(name));
+}
+
+// Whether Comparable(stored) == givenUpper, converted a piece at a time so
 // that a stored name of megabytes stops at its first piece that differs.
 // Upper case maps each character on its own, so pieces that never split a
 // surrogate pair give the upper case of the whole.
@@ -23,7 +31,7 @@ bool UpperEquals(const QString& stored, const QString& givenUpper)
         qsizetype length = std::min(kPiece, stored.size() - start);
         if (start + length < stored.size() && stored[start + length - 1].isHighSurrogate())
             ++length;
-        const QString upper = CzechUpper(stored.sliced(start, length));
+        const QString upper = Comparable(stored.sliced(start, length));
         if (!QStringView(givenUpper).mid(matched).startsWith(upper))
             return false;
         matched += upper.size();
@@ -32,11 +40,16 @@ bool UpperEquals(const QString& stored, const QString& givenUpper)
     return matched == givenUpper.size();
 }
 
-// A stored first name accepts the given one in full or as its first letter;
-// an empty stored first name accepts anything.
+// A stored first name accepts the given one in full, as its first letter or,
+// when it has several words, as its first word ("Lev" for "Lev Nikolajevič":
+// students name an author by the first name in everyday use); an empty stored
+// first name accepts anything.
 bool AcceptsFirstName(const QString& stored, const QString& givenUpper)
 {
-    return stored.isEmpty() || UpperEquals(stored, givenUpper) || UpperEquals(stored.left(1), givenUpper);
+    if (stored.isEmpty() || UpperEquals(stored, givenUpper) || UpperEquals(stored.left(1), givenUpper))
+        return true;
+    const qsizetype firstWordEnd = stored.indexOf(u' ');
+    return firstWordEnd > 0 && UpperEquals(stored.left(firstWordEnd), givenUpper);
 }
 
 // An exact repeat of an earlier record: same surname, same first name.
@@ -56,8 +69,8 @@ Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QStr
                       bool ignoreFirstNames)
 {
     Judgement judgement;
-    const QString givenSurname = CzechUpper(surname);
-    const QString givenFirstName = CzechUpper(firstName);
+    const QString givenSurname = Comparable(surname);
+    const QString givenFirstName = Comparable(firstName);
     bool surnameFound = false;
     const qsizetype count = std::min(authors.surnames.size(), authors.firstNames.size());
     for (qsizetype i = 0; i < count; ++i) {

@@ -25,7 +25,8 @@ struct Judgement {
 
 // Judges a given surname and first name against the authors of a work: good
 // when any author whose surname equals the given one in upper case accepts the
-// first name; with ignoreFirstNames the first such author's first name stands
+// first name (whole, its first letter, or the first word of several). Names
+// compare in upper case, letters outside code page 1250 by their base letter; with ignoreFirstNames the first such author's first name stands
 // in for the given one.
 Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
                       bool ignoreFirstNames);

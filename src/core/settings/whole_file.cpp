@@ -10,7 +10,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <string>
-#include <system_error>
+#include <unistd.h>
 
 namespace verzant {
 
@@ -27,13 +27,25 @@ bool PlainWrite(QIODevice& file, std::string_view bytes)
     return file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-[[noreturn]] void Fail(const std::filesystem::path& path, const char* action, const QSaveFile& file)
+[[noreturn]] void Fail(const std::filesystem::path& path, const char* action, int error, const QSaveFile& file)
 {
-    // A write step that failed by itself leaves only errno; Qt would say
-    // "Unknown error".
-    const std::string reason = file.error() == QFileDevice::NoError ? std::generic_category().message(errno)
-                                                                     : file.errorString().toStdString();
-    throw FileError(path, std::string("nelze ") + action + ": " + reason);
+    const std::string reason =
+        error != 0 ? FileErrorReason(error) : file.errorString().toStdString();
+    throw FileError(path, std::string("nelze ") + action + ": " + reason + ".");
+}
+
+// Makes the written bytes durable before the file takes the old one's place:
+// a disk that fills up while the system writes them back reports it here.
+// File systems that cannot sync (EINVAL) keep their bytes in memory anyway.
+bool Synced(QSaveFile& file)
+{
+    while (::fsync(file.handle()) != 0) {
+        if (errno == EINVAL || errno == EROFS)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -45,14 +57,22 @@ void SaveWholeFile(const std::filesystem::path& path, std::string_view bytes)
     QSaveFile file(name);
     // A read-only folder holding a writable file: the file is written in place.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(path, "otevřít pro zápis", file);
+    // Unbuffered, so that every write reaches the system here and its failure
+    // is seen: QSaveFile's commit goes ahead when only its final flush of
+    // buffered bytes fails, and a full disk would then leave an empty file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail(path, "otevřít pro zápis", errno, file);
     const WriteStep& step = CurrentWriteStep();
     // Without a commit the file is left as it was.
-    if (!(step ? step(file, bytes) : PlainWrite(file, bytes)))
-        Fail(path, "zapsat", file);
+    errno = 0;
+    if (!(step ? step(file, bytes) : PlainWrite(file, bytes)) || file.error() != QFileDevice::NoError)
+        Fail(path, "zapsat", errno, file);
+    errno = 0;
+    if (!file.flush() || !Synced(file))
+        Fail(path, "zapsat", errno, file);
+    errno = 0;
     if (!file.commit())
-        Fail(path, "zapsat", file);
+        Fail(path, "zapsat", errno, file);
 }
 
 void SetWriteStep(WriteStep step)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cp1250.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -99,6 +101,29 @@ std::string ToCp1250(const QString& text)
     }
     bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
+}
+
+QString FirstCharacterOutsideCp1250(const QString& text)
+{
+    for (const uint code : text.toUcs4()) {
+        const auto point = static_cast<char32_t>(code);
+        const QString character = QString::fromUcs4(&point, 1);
+        if (FromCp1250(ToCp1250(character)) != character)
+            return character;
+    }
+    return {};
+}
+
+QString FoldOutsideCp1250(QString text)
+{
+    for (QChar& c : text) {
+        if (c.unicode() < 0x80 || c.isSurrogate() || ToByte(c.unicode()) != '?')
+            continue;
+        const QString parts = c.decomposition();
+        if (!parts.isEmpty() && !parts[0].isSurrogate() && ToByte(parts[0].unicode()) != '?')
+            c = parts[0];
+    }
+    return text;
 }
 
 QString CzechUpper(const QString& text)

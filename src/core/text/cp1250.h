@@ -16,6 +16,15 @@ QString FromCp1250(std::string_view bytes);
 // Characters outside the code page become '?'.
 std::string ToCp1250(const QString& text);
 
+// The first character of the text that the code page cannot hold (a
+// character outside the BMP whole), or an empty text when it holds them all.
+QString FirstCharacterOutsideCp1250(const QString& text);
+
+// Letters the code page cannot hold replaced by their base letter ("è" by
+// "e"), the rest unchanged: a name typed with such a letter can then match
+// the name as a database in the code page stores it. Keeps the length.
+QString FoldOutsideCp1250(QString text);
+
 // Upper case as the answer checks compare it (Czech letters included).
 QString CzechUpper(const QString& text);
 

@@ -4,6 +4,7 @@
 #include "main_window/tform1.h"
 
 #include "database/remaining_titles.h"
+#include "database/title_draw.h"
 #include "engine/answers.h"
 #include "engine/grading.h"
 #include "platform/controls.h"
@@ -50,13 +51,15 @@ void TForm1::Losuj()
     const verzant::TextEncoding encoding = verzant::DetectFileEncoding(testFile.path);
     for (;;) {
         testFile.open = true;
-        const int n = random_.Next(worksInTest);
-        const std::optional<verzant::WorkRecord> work = verzant::FindWorkAt(testFile.path, n);
-        if (!work) {
+        // Over the titles, not the records: a work of several records comes
+        // up as often as any other.
+        const int n = random_.Next(titlesInTest);
+        const std::optional<std::string> title = verzant::FindTitleAt(testFile.path, n);
+        if (!title) {
             EndDrawing(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));
             return;
         }
-        currentTitle = verzant::DecodeText(work->title, encoding);
+        currentTitle = verzant::DecodeText(*title, encoding);
         if (!ListHolds(ListBox2, currentTitle))
             break;
         // A repeat: make sure once that some title is left to draw, so the

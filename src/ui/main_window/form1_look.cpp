@@ -4,6 +4,7 @@
 #include "main_window/tform1.h"
 
 #include "picture/picture_file.h"
+#include "text/cp1250.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
@@ -67,6 +68,16 @@ void TForm1::Zmnit1Click()
     if (chosen.contains(u'\r') || chosen.contains(u'\n') || chosen.contains(QChar(0))) {
         ShowMessage(MessageKind::Error, QStringLiteral("Tento soubor nelze použít jako pozadí: jeho cesta obsahuje "
                                                        "znak konce řádku nebo nulový znak."));
+        return;
+    }
+    // The settings file is in code page 1250: a path with a character outside
+    // it would read back as another path at the next start.
+    if (const QString lost = verzant::FirstCharacterOutsideCp1250(chosen); !lost.isEmpty()) {
+        ShowMessage(MessageKind::Error,
+                    QStringLiteral("Tento soubor nelze použít jako pozadí: znak \"%1\" v jeho cestě nelze uložit do "
+                                   "nastavení.\rPomůže soubor (nebo složku) přejmenovat tak, aby cesta tento znak "
+                                   "neobsahovala.")
+                        .arg(lost));
         return;
     }
     pictureDialogFileName = chosen;

@@ -21,8 +21,11 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStringList>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
 std::filesystem::path TForm1::TestFilePath() const
 {
@@ -173,16 +176,21 @@ void TForm1::Construct()
 
 void TForm1::FormDestroy()
 {
-    const auto deleteSubset = []() { verzant::RemoveFileIfPresent(file_places::SubsetPath()); };
-    // The subset file goes also when the settings cannot be saved.
-    try {
-        if (settingsRead)
-            WriteSettings();
-    } catch (...) {
-        deleteSubset();
-        throw;
-    }
-    deleteSubset();
+    // The subset file goes also when the settings cannot be saved, and one
+    // report names every file that could not be written or deleted.
+    QStringList failures;
+    const auto attempt = [&failures](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            failures.append(ErrorReportText(error));
+        }
+    };
+    if (settingsRead)
+        attempt([this]() { WriteSettings(); });
+    attempt([]() { verzant::RemoveFileIfPresent(file_places::SubsetPath()); });
+    if (!failures.isEmpty())
+        throw std::runtime_error(failures.join(u'\r').toStdString());
 }
 
 void TForm1::FormActivate()

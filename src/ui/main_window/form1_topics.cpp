@@ -5,6 +5,7 @@
 #include "main_window/tform1.h"
 
 #include "database/test_subset.h"
+#include "database/title_draw.h"
 #include "platform/controls.h"
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
@@ -167,6 +168,7 @@ void TForm1::PrepareTestFile()
         worksInDatabase = verzant::CountWorks(database);
         worksInTest = worksInDatabase;
     }
+    titlesInTest = verzant::CountTitles(TestFilePath());
 }
 
 void TForm1::CollectTopics()

@@ -213,6 +213,7 @@ public:
     TestFile testFile;
     int worksInDatabase = 0;
     int worksInTest = 0;
+    int titlesInTest = 0; // the draw's range: a title of several records is one
     std::array<zaznam2, 21> slots; // slots[1] .. slots[20]; slots[0] is unused
     int shownSlot = 0;
     QString modeName;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/application.h"
 
+#include "platform/file_places.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
 
@@ -43,9 +44,16 @@ std::filesystem::path Application::Folder() const
     return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
 }
 
+void Application::SetFolder(std::filesystem::path folder)
+{
+    folder_ = std::move(folder);
+    file_places::ForgetDecision();
+}
+
 void Application::Reset()
 {
     *this = Application();
+    file_places::ForgetDecision();
 }
 
 void SetProgramIdentity()

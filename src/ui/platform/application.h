@@ -25,9 +25,10 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    // The folder of the program file; tests point it at a temporary folder.
+    // The folder of the program file; tests point it at a temporary folder
+    // (the file places are then decided anew).
     std::filesystem::path Folder() const;
-    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    void SetFolder(std::filesystem::path folder);
     std::filesystem::path FileBeside(const char* name) const { return Folder() / name; }
 
     // Resets everything, for tests that build several windows in one process.

@@ -49,19 +49,57 @@ bool IsInstalledCopy()
     return std::filesystem::exists(InstallDataFolder() / kDatabaseName, ignored);
 }
 
+struct Decision {
+    Mode mode;
+    std::filesystem::path settings;
+    std::filesystem::path subset;
+};
+
+std::optional<Decision>& Decided()
+{
+    static std::optional<Decision> decided;
+    return decided;
+}
+
+Decision Decide()
+{
+    // An installed copy never writes beside itself, not even for root.
+    if (!IsInstalledCopy() && FolderWritable(Application::Instance().Folder()))
+        return {Mode::Portable, Application::Instance().FileBeside(kSettingsName),
+                Application::Instance().FileBeside(kSubsetName)};
+    // One subset file per run, so that two runs of one user do not share it.
+    QString runFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runFolder.isEmpty())
+        runFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return {Mode::Installed,
+            ToPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) / kSettingsName,
+            ToPath(runFolder) /
+                ("verzant-" + std::to_string(QCoreApplication::applicationPid()) + "-" + kSubsetName)};
+}
+
+const Decision& CurrentDecision()
+{
+    if (!Decided())
+        Decided() = Decide();
+    return *Decided();
+}
+
 } // namespace
 
 Mode CurrentMode()
 {
-    // An installed copy never writes beside itself, not even for root.
-    if (!IsInstalledCopy() && FolderWritable(Application::Instance().Folder()))
-        return Mode::Portable;
-    return Mode::Installed;
+    return CurrentDecision().mode;
+}
+
+void ForgetDecision()
+{
+    Decided().reset();
 }
 
 void SetFolderWritableCheck(std::function<bool(const std::filesystem::path&)> check)
 {
     WritableCheck() = std::move(check);
+    ForgetDecision();
 }
 
 std::vector<std::filesystem::path> DatabaseCandidates()
@@ -100,22 +138,15 @@ QString DatabaseCandidatesLine()
 
 std::filesystem::path SettingsPath()
 {
-    if (CurrentMode() == Mode::Portable)
-        return Application::Instance().FileBeside(kSettingsName);
-    return ToPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) / kSettingsName;
+    return CurrentDecision().settings;
 }
 
 std::filesystem::path SubsetPath()
 {
-    if (CurrentMode() == Mode::Portable)
-        return Application::Instance().FileBeside(kSubsetName);
-    // One file per run, so that two runs of one user do not share it.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-        QDir().mkpath(folder);
-    }
-    return ToPath(folder) / ("verzant-" + std::to_string(QCoreApplication::applicationPid()) + "-" + kSubsetName);
+    const std::filesystem::path& subset = CurrentDecision().subset;
+    if (CurrentMode() == Mode::Installed)
+        QDir().mkpath(QFile::decodeName(subset.parent_path().c_str()));
+    return subset;
 }
 
 QString PictureFolder()

@@ -23,9 +23,15 @@ namespace file_places {
 
 enum class Mode { Portable, Installed };
 
+// The mode and the places of the files the program writes are decided once,
+// at the first question of a run, and kept for the whole run: a folder that
+// turns read-only while the program runs does not move the settings
+// elsewhere at its end.
 Mode CurrentMode();
+// Forgets the decision, for tests that start the program several times.
+void ForgetDecision();
 // Tests decide whether the program's folder is writable; an empty check
-// restores the real one.
+// restores the real one. Either way the mode is decided anew.
 void SetFolderWritableCheck(std::function<bool(const std::filesystem::path&)> check);
 
 // Every place the works database is looked for, in order.
