@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <cerrno>
+
 namespace verzant::history {
 
 namespace {
@@ -36,8 +38,12 @@ void AppendField(QByteArray& out, const QByteArray& field)
 void Save(const std::filesystem::path& path, const QByteArray& bytes)
 {
     QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(path, "nelze zapsat: " + file.errorString().toStdString() + ".");
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const int error = errno;
+        throw FileError(path, "nelze zapsat: " +
+                                  (error != 0 ? FileErrorReason(error) : file.errorString().toStdString()) + ".");
+    }
 }
 
 // Runs the query and writes its rows, every column as its text; the columns
@@ -75,11 +81,13 @@ QByteArray Rows(HistoryStore& store, const QString& sql, const QList<int>& decim
 CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& folder)
 {
     const CsvFiles files{folder / "historie-testy.csv", folder / "historie-odpovedi.csv"};
+    std::error_code ignored; // a folder that cannot be made fails at the first file
+    std::filesystem::create_directories(folder, ignored);
     // Topics one a line in the file, ", " between them in a cell.
     const QByteArray tests = Rows(store,
                                   QStringLiteral("SELECT id, started, ended, user_name, database_path, database_records, "
                                                  "mode, clock_on, replace(topics, char(10), ', ') AS topics, "
-                                                 "works_in_test, good, bad, skipped, percentage, percent, grade, "
+                                                 "works_in_test, good, bad, skipped, percentage, printf('%.1f', percent) AS percent, grade, "
                                                  "ended_by FROM tests ORDER BY started, rowid"),
                                   {14});
     const QByteArray answers =
