@@ -113,5 +113,9 @@ int RunProgram(int argc, char** argv)
     else
         HistoryService::Instance().PrepareInBackground();
     form1->show();
-    return app.exec();
+    const int exitCode = app.exec();
+    // The history's connections and its worker end while the application,
+    // which holds the SQL driver, still exists.
+    HistoryService::Instance().Reset();
+    return exitCode;
 }
