@@ -16,6 +16,8 @@ run_packages=(
     ninja-build
     g++
     qt6-base-dev
+    libqt6sql6-sqlite
+    libsqlite3-dev
     libjpeg-dev
     libfontconfig-dev
     qt6-wayland

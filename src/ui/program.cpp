@@ -4,6 +4,8 @@
 
 #include "command_line.h"
 #include "database_check_command.h"
+#include "history/history_csv.h"
+#include "history_window/history_service.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
 #include "platform/end_signals.h"
@@ -11,6 +13,7 @@
 #include "platform/first_frame.h"
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
+#include "text/file_error.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +38,32 @@ int RunCheckCommand(const QString& file)
     return RunDatabaseCheck(*database, out, err);
 }
 
+// `verzant --export-historie FOLDER`: the history as CSV files, no display needed.
+int RunExportCommand(const QString& folder)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto history = file_places::HistoryPath();
+    if (!std::filesystem::exists(history)) {
+        err << QStringLiteral("Historie \"%1\" neexistuje.\n").arg(QFile::decodeName(history.c_str()));
+        return 2;
+    }
+    try {
+        // The export only reads: a damaged file fails it with the reason
+        // rather than being set aside by a command line run.
+        verzant::history::HistoryOptions options;
+        options.check = false;
+        verzant::history::HistoryStore store(history, options);
+        const auto files = verzant::history::ExportHistoryCsv(
+            store, std::filesystem::path(QFile::encodeName(folder).toStdString()));
+        out << QFile::decodeName(files.tests.c_str()) << '\n' << QFile::decodeName(files.answers.c_str()) << '\n';
+        return 0;
+    } catch (const verzant::FileError& error) {
+        err << QString::fromStdString(error.what()) << '\n';
+        return 1;
+    }
+}
+
 } // namespace
 
 void EndOnSignalsAndLogout(QGuiApplication& app)
@@ -56,6 +85,8 @@ int RunProgram(int argc, char** argv)
             return *request.exitCode;
         if (request.check)
             return RunCheckCommand(request.checkFile);
+        if (request.exportFolder)
+            return RunExportCommand(*request.exportFolder);
         prefetch.emplace(file_places::FindDatabase());
     }
     VerzantApplication app(argc, argv);
@@ -71,6 +102,7 @@ int RunProgram(int argc, char** argv)
 
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
+    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;
@@ -83,6 +115,12 @@ int RunProgram(int argc, char** argv)
         new AfterFirstFrame(form1.get(), SetProgramIcon);
     if (request.quitAfterShow)
         QuitAfterFirstFrame(form1.get());
+    else
+        HistoryService::Instance().PrepareInBackground();
     form1->show();
-    return app.exec();
+    const int exitCode = app.exec();
+    // The history's connections and its worker end while the application,
+    // which holds the SQL driver, still exists.
+    HistoryService::Instance().Reset();
+    return exitCode;
 }

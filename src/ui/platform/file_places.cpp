@@ -149,6 +149,14 @@ std::filesystem::path SubsetPath()
     return subset;
 }
 
+std::filesystem::path HistoryPath()
+{
+    constexpr const char* kHistoryName = "historie.sqlite";
+    if (CurrentMode() == Mode::Portable)
+        return Application::Instance().FileBeside(kHistoryName);
+    return ToPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) / kHistoryName;
+}
+
 QString PictureFolder()
 {
     const QString beside = QFile::decodeName((Application::Instance().Folder() / "Pozadi").c_str());
