@@ -18,11 +18,14 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // LF or CR LF ends a line; any other CR is dropped; Ctrl+Z ends the file;
-// bytes after the last LF form a last line, and there is no empty line after
-// a final LF.
+// a UTF-8 byte-order mark before everything else is no part of the first
+// line; bytes after the last LF form a last line, and there is no empty line
+// after a final LF.
 Lines ModelLines(std::string_view bytes)
 {
     bytes = bytes.substr(0, bytes.find('\x1A'));
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
     Lines lines;
     std::string line;
     for (const char c : bytes) {
