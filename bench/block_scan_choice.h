@@ -10,6 +10,12 @@
 
 namespace verzant::bench {
 
+inline const char* BlockScanName(LineReader::BlockScan scan)
+{
+    using Scan = LineReader::BlockScan;
+    return scan == Scan::Avx512 ? "avx512" : scan == Scan::Avx2 ? "avx2" : "sse2";
+}
+
 // VERZANT_BLOCK_SCAN=avx512|avx2|sse2 makes the readers use that block scan
 // instead of the fastest one, to measure what a processor without the newer
 // instructions gets ("basic" is sse2's older name). False for a name unknown
