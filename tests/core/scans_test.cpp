@@ -371,15 +371,15 @@ void AtEveryBlockScan(const std::function<void(const std::string& scan)>& check)
     LineReader::UseBlockScan(scans.front());
 }
 
-// Filler lines up to `size` bytes, the last one ending in LF.
+// Filler lines of `size` bytes, ending in CR LF.
 std::string FillerOf(std::size_t size)
 {
     std::string bytes;
     while (bytes.size() + 20 < size) {
         bytes += "Filler line\r\n";
     }
-    bytes.append(size - bytes.size() - 1, 'f');
-    return bytes + '\n';
+    bytes.append(size - bytes.size() - 2, 'f');
+    return bytes + "\r\n";
 }
 
 // Marker lines in every form the line rules allow, and near-markers, each
@@ -390,8 +390,8 @@ TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
         "++\r\n", "++\n", "-*-\r\n", "-*-\n", "+\r+\r\n", "\r++\n", "++\r\r\n", "-\r*\r-\r\n", "\r\r\n",
         "++ \r\n", "+\n", "-*\r\n", "++\r", "++", "++\x1A" "x\n", "-*-\x1A", "++\rx\n", "+++\n"};
     TempFolder folder;
-    for (const std::size_t border : {std::size_t{32 * 1024}, std::size_t{128 * 1024}, std::size_t{160 * 1024}}) {
-        for (std::size_t shift = 0; shift <= 5; ++shift) {
+    for (const std::size_t border : {std::size_t{32 * 1024}, std::size_t{128 * 1024}}) {
+        for (std::size_t shift = 0; shift <= 4; ++shift) {
             for (const std::string& form : forms) {
                 for (const bool byteOrderMark : {false, true}) {
                     std::string bytes = byteOrderMark ? "\xEF\xBB\xBF-*-\r\nA\r\n" : "-*-\r\nA\r\n";

@@ -7,10 +7,13 @@
 // scans' tests and their fuzz target.
 
 #include "database/remaining_titles.h"
+#include "database/test_subset.h"
 #include "database/works_scans.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +126,35 @@ inline std::optional<AuthorList> Authors(const Lines& lines, const std::string& 
     return authors;
 }
 
+// The lines of the selected topics, without their headers and names, each
+// with CR LF; the byte-order mark kept when any line follows it.
+inline std::string Subset(std::string_view bytes, const std::vector<bool>& selected)
+{
+    const Lines lines = SplitLines(bytes);
+    std::string subset = !lines.empty() && bytes.substr(0, bytes.find('\x1A')).starts_with("\xEF\xBB\xBF")
+                             ? "\xEF\xBB\xBF"
+                             : "";
+    std::size_t topic = 0;
+    bool copying = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == kTopicHeader) {
+            if (++topic > selected.size())
+                break;
+            copying = selected[topic - 1];
+            ++i; // the name
+        } else if (copying) {
+            subset += lines[i] + "\r\n";
+        }
+    }
+    return subset;
+}
+
+inline std::string ReadWhole(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The first scan whose answer for the file holding `bytes` differs from the
 // model's, or nothing when all agree.
 inline std::string FirstDifference(const std::filesystem::path& file, std::string_view bytes)
@@ -141,6 +173,18 @@ inline std::string FirstDifference(const std::filesystem::path& file, std::strin
         return "ContainsRecordMarker";
     if (ContainsTopicHeader(file) != Contains(lines, kTopicHeader))
         return "ContainsTopicHeader";
+    // Every other topic, every topic, and all but the last.
+    std::vector<bool> everyOther(topics.size());
+    for (std::size_t i = 0; i < everyOther.size(); i += 2)
+        everyOther[i] = true;
+    const std::vector<bool> all(topics.size(), true);
+    const std::vector<bool> allButLast(topics.empty() ? 0 : topics.size() - 1, true);
+    const auto subset = file.parent_path() / "aktualni.ini";
+    for (const auto& selected : {everyOther, all, allButLast}) {
+        WriteTestSubset(file, subset, selected);
+        if (ReadWhole(subset) != Subset(bytes, selected))
+            return "WriteTestSubset of " + std::to_string(selected.size()) + " topics";
+    }
     const DatabaseOverview overview = ScanOverview(file);
     if (overview.topicNames != topics || overview.worksPerTopic != CountsPerTopic(lines, topicCount) ||
         overview.hasRecordMarker != Contains(lines, kRecordMarker) ||

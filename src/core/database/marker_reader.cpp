@@ -49,6 +49,8 @@ struct BlockStarts {
     std::size_t count = 0; // places written
     bool endMark = false;
     bool lineStartsAfter = false; // the byte after the block starts a line
+    bool crAtEnd = false;         // the block's last byte is a CR
+    bool otherEnds = false;       // an LF alone or a lone CR (the last CR aside)
 };
 
 namespace {
@@ -112,12 +114,16 @@ struct Sse2Window {
 // LF (or the block's first byte, when lineStart says so) being '+', '-' or a
 // CR that is not the CR of an empty line's CR LF (a lone CR is no text, so a
 // marker may follow it). A Ctrl+Z shortens the block.
+// On the way it tells whether every line end in the block is a CR LF and
+// every CR part of one, so that a copy can take the bytes as they stand.
 template <typename Window>
 [[gnu::always_inline]] inline BlockStarts FindStarts(const char* data, std::size_t size, bool lineStart,
-                                                     std::uint16_t* out)
+                                                     bool crBefore, std::uint16_t* out)
 {
     BlockStarts found;
     std::uint64_t carry = lineStart ? 1 : 0;
+    std::uint64_t crCarry = crBefore ? 1 : 0;
+    std::uint64_t otherEnds = 0;
     std::size_t count = 0;
     for (std::size_t base = 0; base < size; base += kWindowSize) {
         WindowBits bits = Window::Scan(data + base);
@@ -132,25 +138,33 @@ template <typename Window>
         // A CR last in the window is taken, whatever follows it.
         const std::uint64_t first = bits.first | (bits.cr & ~(bits.lf >> 1));
         std::uint64_t starts = ((bits.lf << 1) | carry) & first;
+        // Bit p: an LF without a CR before it, or a CR before p without an LF at p.
+        std::uint64_t mixed = ((bits.cr << 1) | crCarry) ^ bits.lf;
         if (valid < kWindowSize) {
             const std::uint64_t inBlock = (std::uint64_t{1} << valid) - 1;
             starts &= inBlock;
+            mixed &= inBlock;
             carry = valid == 0 ? carry : (bits.lf >> (valid - 1)) & 1;
+            crCarry = valid == 0 ? crCarry : (bits.cr >> (valid - 1)) & 1;
         } else {
             carry = bits.lf >> 63;
+            crCarry = bits.cr >> 63;
         }
+        otherEnds |= mixed;
         WriteStarts(out + count, starts, static_cast<std::uint16_t>(base));
         count += static_cast<std::size_t>(std::popcount(starts));
     }
     found.size = size;
     found.count = count;
     found.lineStartsAfter = carry != 0;
+    found.crAtEnd = crCarry != 0;
+    found.otherEnds = otherEnds != 0;
     return found;
 }
 
-BlockStarts FindStartsSse2(const char* data, std::size_t size, bool lineStart, std::uint16_t* out)
+BlockStarts FindStartsSse2(const char* data, std::size_t size, bool lineStart, bool crBefore, std::uint16_t* out)
 {
-    return FindStarts<Sse2Window>(data, size, lineStart, out);
+    return FindStarts<Sse2Window>(data, size, lineStart, crBefore, out);
 }
 
 #if defined(__x86_64__)
@@ -202,15 +216,17 @@ struct Avx512Window {
 };
 
 [[gnu::target(VERZANT_AVX2), gnu::flatten]] BlockStarts FindStartsAvx2(const char* data, std::size_t size,
-                                                                       bool lineStart, std::uint16_t* out)
+                                                                       bool lineStart, bool crBefore,
+                                                                       std::uint16_t* out)
 {
-    return FindStarts<Avx2Window>(data, size, lineStart, out);
+    return FindStarts<Avx2Window>(data, size, lineStart, crBefore, out);
 }
 
 [[gnu::target(VERZANT_AVX512), gnu::flatten]] BlockStarts FindStartsAvx512(const char* data, std::size_t size,
-                                                                           bool lineStart, std::uint16_t* out)
+                                                                           bool lineStart, bool crBefore,
+                                                                           std::uint16_t* out)
 {
-    return FindStarts<Avx512Window>(data, size, lineStart, out);
+    return FindStarts<Avx512Window>(data, size, lineStart, crBefore, out);
 }
 #endif
 
@@ -284,6 +300,10 @@ void MarkerReader::Refill(std::size_t keepFrom)
         lineStartsAtScanned_ = true;
     }
     lineAtPosRead_ = lineAtPosRead_ && pos_ == filled_ && kept == 0;
+    // A chunk is taken to start after no CR: an LF first is then no CR LF
+    // for the copy, which is safe.
+    crAtScanned_ = false;
+    otherEndsUpTo_ = 0;
     pos_ = 0;
     scanned_ = 0;
     filled_ = kept;
@@ -310,7 +330,12 @@ void MarkerReader::Refill(std::size_t keepFrom)
 void MarkerReader::ScanNextBlock()
 {
     const std::size_t size = std::min(kBlockSize, filled_ - scanned_);
-    const BlockStarts found = findStarts_(buffer_.get() + scanned_, size, lineStartsAtScanned_, starts_.get());
+    const BlockStarts found =
+        findStarts_(buffer_.get() + scanned_, size, lineStartsAtScanned_, crAtScanned_, starts_.get());
+    crAtScanned_ = found.crAtEnd;
+    if (found.otherEnds) {
+        otherEndsUpTo_ = scanned_ + found.size;
+    }
     blockBase_ = scanned_;
     startCount_ = found.count;
     nextStart_ = 0;
@@ -390,28 +415,70 @@ MarkerReader::Check MarkerReader::CheckOtherLine(std::size_t start, std::size_t&
 
 MarkerReader::Marker MarkerReader::NextMarker()
 {
+    return FindMarker(nullptr);
+}
+
+MarkerReader::Marker MarkerReader::NextTopicHeader(PassedBytes& passed)
+{
+    return FindMarker(&passed);
+}
+
+bool MarkerReader::StartsWithByteOrderMark()
+{
     if (!started_) {
         Start();
     }
+    const std::size_t size = kUtf8ByteOrderMark.size();
+    return pos_ == size && filled_ > size && buffer_.get()[size] != kEndOfFileMark;
+}
+
+void MarkerReader::Pass(PassedBytes* passed, std::size_t end)
+{
+    if (passed == nullptr || end <= pos_) {
+        return;
+    }
+    const char* const buffer = buffer_.get();
+    // The bytes stand as a copy needs them when every line end among them is
+    // a CR LF: no block searched since pos_ found another, and no CR at
+    // their end waits for its LF.
+    const bool crLfOnly = otherEndsUpTo_ <= pos_ && buffer[end - 1] != '\r';
+    passed->Pass(std::string_view(buffer + pos_, end - pos_), crLfOnly);
+}
+
+// Record markers are passed over as any other line when passed is given.
+MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
+{
+    if (!started_) {
+        Start();
+    }
+    const char* buffer = buffer_.get();
     for (;;) {
         while (nextStart_ < startCount_) {
             const std::size_t start = blockBase_ + starts_[nextStart_++];
             if (start < pos_ || (start == pos_ && lineAtPosRead_)) {
                 continue; // within a line read already
             }
+            if (passed != nullptr && buffer[start] == '+') {
+                continue;
+            }
             std::size_t after = 0;
             switch (CheckLine(start, after)) {
             case Check::NotMarker:
                 break;
             case Check::Record:
+                if (passed != nullptr) {
+                    break;
+                }
                 pos_ = after;
                 lineAtPosRead_ = false;
                 return Marker::Record;
             case Check::Topic:
+                Pass(passed, start);
                 pos_ = after;
                 lineAtPosRead_ = false;
                 return Marker::Topic;
             case Check::NeedMore:
+                Pass(passed, start);
                 Refill(start);
                 break;
             }
@@ -419,10 +486,12 @@ MarkerReader::Marker MarkerReader::NextMarker()
         if (scanned_ < filled_) {
             ScanNextBlock();
         } else if (fileDone_) {
+            Pass(passed, filled_);
             pos_ = filled_;
             lineAtPosRead_ = false;
             return Marker::None;
         } else {
+            Pass(passed, filled_);
             Refill(filled_);
         }
     }

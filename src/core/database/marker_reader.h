@@ -41,18 +41,39 @@ public:
     // next call. Throws FileError on a read error.
     std::string_view NextLine();
 
+    // Takes the bytes a search passes over: crLfOnly when every line end
+    // among them is a CR LF and every CR part of one.
+    class PassedBytes {
+    public:
+        virtual void Pass(std::string_view bytes, bool crLfOnly) = 0;
+
+    protected:
+        ~PassedBytes() = default;
+    };
+
+    // As NextMarker, but stops only at topic headers (Topic or None) and
+    // hands every byte before the header line, as it stands in the file, to
+    // passed, a piece at a time.
+    Marker NextTopicHeader(PassedBytes& passed);
+
+    // Whether the file starts with a UTF-8 byte-order mark and holds a line
+    // after it.
+    bool StartsWithByteOrderMark();
+
     // Reads the next line and tells whether it equals text (not empty);
     // most lines are told apart by their first byte, without looking for
     // their end.
     bool NextLineIs(std::string_view text);
 
     // The block search of LineReader::ChosenBlockScan.
-    using FindStartsFunction = BlockStarts (*)(const char*, std::size_t, bool, std::uint16_t*);
+    using FindStartsFunction = BlockStarts (*)(const char*, std::size_t, bool, bool, std::uint16_t*);
 
 private:
     enum class Check { NotMarker, Record, Topic, NeedMore };
     Check CheckLine(std::size_t start, std::size_t& after) const;
     Check CheckOtherLine(std::size_t start, std::size_t& after) const;
+    Marker FindMarker(PassedBytes* passed);
+    void Pass(PassedBytes* passed, std::size_t end);
     void Start();
     void ScanNextBlock();
     void Refill(std::size_t keepFrom);
@@ -71,6 +92,8 @@ private:
     std::size_t scanned_ = 0; // searched for line starts and Ctrl+Z up to here
     bool lineAtPosRead_ = false; // the line at pos_ is read, though its end is not known
     bool lineStartsAtScanned_ = true;
+    bool crAtScanned_ = false;      // the byte before scanned_ is a CR
+    std::size_t otherEndsUpTo_ = 0; // a line end other than CR LF in the blocks before
 
     // Places of the possible marker lines in the block searched last.
     std::unique_ptr<std::uint16_t[]> starts_;
