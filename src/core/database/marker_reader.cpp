@@ -28,10 +28,9 @@ constexpr std::size_t kWindowSize = 64;
 // a block at a time so that the places of a block fit 16 bits.
 constexpr std::size_t kReadSize = 128 * 1024;
 constexpr std::size_t kBlockSize = 32 * 1024;
-// Before the chunk: a carried marker line, at most three bytes once its CRs
-// are dropped. After it: the last 64-byte load, from a place up to 3 bytes
+// Before the chunk: the last line of the one before, when short. After it: the last 64-byte load, from a place up to 3 bytes
 // past a block's start (the byte-order mark).
-constexpr std::size_t kCarryRoom = 64;
+constexpr std::size_t kCarryRoom = 256;
 constexpr std::size_t kPadding = 2 * kWindowSize;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
@@ -281,7 +280,7 @@ void MarkerReader::Start()
     findStarts_ = FindStartsOf(LineReader::ChosenBlockScan());
     buffer_.reset(new char[kCarryRoom + kReadSize + kPadding]());
     starts_.reset(new std::uint16_t[kBlockSize + kWindowSize]);
-    Refill(0);
+    Refill(0, false);
     // The byte-order mark of a UTF-8 file is no part of its first line.
     if (std::string_view(buffer_.get(), filled_).starts_with(kUtf8ByteOrderMark)) {
         pos_ = scanned_ = kUtf8ByteOrderMark.size();
@@ -290,16 +289,21 @@ void MarkerReader::Start()
 
 // Reads the next chunk; a marker line cut by the end of the last one (from
 // keepFrom to its end) is carried to the front first, without its CRs.
-void MarkerReader::Refill(std::size_t keepFrom)
+void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
 {
     char* const buffer = buffer_.get();
     std::size_t kept = 0;
     if (keepFrom < filled_) {
-        kept = static_cast<std::size_t>(
-            std::remove_copy(buffer + keepFrom, buffer + filled_, buffer, '\r') - buffer);
+        if (dropCrs) {
+            kept = static_cast<std::size_t>(
+                std::remove_copy(buffer + keepFrom, buffer + filled_, buffer, '\r') - buffer);
+        } else {
+            kept = filled_ - keepFrom;
+            std::memmove(buffer, buffer + keepFrom, kept);
+        }
         lineStartsAtScanned_ = true;
     }
-    lineAtPosRead_ = lineAtPosRead_ && pos_ == filled_ && kept == 0;
+    lineAtPosRead_ = lineAtPosRead_ && pos_ == keepFrom;
     // A chunk is taken to start after no CR: an LF first is then no CR LF
     // for the copy, which is safe.
     crAtScanned_ = false;
@@ -479,7 +483,7 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
                 return Marker::Topic;
             case Check::NeedMore:
                 Pass(passed, start);
-                Refill(start);
+                Refill(start, true);
                 break;
             }
         }
@@ -491,8 +495,18 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
             lineAtPosRead_ = false;
             return Marker::None;
         } else {
-            Pass(passed, filled_);
-            Refill(filled_);
+            // A short last line goes to the next chunk whole, so that a CR
+            // LF is not cut in two and the copy can take the bytes as they
+            // stand.
+            std::size_t keepFrom = filled_;
+            const std::size_t tail = std::max(pos_, filled_ - std::min(filled_, kCarryRoom));
+            if (const void* lf = ::memrchr(buffer + tail, '\n', filled_ - tail)) {
+                keepFrom = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer) + 1;
+            } else if (tail == pos_) {
+                keepFrom = pos_;
+            }
+            Pass(passed, keepFrom);
+            Refill(keepFrom, false);
         }
     }
 }
@@ -540,7 +554,7 @@ std::string_view MarkerReader::NextLine()
             spanning = true;
         }
         longLine_.append(buffer + from, filled_ - from);
-        Refill(filled_);
+        Refill(filled_, false);
         searched = 0;
     }
     if (spanning) {

@@ -76,7 +76,7 @@ private:
     void Pass(PassedBytes* passed, std::size_t end);
     void Start();
     void ScanNextBlock();
-    void Refill(std::size_t keepFrom);
+    void Refill(std::size_t keepFrom, bool dropCrs);
 
     std::filesystem::path path_;
     FindStartsFunction findStarts_ = nullptr;
@@ -84,8 +84,9 @@ private:
     bool started_ = false;
     bool fileDone_ = false; // no byte comes after filled_
 
-    // One chunk of the file; a marker line cut by the chunk's end is carried
-    // to the front, without its CRs, so that it is checked whole.
+    // One chunk of the file. The last line of a chunk, when short, is carried
+    // to the front of the next one; a possible marker line cut by the chunk's
+    // end is carried without its CRs, so that it is checked whole.
     std::unique_ptr<char[]> buffer_;
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;     // where the next line starts
