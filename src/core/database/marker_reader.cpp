@@ -417,11 +417,6 @@ MarkerReader::Check MarkerReader::CheckOtherLine(std::size_t start, std::size_t&
     return line == kRecordMarker ? Check::Record : line == kTopicHeader ? Check::Topic : Check::NotMarker;
 }
 
-MarkerReader::Marker MarkerReader::NextMarker()
-{
-    return FindMarker(nullptr);
-}
-
 MarkerReader::Marker MarkerReader::NextTopicHeader(PassedBytes& passed)
 {
     return FindMarker(&passed);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,7 +36,20 @@ public:
 
     // Passes over the lines up to the next marker line and over that line;
     // None at the end of the file. Throws FileError on a read error.
-    Marker NextMarker();
+    Marker NextMarker()
+    {
+        // Inline for the usual next candidate: a record marker ending in CR LF.
+        if (nextStart_ < startCount_) {
+            const std::size_t start = blockBase_ + starts_[nextStart_];
+            if (start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_.get() + start, "++\r\n", 4) == 0) {
+                ++nextStart_;
+                pos_ = start + 4;
+                lineAtPosRead_ = false;
+                return Marker::Record;
+            }
+        }
+        return FindMarker(nullptr);
+    }
 
     // The next line, whatever it holds; empty past the end. Valid until the
     // next call. Throws FileError on a read error.
