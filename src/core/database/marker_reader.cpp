@@ -374,6 +374,12 @@ void MarkerReader::ScanNextBlock()
             after = start + 5;
             return Check::Topic;
         }
+        // Most other candidates differ from both markers in their second byte.
+        const char first = buffer[start];
+        const char second = buffer[start + 1];
+        if (first != '\r' && second != '\r' && second != (first == '+' ? '+' : '*')) {
+            return Check::NotMarker;
+        }
     }
     return CheckOtherLine(start, after);
 }
