@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__x86_64__)
@@ -28,6 +29,7 @@ constexpr std::size_t kWindowSize = 64;
 // a block at a time so that the places of a block fit 16 bits.
 constexpr std::size_t kReadSize = 128 * 1024;
 constexpr std::size_t kBlockSize = 32 * 1024;
+constexpr std::size_t kMinReadSize = 4096;
 // Before the chunk: the last line of the one before, when short. After it: the last 64-byte load, from a place up to 3 bytes
 // past a block's start (the byte-order mark).
 constexpr std::size_t kCarryRoom = 256;
@@ -278,8 +280,15 @@ void MarkerReader::Start()
 {
     started_ = true;
     findStarts_ = FindStartsOf(LineReader::ChosenBlockScan());
-    buffer_.reset(new char[kCarryRoom + kReadSize + kPadding]());
-    starts_.reset(new std::uint16_t[kBlockSize + kWindowSize]);
+    // A small file gets a buffer of its size (a file that grows meanwhile is
+    // read in more pieces).
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && status.st_size >= 0 &&
+        static_cast<std::uintmax_t>(status.st_size) < kReadSize - kMinReadSize) {
+        readSize_ = static_cast<std::size_t>(status.st_size) + kMinReadSize;
+    }
+    buffer_.reset(new char[kCarryRoom + readSize_ + kPadding]());
+    starts_.reset(new std::uint16_t[std::min(kBlockSize, kCarryRoom + readSize_) + kWindowSize]);
     Refill(0, false);
     // The byte-order mark of a UTF-8 file is no part of its first line.
     if (std::string_view(buffer_.get(), filled_).starts_with(kUtf8ByteOrderMark)) {
@@ -318,7 +327,7 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     }
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer + kept, kReadSize);
+        count = ::read(fd_, buffer + kept, readSize_);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         ThrowFileError(path_, "číst");

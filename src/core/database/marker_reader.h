@@ -102,6 +102,7 @@ private:
     // to the front of the next one; a possible marker line cut by the chunk's
     // end is carried without its CRs, so that it is checked whole.
     std::unique_ptr<char[]> buffer_;
+    std::size_t readSize_ = 128 * 1024;
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;     // where the next line starts
     std::size_t scanned_ = 0; // searched for line starts and Ctrl+Z up to here
