@@ -388,7 +388,7 @@ TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
 {
     const std::vector<std::string> forms = {
         "++\r\n", "++\n", "-*-\r\n", "-*-\n", "+\r+\r\n", "\r++\n", "++\r\r\n", "-\r*\r-\r\n", "\r\r\n",
-        "++ \r\n", "+\n", "-*\r\n", "++\r", "++", "++\x1A" "x\n", "-*-\x1A", "++\rx\n", "+++\n"};
+        "++ \r\n", "+\n", "-*\r\n", "++\r", "++", "++\x1A" "x\n", "-*-\x1A", "++\rx\n", "+++\n", "\r\r"};
     TempFolder folder;
     for (const std::size_t border : {std::size_t{32 * 1024}, std::size_t{128 * 1024}}) {
         for (std::size_t shift = 0; shift <= 4; ++shift) {
@@ -397,7 +397,7 @@ TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
                     std::string bytes = byteOrderMark ? "\xEF\xBB\xBF-*-\r\nA\r\n" : "-*-\r\nA\r\n";
                     bytes += FillerOf(border - shift - bytes.size());
                     bytes += form;
-                    if (!form.ends_with("++")) {
+                    if (!form.ends_with("++") && !form.ends_with("\r\r")) {
                         bytes += "Title\r\nSurname\r\nName\r\n++\nTitle\nB\nC";
                     }
                     const auto file = folder.Write("verzant.ini", bytes);

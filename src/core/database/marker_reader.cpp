@@ -303,9 +303,14 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     char* const buffer = buffer_.get();
     std::size_t kept = 0;
     if (keepFrom < filled_) {
-        if (dropCrs) {
+        if (dropCrs && filled_ - keepFrom > kCarryRoom) {
+            // A long run of CRs: no text, but a line of CRs alone is still a
+            // line (an empty one), so one of them stays.
             kept = static_cast<std::size_t>(
                 std::remove_copy(buffer + keepFrom, buffer + filled_, buffer, '\r') - buffer);
+            if (kept == 0) {
+                buffer[kept++] = '\r';
+            }
         } else {
             kept = filled_ - keepFrom;
             std::memmove(buffer, buffer + keepFrom, kept);
