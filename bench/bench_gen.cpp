@@ -6,6 +6,9 @@
 //   verzant_bench_gen write RECORDS FILE [marker-at-end]
 //       prints the size in bytes, the records, the topics and the last title
 //       (code page 1250), one a line
+//   verzant_bench_gen levels
+//       prints the names of the block scans this processor can use, fastest
+//       first, for VERZANT_BLOCK_SCAN
 //   verzant_bench_gen scan SCAN FILE [ARGUMENT [K]]
 //       prints the scan's result in short; ARGUMENT is the number of topics
 //       for CountWorksPerTopic and WriteTestSubset, k for ReadWorkAt and the
@@ -35,6 +38,7 @@ using namespace verzant;
 int Usage()
 {
     std::fputs("usage: verzant_bench_gen write RECORDS FILE [marker-at-end]\n"
+               "       verzant_bench_gen levels\n"
                "       verzant_bench_gen scan SCAN FILE [ARGUMENT]\n",
                stderr);
     return 2;
@@ -98,6 +102,12 @@ int main(int argc, char** argv)
         const std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() >= 3 && args[0] == "write") {
             return Write(std::stoi(args[1]), args[2].c_str(), args.size() > 3 && args[3] == "marker-at-end");
+        }
+        if (args.size() == 1 && args[0] == "levels") {
+            for (const auto scan : LineReader::UsableBlockScans()) {
+                std::printf("%s\n", bench::BlockScanName(scan));
+            }
+            return 0;
         }
         if (args.size() >= 3 && args[0] == "scan") {
             if (!bench::UseBlockScanFromEnvironment()) {

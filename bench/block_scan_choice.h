@@ -10,9 +10,16 @@
 
 namespace verzant::bench {
 
-// VERZANT_BLOCK_SCAN=avx512|avx2|basic makes the readers use that block scan
+inline const char* BlockScanName(LineReader::BlockScan scan)
+{
+    using Scan = LineReader::BlockScan;
+    return scan == Scan::Avx512 ? "avx512" : scan == Scan::Avx2 ? "avx2" : "sse2";
+}
+
+// VERZANT_BLOCK_SCAN=avx512|avx2|sse2 makes the readers use that block scan
 // instead of the fastest one, to measure what a processor without the newer
-// instructions gets. False for a name unknown or not usable here.
+// instructions gets ("basic" is sse2's older name). False for a name unknown
+// or not usable here.
 inline bool UseBlockScanFromEnvironment()
 {
     const char* const wanted = std::getenv("VERZANT_BLOCK_SCAN");
@@ -23,7 +30,7 @@ inline bool UseBlockScanFromEnvironment()
     const std::string_view name = wanted;
     const Scan scan = name == "avx512" ? Scan::Avx512 : name == "avx2" ? Scan::Avx2 : Scan::Basic;
     for (const Scan usable : LineReader::UsableBlockScans()) {
-        if (usable == scan && (scan != Scan::Basic || name == "basic")) {
+        if (usable == scan && (scan != Scan::Basic || name == "sse2" || name == "basic")) {
             LineReader::UseBlockScan(scan);
             return true;
         }

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times each scan of the works database on a generated 1,000,000-record file
 # beside a standard tool asking the same question of the same file, and
-# prints a Markdown table with the ratios; then the program's start-up beside
+# prints a Markdown table with the ratios, one for each block search the
+# processor can use (VERZANT_BLOCK_SCAN); then the program's start-up beside
 # an empty Qt window.
 #
 #   bench/compare.sh [BUILD_FOLDER] [RUNS]
@@ -52,9 +53,18 @@ bytes=${info[0]} records=${info[1]} topics=${info[2]} title=${info[3]}
 : >"$work/empty.ini"
 cat "$work/works.ini" "$work/marker-at-end.ini" >/dev/null # into the page cache
 
-# run COMMAND FILE: one question asked of FILE.
+# The block searches this processor can use, fastest first.
+mapfile -t levels < <("$gen" levels)
+
+# run COMMAND[@LEVEL] FILE: one question asked of FILE, our scans with the
+# block search LEVEL.
 run() {
-    local file=$2
+    local file=$2 level=
+    [[ $1 == *@* ]] && level=${1#*@}
+    if [[ -n $level ]]; then
+        VERZANT_BLOCK_SCAN=$level run "${1%@*}" "$file"
+        return
+    fi
     case $1 in
     CountWorks | ScanTopics | ContainsRecordMarker) "$gen" scan "$1" "$file" ;;
     CountWorksPerTopic | WriteTestSubset) "$gen" scan "$1" "$file" "$topics" ;;
@@ -94,8 +104,13 @@ declare -A samples=()
 jobs=()
 for row in "${rows[@]}"; do
     IFS='|' read -r _ ours tool file <<<"$row"
-    for job in "$ours|$file" "$tool|$file" "$ours|empty.ini" "$tool|empty.ini"; do
+    for job in "$tool|$file" "$tool|empty.ini"; do
         [[ -v samples[$job] ]] || { samples[$job]=""; jobs+=("$job"); }
+    done
+    for level in "${levels[@]}"; do
+        for job in "$ours@$level|$file" "$ours@$level|empty.ini"; do
+            [[ -v samples[$job] ]] || { samples[$job]=""; jobs+=("$job"); }
+        done
     done
 done
 
@@ -110,6 +125,7 @@ time_once() { # job -> microseconds
     echo $((stop - start))
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for job in "${jobs[@]}"; do time_once "$job" >/dev/null; done # warm up
 for ((i = 0; i < runs; i++)); do
     for job in "${jobs[@]}"; do
@@ -139,14 +155,23 @@ if [[ $ours_count != "$grep_count" || $ours_authors != "$grep_authors" ]]; then
     exit 1
 fi
 
+cpu_field() { sed -n "s/^$1\s*: //p" /proc/cpuinfo | head -1; }
+avx512=without
+grep -q -w avx512bw /proc/cpuinfo && avx512=with
+echo "Processor: $(cpu_field 'model name') (family $(cpu_field 'cpu family'), model $(cpu_field model)," \
+    "$(nproc) cores, $avx512 AVX-512); block searches here: ${levels[*]}."
 echo "Works database: $records records, $topics topics, $bytes bytes, CR LF line ends."
 echo "Ratio: verzant's time over the tool's, medians of $runs runs in turns, each"
-echo "without its process start-up (next column: the best runs instead). $(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1), $(nproc) cores."
+echo "without its process start-up (next column: the best runs instead); load average before: $load_before."
+for level in "${levels[@]}"; do
+echo
+echo "Block search $level (VERZANT_BLOCK_SCAN=$level):"
 echo
 echo "| question | verzant scan | standard tool | ratio | ratio, best runs | verzant ms | tool ms |"
 echo "|---|---|---|--:|--:|--:|--:|"
 for row in "${rows[@]}"; do
-    IFS='|' read -r question ours tool file <<<"$row"
+    IFS='|' read -r question scan tool file <<<"$row"
+    ours=$scan@$level
     ours_us=$(net median "$ours" "$file")
     tool_us=$(net median "$tool" "$file")
     shown_tool=$tool
@@ -156,11 +181,13 @@ for row in "${rows[@]}"; do
     "grep -A2") shown_tool="grep -x -F -A2 \$'TITLE\\r'" ;;
     cat) shown_tool="cat (whole file to a file)" ;;
     esac
-    echo "| $question | \`$ours\` | \`$shown_tool\` | **$(ratio "$ours_us" "$tool_us")** |" \
+    echo "| $question | \`$scan\` | \`$shown_tool\` | **$(ratio "$ours_us" "$tool_us")** |" \
         "$(ratio "$(net best "$ours" "$file")" "$(net best "$tool" "$file")") | $(ms "$ours_us") | $(ms "$tool_us") |"
 done
+done
 echo
-echo "Process start-up taken off (ms, median on an empty file): verzant_bench_gen $(ms "$(median "CountWorks|empty.ini")"), grep $(ms "$(median "grep -c|empty.ini")"), wc $(ms "$(median "wc -l|empty.ini")"), cat $(ms "$(median "cat|empty.ini")")."
+echo "Load average after: $(cut -d" " -f1-3 /proc/loadavg)."
+echo "Process start-up taken off (ms, median on an empty file): verzant_bench_gen $(ms "$(median "CountWorks@${levels[0]}|empty.ini")"), grep $(ms "$(median "grep -c|empty.ini")"), wc $(ms "$(median "wc -l|empty.ini")"), cat $(ms "$(median "cat|empty.ini")")."
 
 # Start-up: from exec to the main window's first frame, the whole process,
 # beside a program showing one empty Qt main window, in turns.

@@ -5,7 +5,7 @@
 // to cost next to nothing. Files are generated once per size into a temporary
 // folder that is removed at exit; they are read from the page cache.
 //
-// VERZANT_BLOCK_SCAN=avx2 (or basic) measures the reader as on a processor
+// VERZANT_BLOCK_SCAN=avx2 (or sse2) measures the reader as on a processor
 // without the newer instructions.
 //
 // Memory: every allocation through operator new is counted; the peak heap use

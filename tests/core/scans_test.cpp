@@ -2,11 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/remaining_titles.h"
 #include "database/works_scans.h"
+#include "scans_model.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
+#include "text/line_reader.h"
 #include "without_read_access.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
 
 namespace verzant {
 
@@ -352,6 +357,78 @@ INSTANTIATE_TEST_SUITE_P(
                       OverviewCase{"MarkerLastLine", "-*-\nT\n++"},
                       OverviewCase{"CrOnlyLines", "-*-\rT\r++\rA\rS\rF\r"}),
     [](const ::testing::TestParamInfo<OverviewCase>& info) { return info.param.name; });
+
+// ------------------------------------------- every block search, against a model
+
+// Runs the check with each block search the processor has.
+void AtEveryBlockScan(const std::function<void(const std::string& scan)>& check)
+{
+    const auto scans = LineReader::UsableBlockScans();
+    for (const auto scan : scans) {
+        LineReader::UseBlockScan(scan);
+        check(scan == LineReader::BlockScan::Avx512 ? "avx512" : scan == LineReader::BlockScan::Avx2 ? "avx2" : "sse2");
+    }
+    LineReader::UseBlockScan(scans.front());
+}
+
+// Filler lines of `size` bytes, ending in CR LF.
+std::string FillerOf(std::size_t size)
+{
+    std::string bytes;
+    while (bytes.size() + 20 < size) {
+        bytes += "Filler line\r\n";
+    }
+    bytes.append(size - bytes.size() - 2, 'f');
+    return bytes + "\r\n";
+}
+
+// Marker lines in every form the line rules allow, and near-markers, each
+// placed across the reader's block (32 KiB) and chunk (128 KiB) borders.
+TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
+{
+    const std::vector<std::string> forms = {
+        "++\r\n", "++\n", "-*-\r\n", "-*-\n", "+\r+\r\n", "\r++\n", "++\r\r\n", "-\r*\r-\r\n", "\r\r\n",
+        "++ \r\n", "+\n", "-*\r\n", "++\r", "++", "++\x1A" "x\n", "-*-\x1A", "++\rx\n", "+++\n", "\r\r"};
+    TempFolder folder;
+    for (const std::size_t border : {std::size_t{32 * 1024}, std::size_t{128 * 1024}}) {
+        for (std::size_t shift = 0; shift <= 4; ++shift) {
+            for (const std::string& form : forms) {
+                for (const bool byteOrderMark : {false, true}) {
+                    std::string bytes = byteOrderMark ? "\xEF\xBB\xBF-*-\r\nA\r\n" : "-*-\r\nA\r\n";
+                    bytes += FillerOf(border - shift - bytes.size());
+                    bytes += form;
+                    if (!form.ends_with("++") && !form.ends_with("\r\r")) {
+                        bytes += "Title\r\nSurname\r\nName\r\n++\nTitle\nB\nC";
+                    }
+                    const auto file = folder.Write("verzant.ini", bytes);
+                    AtEveryBlockScan([&](const std::string& scan) {
+                        EXPECT_EQ(model::FirstDifference(file, bytes), "")
+                            << scan << ", border " << border << " - " << shift << ", form "
+                            << ::testing::PrintToString(form) << (byteOrderMark ? ", byte-order mark" : "");
+                    });
+                }
+            }
+        }
+    }
+}
+
+// Half a megabyte of random lines of marker-like bytes, line ends of every
+// kind and lone CRs.
+TEST(Scans, RandomMarkerLinesAgreeWithModel)
+{
+    const std::vector<std::string> texts = {"++", "-*-", "+\r+", "\r++", "++\r", "-*- ", "+", "-*", "-", "",
+                                            "Title", "Surname", "Name", "\r", "+-", "++++"};
+    const std::vector<std::string> ends = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
+    std::mt19937 random(23);
+    std::string bytes;
+    while (bytes.size() < 500'000) {
+        bytes += texts[random() % texts.size()];
+        bytes += ends[random() % ends.size()];
+    }
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", bytes);
+    AtEveryBlockScan([&](const std::string& scan) { EXPECT_EQ(model::FirstDifference(file, bytes), "") << scan; });
+}
 
 } // namespace
 } // namespace verzant

@@ -3,8 +3,8 @@
 #include "test_subset.h"
 
 #include "text/file_error.h"
-#include "text/line_reader.h"
 #include "text/text_encoding.h"
+#include "marker_reader.h"
 #include "works_scans.h"
 
 #include <cerrno>
@@ -17,8 +17,8 @@ namespace verzant {
 
 namespace {
 
-// Collects the output and writes it in large chunks. Lines that already end
-// in CR LF are copied as they stand, a run of neighbouring lines at a time.
+// Collects the output and writes it in large chunks; runs of lines that
+// already end in CR LF are copied as they stand.
 class SubsetWriter {
 public:
     explicit SubsetWriter(const std::filesystem::path& path)
@@ -39,41 +39,52 @@ public:
     SubsetWriter(const SubsetWriter&) = delete;
     SubsetWriter& operator=(const SubsetWriter&) = delete;
 
+    // Bytes of the database whose line ends are all CR LF.
     void Write(std::string_view bytes)
     {
-        EndRun();
-        Append(bytes);
+        if (bytes.size() >= kChunkSize) {
+            Flush();
+            WriteAll(fd_, bytes, path_); // a long run goes out as it stands
+        } else {
+            Append(bytes);
+        }
+        if (!bytes.empty()) {
+            endsLine_ = bytes.back() == '\n';
+        }
     }
 
-    void WriteLine(std::string_view text, bool crLfFollows)
+    void WriteByteOrderMark() { Append(kUtf8ByteOrderMark); }
+
+    // Bytes of the database, each line end written as CR LF and every other
+    // CR left out (a CR is no text).
+    void WriteLines(std::string_view bytes)
     {
-        if (crLfFollows && text.data() == runEnd_) {
-            runEnd_ += text.size() + 2;
-            return;
+        for (const char c : bytes) {
+            if (c == '\n') {
+                pending_ += "\r\n";
+            } else if (c != '\r') {
+                pending_ += c;
+            }
         }
-        EndRun();
-        if (crLfFollows) {
-            runBegin_ = text.data();
-            runEnd_ = text.data() + text.size() + 2;
-            return;
+        if (!bytes.empty()) {
+            endsLine_ = bytes.back() == '\n';
         }
-        Append(text);
-        Append("\r\n");
+        if (pending_.size() >= kChunkSize) {
+            Flush();
+        }
     }
 
-    // Called before the bytes of the run are overwritten.
-    void EndRun()
+    // A last line without its line end gets one.
+    void EndLastLine()
     {
-        if (runBegin_ != runEnd_) {
-            Append(std::string_view(runBegin_, static_cast<std::size_t>(runEnd_ - runBegin_)));
+        if (!endsLine_) {
+            Append("\r\n");
+            endsLine_ = true;
         }
-        runBegin_ = nullptr;
-        runEnd_ = nullptr;
     }
 
     void Close()
     {
-        EndRun();
         Flush();
         const int fd = fd_;
         fd_ = -1;
@@ -102,45 +113,35 @@ private:
     std::filesystem::path path_;
     int fd_ = -1;
     std::string pending_;
-    const char* runBegin_ = nullptr; // lines to copy as they stand, not yet in pending_
-    const char* runEnd_ = nullptr;
+    bool endsLine_ = true;
 };
 
-// Lines before the first header belong to no topic (topic 0). A topic's name
-// line goes with its header, as the topic list reads it.
-class TopicCopier {
+// Takes what the reader passes over between topic headers: the lines of the
+// topic after its name line, copied as they stand when their line ends are
+// CR LF already.
+class TopicCopier : public MarkerReader::PassedBytes {
 public:
-    TopicCopier(SubsetWriter& writer, const std::vector<bool>& topicSelected)
+    explicit TopicCopier(SubsetWriter& writer)
         : writer_(writer)
-        , topicSelected_(topicSelected)
     {
     }
 
-    bool operator()(std::string_view line, bool crLfFollows)
+    void Pass(std::string_view bytes, bool crLfOnly) override
     {
-        if (nameNext_) {
-            nameNext_ = false;
-        } else if (line == kTopicHeader) {
-            ++topic_;
-            if (topic_ > topicSelected_.size()) {
-                return false;
-            }
-            copying_ = topicSelected_[topic_ - 1];
-            nameNext_ = true;
-        } else if (copying_) {
-            writer_.WriteLine(line, crLfFollows);
+        if (!copying) {
+            return;
         }
-        return true;
+        if (crLfOnly) {
+            writer_.Write(bytes);
+        } else {
+            writer_.WriteLines(bytes);
+        }
     }
 
-    void BlockDone() { writer_.EndRun(); }
+    bool copying = false;
 
 private:
     SubsetWriter& writer_;
-    const std::vector<bool>& topicSelected_;
-    std::size_t topic_ = 0;
-    bool nameNext_ = false;
-    bool copying_ = false;
 };
 
 } // namespace
@@ -148,13 +149,23 @@ private:
 void WriteTestSubset(const std::filesystem::path& database, const std::filesystem::path& subset,
                      const std::vector<bool>& topicSelected)
 {
-    LineReader reader(database);
+    MarkerReader reader(database);
     SubsetWriter writer(subset);
     // The subset keeps the database's encoding, mark included.
-    if (!reader.AtEnd() && reader.StartsWithByteOrderMark()) {
-        writer.Write(kUtf8ByteOrderMark);
+    if (reader.StartsWithByteOrderMark()) {
+        writer.WriteByteOrderMark();
     }
-    reader.ForEachLine(TopicCopier(writer, topicSelected));
+    // Lines before the first header belong to no topic and are not copied;
+    // a topic's name line goes with its header, as the topic list reads it.
+    TopicCopier copier(writer);
+    std::size_t topic = 0;
+    while (reader.NextTopicHeader(copier) == MarkerReader::Marker::Topic && topic < topicSelected.size()) {
+        copier.copying = topicSelected[topic++];
+        reader.NextLine();
+    }
+    if (copier.copying) {
+        writer.EndLastLine();
+    }
     writer.Close();
 }
 

@@ -270,9 +270,15 @@ FindLineEndsFunction FindLineEndsOf(LineReader::BlockScan scan)
     }
 }
 
+LineReader::BlockScan& ChosenScan()
+{
+    static LineReader::BlockScan chosen = LineReader::UsableBlockScans().front();
+    return chosen;
+}
+
 FindLineEndsFunction& ChosenFindLineEnds()
 {
-    static FindLineEndsFunction chosen = FindLineEndsOf(LineReader::UsableBlockScans().front());
+    static FindLineEndsFunction chosen = FindLineEndsOf(ChosenScan());
     return chosen;
 }
 
@@ -382,7 +388,13 @@ std::vector<LineReader::BlockScan> LineReader::UsableBlockScans()
 
 void LineReader::UseBlockScan(BlockScan scan)
 {
+    ChosenScan() = scan;
     ChosenFindLineEnds() = FindLineEndsOf(scan);
+}
+
+LineReader::BlockScan LineReader::ChosenBlockScan()
+{
+    return ChosenScan();
 }
 
 void LineReader::ScanBlock()

@@ -74,6 +74,7 @@ public:
     enum class BlockScan { Avx512, Avx2, Basic };
     static std::vector<BlockScan> UsableBlockScans(); // fastest first
     static void UseBlockScan(BlockScan scan);
+    static BlockScan ChosenBlockScan();
 
 private:
     // A line end found by the block scan: the LF's place in the block, and

@@ -1,0 +1,123 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "text/line_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace verzant {
+
+struct BlockStarts;
+
+// Reads the works database from one marker line to the next, the way a
+// pattern search does: the block is searched only for the lines that may be
+// a marker (a line start holding '+', '-' or a CR), each of them is checked
+// in place, and every other line is passed over without being looked at.
+// The lines the caller wants besides (a topic's name, a record's fields) are
+// read one by one with NextLine. The line rules are LineReader's: CR LF or LF
+// ends a line, any other CR is no text, Ctrl+Z ends the file, a last line
+// needs no line end, a leading UTF-8 byte-order mark is passed over.
+class MarkerReader {
+public:
+    enum class Marker { None, Record, Topic };
+
+    // Throws FileError when the file cannot be opened.
+    explicit MarkerReader(const std::filesystem::path& path);
+    ~MarkerReader();
+    MarkerReader(const MarkerReader&) = delete;
+    MarkerReader& operator=(const MarkerReader&) = delete;
+
+    // Passes over the lines up to the next marker line and over that line;
+    // None at the end of the file. Throws FileError on a read error.
+    Marker NextMarker()
+    {
+        // Inline for the usual next candidate: a record marker ending in CR LF.
+        if (nextStart_ < startCount_) {
+            const std::size_t start = blockBase_ + starts_[nextStart_];
+            if (start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_.get() + start, "++\r\n", 4) == 0) {
+                ++nextStart_;
+                pos_ = start + 4;
+                lineAtPosRead_ = false;
+                return Marker::Record;
+            }
+        }
+        return FindMarker(nullptr);
+    }
+
+    // The next line, whatever it holds; empty past the end. Valid until the
+    // next call. Throws FileError on a read error.
+    std::string_view NextLine();
+
+    // Takes the bytes a search passes over: crLfOnly when every line end
+    // among them is a CR LF and every CR part of one.
+    class PassedBytes {
+    public:
+        virtual void Pass(std::string_view bytes, bool crLfOnly) = 0;
+
+    protected:
+        ~PassedBytes() = default;
+    };
+
+    // As NextMarker, but stops only at topic headers (Topic or None) and
+    // hands every byte before the header line, as it stands in the file, to
+    // passed, a piece at a time.
+    Marker NextTopicHeader(PassedBytes& passed);
+
+    // Whether the file starts with a UTF-8 byte-order mark and holds a line
+    // after it.
+    bool StartsWithByteOrderMark();
+
+    // Reads the next line and tells whether it equals text (not empty);
+    // most lines are told apart by their first byte, without looking for
+    // their end.
+    bool NextLineIs(std::string_view text);
+
+    // The block search of LineReader::ChosenBlockScan.
+    using FindStartsFunction = BlockStarts (*)(const char*, std::size_t, bool, bool, std::uint16_t*);
+
+private:
+    enum class Check { NotMarker, Record, Topic, NeedMore };
+    Check CheckLine(std::size_t start, std::size_t& after) const;
+    Check CheckOtherLine(std::size_t start, std::size_t& after) const;
+    Marker FindMarker(PassedBytes* passed);
+    void Pass(PassedBytes* passed, std::size_t end);
+    void Start();
+    void ScanNextBlock();
+    void Refill(std::size_t keepFrom, bool dropCrs);
+
+    std::filesystem::path path_;
+    FindStartsFunction findStarts_ = nullptr;
+    int fd_ = -1;
+    bool started_ = false;
+    bool fileDone_ = false; // no byte comes after filled_
+
+    // One chunk of the file. The last line of a chunk, when short, is carried
+    // to the front of the next one; a possible marker line cut by the chunk's
+    // end is carried without its CRs, so that it is checked whole.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t readSize_ = 128 * 1024;
+    std::size_t filled_ = 0;
+    std::size_t pos_ = 0;     // where the next line starts
+    std::size_t scanned_ = 0; // searched for line starts and Ctrl+Z up to here
+    bool lineAtPosRead_ = false; // the line at pos_ is read, though its end is not known
+    bool lineStartsAtScanned_ = true;
+    bool crAtScanned_ = false;      // the byte before scanned_ is a CR
+    std::size_t otherEndsUpTo_ = 0; // a line end other than CR LF in the blocks before
+
+    // Places of the possible marker lines in the block searched last.
+    std::unique_ptr<std::uint16_t[]> starts_;
+    std::size_t blockBase_ = 0;
+    std::size_t startCount_ = 0;
+    std::size_t nextStart_ = 0;
+
+    std::string longLine_; // a line over chunks, or one without its lone CRs
+};
+
+} // namespace verzant
