@@ -103,7 +103,7 @@ protected:
         int number = 0;
         for (const auto& [title, outcome] : works)
             test.works.push_back({++number, title, {}, {}, outcome, {}});
-        RecordBoxes(db_, test);
+        RecordBoxes(db_, test, ended.toLocalTime().date());
     }
 
     TempFolder folder_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace verzant::practice {
 
@@ -21,6 +22,24 @@ std::optional<BoxState> AfterAnswer(const std::optional<BoxState>& current, bool
         return std::nullopt;
     const int box = current->box + 1;
     return BoxState{box, today.addDays(PauseDays(box))};
+}
+
+namespace {
+std::function<QDate()>& TodaySource()
+{
+    static std::function<QDate()> source;
+    return source;
+}
+} // namespace
+
+QDate Today()
+{
+    return TodaySource() ? TodaySource()() : QDate::currentDate();
+}
+
+void SetToday(std::function<QDate()> today)
+{
+    TodaySource() = std::move(today);
 }
 
 } // namespace verzant::practice

@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include <functional>
 #include <optional>
 
 namespace verzant::practice {
@@ -30,5 +31,9 @@ int PauseDays(int box);
 // box's pause, and takes it out of box 5 (learnt: nothing). A good answer to
 // a work without a box leaves it without one.
 std::optional<BoxState> AfterAnswer(const std::optional<BoxState>& current, bool good, const QDate& today);
+
+// The day the boxes go by: the local date, or what a test has set instead.
+QDate Today();
+void SetToday(std::function<QDate()> today); // an empty function restores the local date
 
 } // namespace verzant::practice

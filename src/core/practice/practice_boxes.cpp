@@ -34,9 +34,8 @@ QSqlQuery Prepared(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
-void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test)
+void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test, const QDate& today)
 {
-    const QDate today = test.ended.toLocalTime().date();
     QSqlQuery read = Prepared(db, QStringLiteral("SELECT box, due FROM boxes WHERE user_name = ? AND title = ?"));
     QSqlQuery write = Prepared(db, QStringLiteral("INSERT OR REPLACE INTO boxes (user_name, title, box, due) "
                                                   "VALUES (?, ?, ?, ?)"));

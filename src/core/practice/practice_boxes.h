@@ -27,10 +27,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Moves the box of every work of an evaluated test by its outcome, on the day
-// the test ended (local time). Meant to run inside the transaction that
-// records the test. Throws BoxesError.
-void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test);
+// Moves the box of every work of an evaluated test by its outcome, as on
+// `today`. Meant to run inside the transaction that records the test. Throws
+// BoxesError.
+void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test, const QDate& today);
 
 // The user's titles due on `today` or before, the ones due longest first.
 QStringList DueTitles(const QSqlDatabase& db, const QString& userName, const QDate& today);

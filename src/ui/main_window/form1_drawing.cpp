@@ -50,7 +50,8 @@ void TForm1::Losuj()
     const verzant::TextEncoding encoding = verzant::DetectFileEncoding(testFile.path);
     for (;;) {
         testFile.open = true;
-        const int n = random_.Next(worksInTest);
+        // A practice test asks its works in the order of its file.
+        const int n = practiceTest ? nextPracticeRecord++ : random_.Next(worksInTest);
         const std::optional<verzant::WorkRecord> work = verzant::FindWorkAt(testFile.path, n);
         if (!work) {
             EndDrawing(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));

@@ -25,14 +25,18 @@ const QString kEndButtonCaption = QStringLiteral("Konec testu");
 void TForm1::Vyhodnoceni()
 {
     restarting = false;
-    badCount = verzant::kTestLength - goodCount;
+    const int gradedWorks = GradedWorks();
+    badCount = gradedWorks - goodCount;
     spatnych->setCaption(QString::number(badCount));
-    const int grade = verzant::GradeFor(goodCount);
+    const int grade = verzant::GradeFor(goodCount, gradedWorks);
     if (resultsLines_.skippedWorks.isEmpty())
         AppendSkippedLine(QStringLiteral("(žádná přeskočená díla)"));
     if (resultsLines_.wrongAnswers.isEmpty())
         AddWrongAnswerLine(QStringLiteral("(žádné špatné odpovědi)"));
     Label4->setCaption(QString::number(grade));
+    ZKolikaDel->setCaption(verzant::OutOfWorksText(gradedWorks));
+    ZKolikaDel->move((GroupBox2->width() - ZKolikaDel->width()) / 2, ZKolikaDel->y());
+    ZKolikaDel->setVisible(practiceTest);
     GroupBox1->show();
     GroupBox2->show();
 
@@ -62,6 +66,7 @@ void TForm1::Vyhodnoceni()
     BitBtn3->show();
     zmenit_okruhy1->setEnabled(hasTopics);
     testEvaluated = true;
+    SetMissesToRepeat(!MissedTitles().isEmpty());
     // Closing a test file that no draw opened is no error.
     testFile.open = false;
     SetDatabaseLinkAvailable(true);
@@ -121,7 +126,7 @@ void TForm1::EndBeforeTheLastWork(const QString& marker)
     AppendSkippedLine(marker);
     mayClose = true;
     confirmOnClose = false;
-    drawnCount = verzant::kTestLength;
+    drawnCount = GradedWorks();
     Vyhodnoceni();
 }
 
@@ -135,8 +140,16 @@ void TForm1::FormCloseQuery(QObject*, bool& CanClose)
         BitBtn4Click(this);
 }
 
+int TForm1::GradedWorks() const
+{
+    return practiceTest ? verzant::TestLength(worksInTest) : verzant::kTestLength;
+}
+
 void TForm1::BitBtn3Click(QObject* Sender)
 {
+    // The user's own restart is a test of the ticked topics.
+    if (Sender != this)
+        practiceTest = false;
     PrepareTestFile();
     browsed = false;
     Timer1->Tag = 301;

@@ -183,6 +183,9 @@ void TForm1::CreateControls()
     SetTextColor(Label4, kNavy);
     Label4->setCaption(Label4->text());
     Label4->setSpokenName(QStringLiteral("Známka: %1"));
+    ZKolikaDel = new TLabel(GroupBox2, "ZKolikaDel", 8, 84, QString());
+    ZKolikaDel->setSpokenName(QStringLiteral("Hodnoceno %1"));
+    ZKolikaDel->hide();
     GroupBox2->hide();
 
     ListBox2 = new QListWidget(client);

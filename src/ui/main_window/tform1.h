@@ -109,6 +109,7 @@ public:
     QPushButton* Button2;
     QGroupBox* GroupBox2;
     TLabel* Label4;
+    TLabel* ZKolikaDel; // under the grade of a practice test: over how many works
     QListWidget* ListBox2;
     QLineEdit* LabeledEdit1;
     TLabel* LabeledEdit1Label;
@@ -188,6 +189,9 @@ public:
     void Pekreslit1Click();
     void RoundedClick();
 
+    // practice
+    void OpakovatChybyClick();
+
     // Draws the next work, or evaluates the test when all are drawn.
     void Losuj();
     // Evaluates the running test.
@@ -216,6 +220,10 @@ public:
     std::array<zaznam2, 21> slots; // slots[1] .. slots[20]; slots[0] is unused
     int shownSlot = 0;
     QString modeName;
+    // The test runs over the works to practise (classic rules, its own
+    // length); the next record of its file to ask.
+    bool practiceTest = false;
+    int nextPracticeRecord = 0;
     int topicCount = 0;
     TPanel* countPanel = nullptr;
     std::unique_ptr<verzant::IniFile> settings;
@@ -288,6 +296,21 @@ private:
     // the drawnCount works judged.
     void EndEarly(const QString& reason);
     void SetModeMenuEnabled(bool enabled);
+    // The works a test is graded over: 20, or the practice test's own number.
+    int GradedWorks() const;
+    // Starts a practice test over the given titles that stand in the works
+    // database (and in a selected topic), the first given asked first. A test
+    // that is running is left alone.
+    void StartPractice(const QStringList& titles, const std::vector<bool>& topics);
+    // The caption of the title bar for the kind of test.
+    void ShowTestKind();
+    // The missed and skipped works of the test just evaluated, in the order
+    // they came.
+    QStringList MissedTitles() const;
+    // Takes works gone from the works database out of the boxes.
+    void ForgetPracticeWorks(const QStringList& titles);
+    // Offers "Opakovat chyby" in the results window.
+    void SetMissesToRepeat(bool available);
     void ReadSettings();
     // Shows the count panel exactly when "Zobrazovat počet děl" is checked.
     void ShowCountPanelAsChecked();
