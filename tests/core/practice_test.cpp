@@ -3,6 +3,7 @@
 #include "database/works_scans.h"
 #include "engine/grading.h"
 #include "history/finished_test.h"
+#include "history/history_store.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "practice/practice_file.h"
@@ -10,7 +11,6 @@
 #include "temp_folder.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -75,58 +75,54 @@ TEST(Grading, ShorterTestGradedInProportion)
     EXPECT_EQ(OutOfWorksText(1), QStringLiteral("z 1 díla"));
 }
 
-// The boxes table on a database of its own, as the history creates it.
+// Tests recorded in a real history file, its boxes moved by the record step
+// on the day the test says.
 class BoxesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("boxes_test"));
-        db_.setDatabaseName(QString::fromStdString((folder_ / "historie.sqlite").string()));
-        ASSERT_TRUE(db_.open());
-        QSqlQuery create(db_);
-        ASSERT_TRUE(create.exec(QStringLiteral(
-            "CREATE TABLE boxes (user_name TEXT NOT NULL, title TEXT NOT NULL, "
-            "box INTEGER NOT NULL CHECK (box BETWEEN 1 AND 5), due TEXT NOT NULL, PRIMARY KEY (user_name, title))")));
+        AddBoxesStep(store_);
+        SetToday([this]() { return today_; });
     }
-    void TearDown() override
-    {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("boxes_test"));
-    }
+    void TearDown() override { SetToday({}); }
 
-    void Record(const QString& user, const QDateTime& ended, const std::vector<std::pair<QString, WorkOutcome>>& works)
+    void Record(const QString& user, const QDate& day, const std::vector<std::pair<QString, WorkOutcome>>& works)
     {
         history::FinishedTest test;
+        test.id = QStringLiteral("test-%1").arg(++tests_);
         test.userName = user;
-        test.ended = ended;
+        test.started = test.ended = QDateTime(day, QTime(12, 0)).toUTC();
         int number = 0;
         for (const auto& [title, outcome] : works)
             test.works.push_back({++number, title, {}, {}, outcome, {}});
-        RecordBoxes(db_, test, ended.toLocalTime().date());
+        today_ = day;
+        store_.Record(test);
     }
 
     TempFolder folder_;
-    QSqlDatabase db_;
+    history::HistoryStore store_{folder_ / "historie.sqlite"};
+    QSqlDatabase& db_ = store_.database();
+    QDate today_;
+    int tests_ = 0;
 };
 
-QDateTime LocalNoon(int year, int month, int day)
+QDate Day(int year, int month, int day)
 {
-    return QDateTime(QDate(year, month, day), QTime(12, 0)).toUTC();
+    return QDate(year, month, day);
 }
 
 TEST_F(BoxesTest, TestsMoveTheBoxesAndTheDueWorksComeLongestDueFirst)
 {
     const QString anna = QStringLiteral("anna");
-    Record(anna, LocalNoon(2026, 3, 1),
+    Record(anna, Day(2026, 3, 1),
            {{QStringLiteral("Ilias"), WorkOutcome::Wrong},
             {QStringLiteral("R.U.R."), WorkOutcome::Good},
             {QStringLiteral("Máj"), WorkOutcome::Skipped},
             {QStringLiteral("Babička"), WorkOutcome::FirstNameWrong}});
-    Record(anna, LocalNoon(2026, 3, 2),
+    Record(anna, Day(2026, 3, 2),
            {{QStringLiteral("Máj"), WorkOutcome::Good}, {QStringLiteral("Kytice"), WorkOutcome::NotAnswered}});
     // Another user's boxes are her own.
-    Record(QStringLiteral("petr"), LocalNoon(2026, 3, 1), {{QStringLiteral("Máj"), WorkOutcome::Wrong}});
+    Record(QStringLiteral("petr"), Day(2026, 3, 1), {{QStringLiteral("Máj"), WorkOutcome::Wrong}});
 
     EXPECT_EQ(DueTitles(db_, anna, QDate(2026, 3, 2)),
               (QStringList{QStringLiteral("Babička"), QStringLiteral("Ilias"), QStringLiteral("Kytice")}));
@@ -146,9 +142,9 @@ TEST_F(BoxesTest, AWorkLearntInTheLastBoxLeavesTheBoxes)
 {
     const QString anna = QStringLiteral("anna");
     const QString title = QStringLiteral("Ilias");
-    Record(anna, LocalNoon(2026, 3, 1), {{title, WorkOutcome::Wrong}});
+    Record(anna, Day(2026, 3, 1), {{title, WorkOutcome::Wrong}});
     for (int day = 2; day <= 6; ++day)
-        Record(anna, LocalNoon(2026, 3, day), {{title, WorkOutcome::Good}});
+        Record(anna, Day(2026, 3, day), {{title, WorkOutcome::Good}});
     EXPECT_EQ(ReadBoxesOverview(db_, anna, QDate(2026, 3, 6)).inBox, (std::array<int, 5>{}));
 }
 

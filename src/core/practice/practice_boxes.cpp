@@ -3,6 +3,7 @@
 #include "practice/practice_boxes.h"
 
 #include "history/finished_test.h"
+#include "history/history_store.h"
 #include "practice/leitner.h"
 
 #include <QSqlError>
@@ -62,6 +63,12 @@ void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test, cons
             Run(remove);
         }
     }
+}
+
+void AddBoxesStep(history::HistoryStore& store)
+{
+    store.AddRecordStep(
+        [](const QSqlDatabase& db, const history::FinishedTest& test) { RecordBoxes(db, test, Today()); });
 }
 
 QStringList DueTitles(const QSqlDatabase& db, const QString& userName, const QDate& today)

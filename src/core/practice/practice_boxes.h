@@ -17,6 +17,7 @@ class QSqlDatabase;
 
 namespace verzant::history {
 struct FinishedTest;
+class HistoryStore;
 }
 
 namespace verzant::practice {
@@ -31,6 +32,9 @@ public:
 // `today`. Meant to run inside the transaction that records the test. Throws
 // BoxesError.
 void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test, const QDate& today);
+
+// Makes every test the store records move the boxes, as on Today().
+void AddBoxesStep(history::HistoryStore& store);
 
 // The user's titles due on `today` or before, the ones due longest first.
 QStringList DueTitles(const QSqlDatabase& db, const QString& userName, const QDate& today);
