@@ -81,7 +81,7 @@ class BoxesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AddBoxesStep(store_);
+        store_.AddRecordStep(BoxesStep());
         SetToday([this]() { return today_; });
     }
     void TearDown() override { SetToday({}); }

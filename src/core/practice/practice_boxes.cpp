@@ -65,10 +65,9 @@ void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test, cons
     }
 }
 
-void AddBoxesStep(history::HistoryStore& store)
+history::HistoryStore::RecordStep BoxesStep()
 {
-    store.AddRecordStep(
-        [](const QSqlDatabase& db, const history::FinishedTest& test) { RecordBoxes(db, test, Today()); });
+    return [](const QSqlDatabase& db, const history::FinishedTest& test) { RecordBoxes(db, test, Today()); };
 }
 
 QStringList DueTitles(const QSqlDatabase& db, const QString& userName, const QDate& today)

@@ -15,10 +15,8 @@
 
 class QSqlDatabase;
 
-namespace verzant::history {
-struct FinishedTest;
-class HistoryStore;
-}
+#include "history/history_store.h"
+
 
 namespace verzant::practice {
 
@@ -33,8 +31,8 @@ public:
 // BoxesError.
 void RecordBoxes(const QSqlDatabase& db, const history::FinishedTest& test, const QDate& today);
 
-// Makes every test the store records move the boxes, as on Today().
-void AddBoxesStep(history::HistoryStore& store);
+// The record step that moves the boxes of every test recorded, as on Today().
+history::HistoryStore::RecordStep BoxesStep();
 
 // The user's titles due on `today` or before, the ones due longest first.
 QStringList DueTitles(const QSqlDatabase& db, const QString& userName, const QDate& today);
