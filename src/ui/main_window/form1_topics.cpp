@@ -203,5 +203,6 @@ void TForm1::PrepareTest()
     testFile = TestFile{TestFilePath(), false};
     nextPracticeRecord = 0;
     LabeledEdit1->setEnabled(!NepouzivatJmeno->isChecked());
+    BeginTestLog();
     Losuj();
 }
