@@ -3,6 +3,7 @@
 #include "charts/boxes_chart.h"
 
 #include "engine/grading.h"
+#include "practice/leitner.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -41,7 +42,8 @@ BoxesChart::BoxesChart(QWidget* parent)
     setObjectName(QStringLiteral("KrabickyGraf"));
     setAccessibleName(QStringLiteral("Krabičky"));
     setMinimumSize(400, 160);
-    SetOverview({}, QDate::currentDate());
+    setFocusPolicy(Qt::StrongFocus); // a screen reader reaches its description
+    SetOverview({}, verzant::practice::Today());
 }
 
 void BoxesChart::SetOverview(const verzant::practice::BoxesOverview& overview, const QDate& today)

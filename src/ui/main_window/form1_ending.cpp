@@ -67,7 +67,6 @@ void TForm1::Vyhodnoceni()
     BitBtn3->show();
     zmenit_okruhy1->setEnabled(hasTopics);
     testEvaluated = true;
-    SetMissesToRepeat(!MissedTitles().isEmpty());
     // Closing a test file that no draw opened is no error.
     testFile.open = false;
     SetDatabaseLinkAvailable(true);
@@ -77,8 +76,9 @@ void TForm1::Vyhodnoceni()
 void TForm1::BeginTestLog()
 {
     verzant::history::TestLog::Start start;
-    start.mode = modeName == QLatin1String("Real") ? verzant::history::TestMode::Real
-                                                   : verzant::history::TestMode::Classic;
+    start.mode = practiceTest                        ? verzant::history::TestMode::Practice
+                 : modeName == QLatin1String("Real") ? verzant::history::TestMode::Real
+                                                     : verzant::history::TestMode::Classic;
     start.clockOn = pouzivat_cas->isChecked();
     for (QCheckBox* box : TopicBoxes())
         if (box->isChecked())
@@ -106,6 +106,7 @@ void TForm1::HandOverFinishedTest(int grade)
     const verzant::history::FinishedTest finished =
         testLog_.Finish({testEnd_, goodCount, badCount, skippedCount, Label11->text(), grade});
     testEnd_ = verzant::history::TestEnd::LastWork;
+    NoteMisses(finished);
     if (recorder_)
         recorder_(finished);
 }
@@ -192,9 +193,15 @@ int TForm1::GradedWorks() const
 
 void TForm1::BitBtn3Click(QObject* Sender)
 {
-    // The user's own restart is a test of the ticked topics.
-    if (Sender != this)
+    // The user's own restart is a test of the ticked topics; after a practice
+    // begun with none ticked, they are chosen first.
+    if (Sender != this) {
         practiceTest = false;
+        if (TickedTopics() == std::vector<bool>(static_cast<std::size_t>(topicCount), false) && topicCount > 0) {
+            zmenit_okruhy1Click();
+            return;
+        }
+    }
     PrepareTestFile();
     browsed = false;
     Timer1->Tag = 301;

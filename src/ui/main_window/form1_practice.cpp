@@ -5,13 +5,20 @@
 // classic test.
 #include "main_window/tform1.h"
 
+#include "history/test_log.h"
+#include "history_window/history_service.h"
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "platform/file_places.h"
 #include "platform/message_box.h"
+#include "practice/leitner.h"
+#include "practice/practice_boxes.h"
 #include "practice/practice_file.h"
 #include "results_window/tform3.h"
 #include "text/text_encoding.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 
 void TForm1::ShowTestKind()
@@ -21,6 +28,8 @@ void TForm1::ShowTestKind()
 
 void TForm1::StartPractice(const QStringList& titles, const std::vector<bool>& topics)
 {
+    if (TestRunning())
+        return;
     const auto database = DatabasePath();
     const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
     std::vector<std::string> wanted;
@@ -49,16 +58,82 @@ void TForm1::StartPractice(const QStringList& titles, const std::vector<bool>& t
 
 void TForm1::OpakovatChybyClick()
 {
-    if (!testEvaluated)
+    if (TestRunning())
         return;
     StartPractice(MissedTitles(), {});
 }
 
 QStringList TForm1::MissedTitles() const
 {
-    return {};
+    return lastMisses_;
 }
 
-void TForm1::ForgetPracticeWorks(const QStringList&)
+void TForm1::NoteMisses(const verzant::history::FinishedTest& test)
 {
+    lastMisses_.clear();
+    for (const verzant::history::WorkAnswer& work : test.works)
+        if (verzant::history::IsMiss(work.outcome) && !lastMisses_.contains(work.title))
+            lastMisses_.append(work.title);
+    SetMissesToRepeat(!lastMisses_.isEmpty());
+}
+
+QStringList TForm1::DueTitles() const
+{
+    verzant::history::HistoryStore* store = HistoryService::Instance().Store();
+    if (!store)
+        return {};
+    try {
+        return verzant::practice::DueTitles(store->database(), verzant::history::LoginName(),
+                                            verzant::practice::Today());
+    } catch (const verzant::practice::BoxesError&) {
+        return {}; // an unreadable history has nothing due
+    }
+}
+
+void TForm1::ForgetPracticeWorks(const QStringList& titles)
+{
+    verzant::history::HistoryStore* store = HistoryService::Instance().Store();
+    if (titles.isEmpty() || !store || store->readOnly())
+        return;
+    try {
+        verzant::practice::RemoveBoxes(store->database(), verzant::history::LoginName(), titles);
+    } catch (const verzant::practice::BoxesError&) {
+        // Left in the boxes, the works are left out again next time.
+    }
+}
+
+std::vector<bool> TForm1::TickedTopics() const
+{
+    std::vector<bool> ticked;
+    for (QCheckBox* box : TopicBoxes())
+        ticked.push_back(box->isChecked());
+    return ticked;
+}
+
+bool TForm1::TestRunning() const
+{
+    return !testEvaluated && (Panel2->isHidden() || Panel2->Tag == 1);
+}
+
+void TForm1::Historie1Show()
+{
+    int due = 0;
+    if (const QStringList titles = DueTitles(); !titles.isEmpty()) {
+        const auto database = DatabasePath();
+        const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
+        std::vector<std::string> wanted;
+        for (const QString& title : titles)
+            wanted.push_back(verzant::EncodeText(title, encoding));
+        due = static_cast<int>(
+            verzant::practice::ChoosePracticeWorks(database, wanted, TickedTopics(), wanted.size()).works.size());
+    }
+    ProcvicitChyby1->setText(QStringLiteral("Procvičit chyby (%1)").arg(due));
+    ProcvicitChyby1->setEnabled(due > 0 && !TestRunning());
+}
+
+void TForm1::ProcvicitChyby1Click()
+{
+    if (TestRunning())
+        return;
+    StartPractice(DueTitles(), TickedTopics());
 }

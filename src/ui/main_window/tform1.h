@@ -157,6 +157,7 @@ public:
     QAction* Reln1;
     QMenu* Historie1;
     QAction* MojeVysledky1;
+    QAction* ProcvicitChyby1;
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -202,6 +203,8 @@ public:
     void RoundedClick();
 
     // practice
+    void Historie1Show();
+    void ProcvicitChyby1Click();
     void OpakovatChybyClick();
 
     // Draws the next work, or evaluates the test when all are drawn.
@@ -323,6 +326,14 @@ private:
     void ForgetPracticeWorks(const QStringList& titles);
     // Offers "Opakovat chyby" in the results window.
     void SetMissesToRepeat(bool available);
+    // Keeps the missed and skipped works of the test just evaluated.
+    void NoteMisses(const verzant::history::FinishedTest& test);
+    // The user's works due for practice today, the ones due longest first.
+    QStringList DueTitles() const;
+    // The ticks of the topic panel, topic 1 first.
+    std::vector<bool> TickedTopics() const;
+    // A test is drawn and not yet evaluated.
+    bool TestRunning() const;
     void ReadSettings();
     // Shows the count panel exactly when "Zobrazovat počet děl" is checked.
     void ShowCountPanelAsChecked();
@@ -361,6 +372,7 @@ private:
     FormKeys* keys_ = nullptr;
     WindowShape* shape_ = nullptr;
     verzant::RandomSource random_;
+    QStringList lastMisses_; // of the test last evaluated, in the order they came
     std::filesystem::path databasePath_;
     OverviewSource overviewSource_;
 };
