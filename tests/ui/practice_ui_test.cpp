@@ -128,7 +128,7 @@ TEST_F(PracticeUiTest, DueWorksOfTheTickedTopicsComeLongestDueFirstAndReturnAfte
     TopicBox(1)->setChecked(true);
 
     QAction* item = PracticeItem();
-    EXPECT_EQ(item->text(), QStringLiteral("Procvičit chyby (2)"));
+    EXPECT_EQ(item->text(), QStringLiteral("&Procvičit chyby (2)"));
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VERZANT (procvičování)"));
@@ -144,16 +144,16 @@ TEST_F(PracticeUiTest, DueWorksOfTheTickedTopicsComeLongestDueFirstAndReturnAfte
 
     // Dílo 5 went to box 2 (two days), Dílo 2 to box 3 (four days); the
     // other topic's work comes back with its topic ticked.
-    const std::vector<std::pair<QDate, const char*>> days = {{QDate(2026, 3, 10), "Procvičit chyby (0)"},
-                                                             {QDate(2026, 3, 11), "Procvičit chyby (1)"},
-                                                             {QDate(2026, 3, 12), "Procvičit chyby (2)"},
-                                                             {QDate(2026, 3, 14), "Procvičit chyby (3)"}};
+    const std::vector<std::pair<QDate, const char*>> days = {{QDate(2026, 3, 10), "&Procvičit chyby (0)"},
+                                                             {QDate(2026, 3, 11), "&Procvičit chyby (1)"},
+                                                             {QDate(2026, 3, 12), "&Procvičit chyby (2)"},
+                                                             {QDate(2026, 3, 14), "&Procvičit chyby (3)"}};
     for (const auto& [day, caption] : days) {
         today = day;
         EXPECT_EQ(PracticeItem()->text(), QString::fromUtf8(caption)) << day.toString().toStdString();
     }
     TopicBox(2)->setChecked(true);
-    EXPECT_EQ(PracticeItem()->text(), QStringLiteral("Procvičit chyby (4)"));
+    EXPECT_EQ(PracticeItem()->text(), QStringLiteral("&Procvičit chyby (4)"));
     EXPECT_FALSE(verzant::practice::DueTitles(HistoryService::Instance().Store()->database(),
                                               verzant::history::LoginName(), today)
                      .contains(QStringLiteral("Zmizelé dílo")));

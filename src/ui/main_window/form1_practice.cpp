@@ -127,7 +127,7 @@ void TForm1::Historie1Show()
         due = static_cast<int>(
             verzant::practice::ChoosePracticeWorks(database, wanted, TickedTopics(), wanted.size()).works.size());
     }
-    ProcvicitChyby1->setText(QStringLiteral("Procvičit chyby (%1)").arg(due));
+    ProcvicitChyby1->setText(QStringLiteral("&Procvičit chyby (%1)").arg(due));
     ProcvicitChyby1->setEnabled(due > 0 && !TestRunning());
 }
 

@@ -305,7 +305,7 @@ void TForm1::CreateMenu()
     MainMenu1->addMenu(Historie1);
     MojeVysledky1 = MakeItem(Historie1, "MojeVysledky1", QStringLiteral("Moje &výsledky"));
     // Its count of due works is brought up to date whenever the menu opens.
-    ProcvicitChyby1 = MakeItem(Historie1, "ProcvicitChyby1", QStringLiteral("Procvičit chyby (0)"));
+    ProcvicitChyby1 = MakeItem(Historie1, "ProcvicitChyby1", QStringLiteral("&Procvičit chyby (0)"));
     ProcvicitChyby1->setEnabled(false);
 
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
