@@ -112,6 +112,8 @@ int RunProgram(int argc, char** argv)
         new AfterFirstFrame(form1.get(), SetProgramIcon);
     if (request.quitAfterShow)
         QuitAfterFirstFrame(form1.get());
+    else
+        HistoryService::Instance().PrepareInBackground();
     form1->show();
     return app.exec();
 }

@@ -4,6 +4,7 @@
 // history window, exported as CSV, and a history file that cannot be used
 // never stops a test.
 #include "form_fixture.h"
+#include "history_fixtures.h"
 
 #include "charts/success_chart.h"
 #include "history/history_store.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -145,7 +147,7 @@ TEST_F(HistoryWindowTest, ExportedCsvReadsBack)
     EXPECT_EQ(tests.substr(3, tests.find("\r\n") - 3),
               "id;started;ended;user_name;database_path;database_records;mode;clock_on;topics;works_in_test;good;"
               "bad;skipped;percentage;percent;grade;ended_by");
-    EXPECT_NE(tests.find(";classic;0;Okruh první, Okruh druhý;20;0;20;0;0 %;0;5;end_button\r\n"), std::string::npos)
+    EXPECT_NE(tests.find(";classic;0;Okruh první, Okruh druhý;20;0;20;0;0 %;0,0;5;end_button\r\n"), std::string::npos)
         << tests;
     // A field with the separator or quotes is quoted, its quotes doubled.
     EXPECT_NE(answers.find(";\"Čapek; \"\"K.\"\"\";;wrong;"), std::string::npos) << answers;
@@ -159,6 +161,8 @@ struct FaultCase {
     const char* message;
     // Tests the file holds after two tests; -1 when it cannot be opened.
     int kept;
+    // Opened and checked on a worker thread at the start, as the program does.
+    bool inBackground = false;
 };
 
 const FaultCase kFaults[] = {
@@ -167,6 +171,12 @@ const FaultCase kFaults[] = {
      -1},
     {"NotAHistory", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, "nejsem databáze"); },
      "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2},
+    {"NotAHistoryInBackground", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, "nejsem"); },
+     "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2, true},
+    {"FolderInItsPlaceInBackground",
+     [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+     "Historii testů nelze otevřít, výsledky se neukládají.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.",
+     -1, true},
     {"NewerProgram",
      [](const std::filesystem::path& file) {
          HistoryStore store(file);
@@ -181,6 +191,8 @@ class HistoryFaultTest : public HistoryWindowTest, public ::testing::WithParamIn
 TEST_P(HistoryFaultTest, OneBoxARunAndTheTestGoesOn)
 {
     GetParam().spoil(HistoryFile());
+    if (GetParam().inBackground)
+        HistoryService::Instance().PrepareInBackground();
     Start();
     StartTest({1});
     TakeShortTest();
@@ -211,5 +223,33 @@ TEST_P(HistoryFaultTest, OneBoxARunAndTheTestGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(Files, HistoryFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// `verzant --export-historie FOLDER` writes the same files without a display,
+// from the history beside a portable copy of the program.
+TEST(HistoryExportCommand, WritesTheCsvFilesWithoutADisplay)
+{
+    TempFolder folder;
+    const auto program = folder / "verzant";
+    std::filesystem::copy_file(VERZANT_PROGRAM, program);
+    {
+        HistoryStore store(folder / "historie.sqlite");
+        store.Record(verzant::history::SampleTest(1, verzant::history::TestMode::Real, TestEnd::Clock, 3));
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    const QString target = QString::fromStdString((folder / "csv").string());
+    process.start(QString::fromStdString(program.string()), {QStringLiteral("--export-historie"), target});
+    ASSERT_TRUE(process.waitForFinished(30'000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const std::string answers = TempFolder::ReadFile(folder / "csv" / "historie-odpovedi.csv");
+    EXPECT_NE(answers.find(";3;Dílo 3;Nový;Karel;wrong;Čapek Karel\r\n"), std::string::npos) << answers;
+    const std::string tests = TempFolder::ReadFile(folder / "csv" / "historie-testy.csv");
+    EXPECT_NE(tests.find(";real;1;Antická literatura, Česká literatura 19. století;20;1;19;1;5.0 %;5,0;2;clock\r\n"),
+              std::string::npos)
+        << tests;
+}
 
 } // namespace

@@ -18,7 +18,8 @@ struct CsvFiles {
     std::filesystem::path answers; // "historie-odpovedi.csv", one line a work of a test
 };
 
-// Writes both files into the folder, each whole or not at all. Throws
+// Writes both files into the folder (made when missing), each whole or not
+// at all. Throws
 // FileError naming the file and the reason.
 CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& folder);
 
