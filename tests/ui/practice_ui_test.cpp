@@ -157,4 +157,15 @@ TEST_F(PracticeUiTest, DueWorksOfTheTickedTopicsComeLongestDueFirstAndReturnAfte
     EXPECT_FALSE(verzant::practice::DueTitles(HistoryService::Instance().Store()->database(),
                                               verzant::history::LoginName(), today)
                      .contains(QStringLiteral("Zmizelé dílo")));
+
+    // Ended early, a practice test is graded over its own works too.
+    PracticeItem()->trigger();
+    EXPECT_EQ(form->Panel1->text(), QStringLiteral("Dílo 101"));
+    AnswerRight();
+    Click(form->BitBtn4);
+    ASSERT_TRUE(form->testEvaluated);
+    EXPECT_EQ(form->spatnych->text(), QStringLiteral("3"));
+    EXPECT_EQ(form->Label11->text(), QStringLiteral("25.0 %"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("5"));
+    EXPECT_EQ(form->ZKolikaDel->text(), QStringLiteral("z 4 děl"));
 }
