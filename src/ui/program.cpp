@@ -6,6 +6,7 @@
 #include "database_check_command.h"
 #include "history/history_csv.h"
 #include "history_window/history_service.h"
+#include "practice/practice_boxes.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
 #include "platform/end_signals.h"
@@ -102,6 +103,7 @@ int RunProgram(int argc, char** argv)
 
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
+    HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
     form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())

@@ -3,6 +3,7 @@
 #include "form_fixture.h"
 
 #include "history_window/history_service.h"
+#include "practice/practice_boxes.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "results_window/tform3.h"
@@ -51,6 +52,8 @@ void FormFixture::SetUp()
 {
     Application::Instance().Reset();
     Application::Instance().SetFolder(folder.path());
+    // As the program does: every recorded test moves the practice boxes.
+    HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
     SetMessageHandler([this](const MessageRequest& request) {
         messages.push_back(request);
         if (whileBoxOpen)

@@ -3,6 +3,7 @@
 #include "grading.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace verzant {
 
@@ -21,6 +22,25 @@ int GradeFor(int goodCount)
         return 4;
     }
     return 5;
+}
+
+int GradeFor(int goodCount, int works)
+{
+    if (works <= 0) {
+        return 5;
+    }
+    // goodCount / works >= border / 20, in integers.
+    for (const auto& [border, grade] : {std::pair{18, 1}, std::pair{16, 2}, std::pair{14, 3}, std::pair{12, 4}}) {
+        if (goodCount * kTestLength >= border * works) {
+            return grade;
+        }
+    }
+    return 5;
+}
+
+QString OutOfWorksText(int works)
+{
+    return QStringLiteral("z ") + QString::number(works) + (works == 1 ? QStringLiteral(" díla") : QStringLiteral(" děl"));
 }
 
 QString PercentText(int goodCount, int drawnCount)

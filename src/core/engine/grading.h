@@ -8,6 +8,12 @@ namespace verzant {
 
 // School grade 1 (best) to 5 for the number of good answers out of 20.
 int GradeFor(int goodCount);
+// The same grade for a test of `works` works (fewer than 20 in a practice
+// test): the borders are taken in proportion, 18, 16, 14 and 12 of 20.
+int GradeFor(int goodCount, int works);
+
+// What a shorter test's summary says it was taken over: "z 1 díla", "z 7 děl".
+QString OutOfWorksText(int works);
 
 // "0 %" without a good answer, else good * 100 / drawn with one decimal
 // (halves rounded up, always a "."), then " %".

@@ -2,16 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history_window/form_historie.h"
 
+#include "charts/boxes_chart.h"
 #include "charts/success_chart.h"
 #include "charts/topic_bars.h"
 #include "engine/answers.h"
 #include "history/history_csv.h"
+#include "history/test_log.h"
 #include "history_window/history_service.h"
 #include "history_window/tests_model.h"
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "practice/leitner.h"
+#include "practice/practice_boxes.h"
 #include "text/file_error.h"
 
 #include <QDir>
@@ -127,8 +131,11 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     grid->addWidget(Heading(QStringLiteral("&Nejčastější chyby"), ChybyTable, this), 2, 1);
     grid->addWidget(DetailTestu, 3, 0);
     grid->addWidget(ChybyTable, 3, 1);
-    grid->addWidget(Heading(QStringLiteral("Úspěšnost podle &okruhů"), Okruhy, this), 4, 0, 1, 2);
-    grid->addWidget(okruhyScroll, 5, 0, 1, 2);
+    Krabicky = new BoxesChart(this);
+    grid->addWidget(Heading(QStringLiteral("Úspěšnost podle &okruhů"), Okruhy, this), 4, 0);
+    grid->addWidget(Heading(QStringLiteral("&Krabičky"), Krabicky, this), 4, 1);
+    grid->addWidget(okruhyScroll, 5, 0);
+    grid->addWidget(Krabicky, 5, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(1, 3);
@@ -147,7 +154,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(Graf, DetailTestu);
     setTabOrder(DetailTestu, ChybyTable);
     setTabOrder(ChybyTable, Okruhy);
-    setTabOrder(Okruhy, ExportCsv);
+    setTabOrder(Okruhy, Krabicky);
+    setTabOrder(Krabicky, ExportCsv);
     setTabOrder(ExportCsv, SmazatHistorii);
     setTabOrder(SmazatHistorii, Zavrit);
 
@@ -206,6 +214,17 @@ void FormHistorie::Reload()
     for (const auto& topic : topics)
         bars.push_back({topic.topic, topic.percent(), topic.tests});
     Okruhy->SetBars(std::move(bars));
+
+    verzant::practice::BoxesOverview boxes;
+    if (store) {
+        try {
+            boxes = verzant::practice::ReadBoxesOverview(store->database(), verzant::history::LoginName(),
+                                                         verzant::practice::Today());
+        } catch (const verzant::practice::BoxesError&) {
+            // The boxes stay empty; the tests above are still shown.
+        }
+    }
+    Krabicky->SetOverview(boxes, verzant::practice::Today());
 
     DetailTestu->setRowCount(0);
     if (model_->rowCount() > 0)

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+class BoxesChart;
 class GrafUspesnosti;
 class HistoryService;
 class OkruhyGraf;
@@ -31,6 +32,7 @@ public:
     GrafUspesnosti* Graf;
     QTableWidget* ChybyTable;
     OkruhyGraf* Okruhy;
+    BoxesChart* Krabicky; // the practice boxes and what comes due
     QTableWidget* DetailTestu;
     QLabel* Stav;
     QPushButton* ExportCsv;

@@ -52,8 +52,9 @@ void TForm1::Losuj()
     for (;;) {
         testFile.open = true;
         // Over the titles, not the records: a work of several records comes
-        // up as often as any other.
-        const int n = random_.Next(titlesInTest);
+        // up as often as any other. A practice test asks its works in the
+        // order of its file.
+        const int n = practiceTest ? nextPracticeTitle++ : random_.Next(titlesInTest);
         const std::optional<std::string> title = verzant::FindTitleAt(testFile.path, n);
         if (!title) {
             EndDrawing(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));

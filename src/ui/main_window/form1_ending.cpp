@@ -26,14 +26,18 @@ const QString kEndButtonCaption = QStringLiteral("Konec testu");
 void TForm1::Vyhodnoceni()
 {
     restarting = false;
-    badCount = verzant::kTestLength - goodCount;
+    const int gradedWorks = GradedWorks();
+    badCount = gradedWorks - goodCount;
     spatnych->setCaption(QString::number(badCount));
-    const int grade = verzant::GradeFor(goodCount);
+    const int grade = verzant::GradeFor(goodCount, gradedWorks);
     if (resultsLines_.skippedWorks.isEmpty())
         AppendSkippedLine(QStringLiteral("(žádná přeskočená díla)"));
     if (resultsLines_.wrongAnswers.isEmpty())
         AddWrongAnswerLine(QStringLiteral("(žádné špatné odpovědi)"));
     Label4->setCaption(QString::number(grade));
+    ZKolikaDel->setCaption(verzant::OutOfWorksText(gradedWorks));
+    ZKolikaDel->move((GroupBox2->width() - ZKolikaDel->width()) / 2, ZKolikaDel->y());
+    ZKolikaDel->setVisible(practiceTest);
     GroupBox1->show();
     GroupBox2->show();
 
@@ -72,8 +76,9 @@ void TForm1::Vyhodnoceni()
 void TForm1::BeginTestLog()
 {
     verzant::history::TestLog::Start start;
-    start.mode = modeName == QLatin1String("Real") ? verzant::history::TestMode::Real
-                                                   : verzant::history::TestMode::Classic;
+    start.mode = practiceTest                        ? verzant::history::TestMode::Practice
+                 : modeName == QLatin1String("Real") ? verzant::history::TestMode::Real
+                                                     : verzant::history::TestMode::Classic;
     start.clockOn = pouzivat_cas->isChecked();
     for (QCheckBox* box : TopicBoxes())
         if (box->isChecked())
@@ -101,6 +106,7 @@ void TForm1::HandOverFinishedTest(int grade)
     const verzant::history::FinishedTest finished =
         testLog_.Finish({testEnd_, goodCount, badCount, skippedCount, Label11->text(), grade});
     testEnd_ = verzant::history::TestEnd::LastWork;
+    NoteMisses(finished);
     if (recorder_)
         recorder_(finished);
 }
@@ -166,7 +172,7 @@ void TForm1::EndBeforeTheLastWork(const QString& marker)
     AppendSkippedLine(marker);
     mayClose = true;
     confirmOnClose = false;
-    drawnCount = verzant::kTestLength;
+    drawnCount = GradedWorks();
     Vyhodnoceni();
 }
 
@@ -180,8 +186,22 @@ void TForm1::FormCloseQuery(QObject*, bool& CanClose)
         BitBtn4Click(this);
 }
 
+int TForm1::GradedWorks() const
+{
+    return practiceTest ? verzant::TestLength(worksInTest) : verzant::kTestLength;
+}
+
 void TForm1::BitBtn3Click(QObject* Sender)
 {
+    // The user's own restart is a test of the ticked topics; after a practice
+    // begun with none ticked, they are chosen first.
+    if (Sender != this) {
+        practiceTest = false;
+        if (TickedTopics() == std::vector<bool>(static_cast<std::size_t>(topicCount), false) && topicCount > 0) {
+            zmenit_okruhy1Click();
+            return;
+        }
+    }
     PrepareTestFile();
     browsed = false;
     Timer1->Tag = 301;

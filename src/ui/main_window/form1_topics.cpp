@@ -35,11 +35,14 @@ void TForm1::SpeedButton1Click()
 
 void TForm1::SpeedButton2Click(QObject* Sender)
 {
+    // The user's own start is a test of the ticked topics.
+    if (Sender != this)
+        practiceTest = false;
     // A start without a ticked topic is refused before anything is set up:
     // no clock, no mode change, no restart of a finished test.
     const auto boxes = TopicBoxes();
     const bool anyTicked = std::any_of(boxes.begin(), boxes.end(), [](QCheckBox* box) { return box->isChecked(); });
-    if (topicCount > 0 && !anyTicked) {
+    if (topicCount > 0 && !anyTicked && !practiceTest) {
         ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
         return;
     }
@@ -53,19 +56,21 @@ void TForm1::SpeedButton2Click(QObject* Sender)
     else
         Timer1->stop();
     Label14->setVisible(pouzivat_cas->isChecked());
-    if (Klasick1->isChecked()) {
+    // A practice test follows the classic rules whatever the menu says.
+    if (Klasick1->isChecked() || practiceTest) {
         vpred->hide();
         vzad->hide();
         BitBtn1->setText(QStringLiteral("OK"));
         modeName = QStringLiteral("Klasik");
     }
-    if (Reln1->isChecked()) {
+    if (Reln1->isChecked() && !practiceTest) {
         vpred->show();
         vzad->show();
         BitBtn1->setText(QStringLiteral("Losuj další"));
         modeName = QStringLiteral("Real");
     }
     SetModeMenuEnabled(false);
+    ShowTestKind();
     vzad->loadGlyphs(QStringLiteral(":/glyphs/VZAD.bmp"), 2);
     vpred->loadGlyphs(QStringLiteral(":/glyphs/VPRED.bmp"), 2);
 
@@ -157,6 +162,14 @@ bool TForm1::ChooseTestFile()
 
 void TForm1::PrepareTestFile()
 {
+    if (practiceTest) {
+        // The practice file is written when the practice starts.
+        testFileName = kSubsetName;
+        worksInDatabase = verzant::CountWorks(DatabasePath());
+        worksInTest = verzant::CountWorks(TestFilePath());
+        titlesInTest = worksInTest; // the practice file holds one record a title
+        return;
+    }
     if (!ChooseTestFile())
         return; // the start then stops with its warning
     const auto database = DatabasePath();
@@ -173,7 +186,7 @@ void TForm1::PrepareTestFile()
 
 void TForm1::CollectTopics()
 {
-    if (!ChooseTestFile()) {
+    if (!practiceTest && !ChooseTestFile()) {
         ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
         return;
     }
@@ -191,6 +204,7 @@ void TForm1::PrepareTest()
     Label8->setCaption(QStringLiteral("Momentálně zkoušíte z %1 děl.").arg(worksInTest));
     SetDatabaseLinkAvailable(false);
     testFile = TestFile{TestFilePath(), false};
+    nextPracticeTitle = 0;
     LabeledEdit1->setEnabled(!NepouzivatJmeno->isChecked());
     BeginTestLog();
     Losuj();

@@ -26,6 +26,7 @@ TForm3* TForm1::resultsWindow()
     if (!Form3) {
         Form3 = new TForm3(this, resultsLines_);
         connect(Form3, &TForm3::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
+        connect(Form3, &TForm3::RepeatMisses, this, Guarded(this, &TForm1::OpakovatChybyClick));
     }
     return Form3;
 }
@@ -58,6 +59,13 @@ void TForm1::ClearResultsLines()
     resultsLines_ = {};
     if (Form3)
         Form3->ClearLines();
+}
+
+void TForm1::SetMissesToRepeat(bool available)
+{
+    resultsLines_.missesToRepeat = available;
+    if (Form3)
+        Form3->SetMissesToRepeat(available);
 }
 
 void TForm1::SetDatabaseLinkAvailable(bool available)

@@ -183,6 +183,9 @@ void TForm1::CreateControls()
     SetTextColor(Label4, kNavy);
     Label4->setCaption(Label4->text());
     Label4->setSpokenName(QStringLiteral("Známka: %1"));
+    ZKolikaDel = new TLabel(GroupBox2, "ZKolikaDel", 8, 84, QString());
+    ZKolikaDel->setSpokenName(QStringLiteral("Hodnoceno %1"));
+    ZKolikaDel->hide();
     GroupBox2->hide();
 
     ListBox2 = new QListWidget(client);
@@ -301,6 +304,9 @@ void TForm1::CreateMenu()
     Historie1 = MakeMenu(this, "Historie1", QStringLiteral("&Historie"));
     MainMenu1->addMenu(Historie1);
     MojeVysledky1 = MakeItem(Historie1, "MojeVysledky1", QStringLiteral("Moje &výsledky"));
+    // Its count of due works is brought up to date whenever the menu opens.
+    ProcvicitChyby1 = MakeItem(Historie1, "ProcvicitChyby1", QStringLiteral("&Procvičit chyby (0)"));
+    ProcvicitChyby1->setEnabled(false);
 
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
@@ -338,6 +344,8 @@ void TForm1::ConnectHandlers()
     connect(Reln1, &QAction::triggered, this, Guarded(this, &TForm1::Reln1Click));
     connect(Oprogramu1, &QAction::triggered, this, Guarded(this, &TForm1::Oprogramu1Click));
     connect(MojeVysledky1, &QAction::triggered, this, Guarded(this, &TForm1::MojeVysledky1Click));
+    connect(Historie1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Historie1Show));
+    connect(ProcvicitChyby1, &QAction::triggered, this, Guarded(this, &TForm1::ProcvicitChyby1Click));
 
     connect(Label9, &TLabel::DblClick, this, Guarded(this, &TForm1::Label9DblClick));
     connect(vpred, &QToolButton::clicked, this, Guarded(this, &TForm1::vpredClick));

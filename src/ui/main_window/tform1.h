@@ -118,6 +118,7 @@ public:
     QPushButton* Button2;
     QGroupBox* GroupBox2;
     TLabel* Label4;
+    TLabel* ZKolikaDel; // under the grade of a practice test: over how many works
     QListWidget* ListBox2;
     QLineEdit* LabeledEdit1;
     TLabel* LabeledEdit1Label;
@@ -156,6 +157,7 @@ public:
     QAction* Reln1;
     QMenu* Historie1;
     QAction* MojeVysledky1;
+    QAction* ProcvicitChyby1;
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -200,6 +202,11 @@ public:
     void Pekreslit1Click();
     void RoundedClick();
 
+    // practice
+    void Historie1Show();
+    void ProcvicitChyby1Click();
+    void OpakovatChybyClick();
+
     // Draws the next work, or evaluates the test when all are drawn.
     void Losuj();
     // Evaluates the running test.
@@ -229,6 +236,10 @@ public:
     std::array<zaznam2, 21> slots; // slots[1] .. slots[20]; slots[0] is unused
     int shownSlot = 0;
     QString modeName;
+    // The test runs over the works to practise (classic rules, its own
+    // length); the next record of its file to ask.
+    bool practiceTest = false;
+    int nextPracticeTitle = 0;
     int topicCount = 0;
     TPanel* countPanel = nullptr;
     std::unique_ptr<verzant::IniFile> settings;
@@ -301,6 +312,29 @@ private:
     // the drawnCount works judged.
     void EndEarly(const QString& reason);
     void SetModeMenuEnabled(bool enabled);
+    // The works a test is graded over: 20, or the practice test's own number.
+    int GradedWorks() const;
+    // Starts a practice test over the given titles that stand in the works
+    // database (and in a selected topic), the first given asked first. A test
+    // that is running is left alone.
+    void StartPractice(const QStringList& titles, const std::vector<bool>& topics);
+    // The caption of the title bar for the kind of test.
+    void ShowTestKind();
+    // The missed and skipped works of the test just evaluated, in the order
+    // they came.
+    QStringList MissedTitles() const;
+    // Takes works gone from the works database out of the boxes.
+    void ForgetPracticeWorks(const QStringList& titles);
+    // Offers "Opakovat chyby" in the results window.
+    void SetMissesToRepeat(bool available);
+    // Keeps the missed and skipped works of the test just evaluated.
+    void NoteMisses(const verzant::history::FinishedTest& test);
+    // The user's works due for practice today, the ones due longest first.
+    QStringList DueTitles() const;
+    // The ticks of the topic panel, topic 1 first.
+    std::vector<bool> TickedTopics() const;
+    // A test is drawn and not yet evaluated.
+    bool TestRunning() const;
     void ReadSettings();
     // Shows the count panel exactly when "Zobrazovat počet děl" is checked.
     void ShowCountPanelAsChecked();
@@ -339,6 +373,7 @@ private:
     FormKeys* keys_ = nullptr;
     WindowShape* shape_ = nullptr;
     verzant::RandomSource random_;
+    QStringList lastMisses_; // of the test last evaluated, in the order they came
     std::filesystem::path databasePath_;
     OverviewSource overviewSource_;
 };

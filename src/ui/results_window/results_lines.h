@@ -10,4 +10,6 @@
 struct ResultsLines {
     QStringList wrongAnswers;
     QStringList skippedWorks;
+    // An evaluated test missed some works, which can be practised at once.
+    bool missesToRepeat = false;
 };

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -43,11 +44,18 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     ListBox1->setSortingEnabled(false);
     ShowItemsShortened(ListBox1);
 
-    setTabOrder(BitBtn1, Memo1);
+    OpakovatChyby = new QPushButton(QStringLiteral("Opakovat chyby"), this);
+    Place(OpakovatChyby, "OpakovatChyby", 8, 432, 121, 25);
+    OpakovatChyby->setToolTip(QStringLiteral("Spustí procvičování chybně určených a přeskočených děl tohoto testu"));
+    OpakovatChyby->setVisible(lines.missesToRepeat);
+
+    setTabOrder(BitBtn1, OpakovatChyby);
+    setTabOrder(OpakovatChyby, Memo1);
     setTabOrder(Memo1, ListBox1);
 
     new FormKeys(this);
     connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm3::BitBtn1Click));
+    connect(OpakovatChyby, &QPushButton::clicked, this, &TForm3::RepeatMisses);
 
     for (const QString& line : lines.wrongAnswers)
         AddWrongAnswer(line);
@@ -69,6 +77,12 @@ void TForm3::ClearLines()
 {
     ListBox1->clear();
     Memo1->clear();
+    OpakovatChyby->hide();
+}
+
+void TForm3::SetMissesToRepeat(bool available)
+{
+    OpakovatChyby->setVisible(available);
 }
 
 void TForm3::BitBtn1Click()

@@ -8,6 +8,7 @@
 
 class QGroupBox;
 class QListWidget;
+class QPushButton;
 class QPlainTextEdit;
 class TBitBtn;
 
@@ -24,16 +25,21 @@ public:
     QPlainTextEdit* Memo1;
     QGroupBox* GroupBox2;
     QListWidget* ListBox1;
+    // Starts a practice test of the misses of the test just evaluated.
+    QPushButton* OpakovatChyby;
 
     void AddWrongAnswer(const QString& line);
     void AddSkippedWork(const QString& line);
     void ClearLines();
+    void SetMissesToRepeat(bool available);
 
     void BitBtn1Click();
 
 Q_SIGNALS:
     // The window was closed; the main window repaints its background.
     void Closed();
+    // "Opakovat chyby" was pressed.
+    void RepeatMisses();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "practice/practice_boxes.h"
+
+#include <QDate>
+#include <QWidget>
+
+// The practice boxes as bars: how many works sit in each box, and how many
+// come due today (overdue included) and on each of the next days.
+class BoxesChart : public QWidget {
+public:
+    explicit BoxesChart(QWidget* parent = nullptr);
+
+    void SetOverview(const verzant::practice::BoxesOverview& overview, const QDate& today);
+    const verzant::practice::BoxesOverview& overview() const { return overview_; }
+
+    // What a screen reader says: "Krabičky: 1: 3 díla, …; na řadě: dnes 3, …".
+    QString Description() const;
+
+    QSize sizeHint() const override { return {520, 220}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // "dnes", "zítra", then the day's date.
+    QString DayLabel(int day) const;
+
+    verzant::practice::BoxesOverview overview_;
+    QDate today_;
+};

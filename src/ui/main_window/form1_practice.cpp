@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Practice tests: the works due in the boxes, or the misses of the test just
+// evaluated, asked through the same drawing, judging and evaluation as a
+// classic test.
+#include "main_window/tform1.h"
+
+#include "history/test_log.h"
+#include "history_window/history_service.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/file_places.h"
+#include "platform/message_box.h"
+#include "practice/leitner.h"
+#include "practice/practice_boxes.h"
+#include "practice/practice_file.h"
+#include "results_window/tform3.h"
+#include "text/text_encoding.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+
+void TForm1::ShowTestKind()
+{
+    setWindowTitle(practiceTest ? QStringLiteral("VERZANT (procvičování)") : QStringLiteral("VERZANT"));
+}
+
+void TForm1::StartPractice(const QStringList& titles, const std::vector<bool>& topics)
+{
+    if (TestRunning())
+        return;
+    const auto database = DatabasePath();
+    const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
+    std::vector<std::string> wanted;
+    wanted.reserve(static_cast<std::size_t>(titles.size()));
+    for (const QString& title : titles)
+        wanted.push_back(verzant::EncodeText(title, encoding));
+    const verzant::practice::PracticeChoice choice = verzant::practice::ChoosePracticeWorks(database, wanted, topics);
+    QStringList gone;
+    for (const std::string& title : choice.gone)
+        gone.append(verzant::DecodeText(title, encoding));
+    ForgetPracticeWorks(gone);
+    if (choice.works.empty()) {
+        ShowMessage(MessageKind::Information, QStringLiteral("Žádné dílo k procvičení už v databázi děl není."));
+        return;
+    }
+    verzant::practice::WritePracticeFile(file_places::SubsetPath(), choice);
+
+    practiceTest = true;
+    if (Form3)
+        Form3->hide();
+    if (testEvaluated)
+        BitBtn3Click(this);
+    else
+        SpeedButton2Click(this);
+}
+
+void TForm1::OpakovatChybyClick()
+{
+    if (TestRunning())
+        return;
+    StartPractice(MissedTitles(), {});
+}
+
+QStringList TForm1::MissedTitles() const
+{
+    return lastMisses_;
+}
+
+void TForm1::NoteMisses(const verzant::history::FinishedTest& test)
+{
+    lastMisses_.clear();
+    for (const verzant::history::WorkAnswer& work : test.works)
+        if (verzant::history::IsMiss(work.outcome) && !lastMisses_.contains(work.title))
+            lastMisses_.append(work.title);
+    SetMissesToRepeat(!lastMisses_.isEmpty());
+}
+
+QStringList TForm1::DueTitles() const
+{
+    verzant::history::HistoryStore* store = HistoryService::Instance().Store();
+    if (!store)
+        return {};
+    try {
+        return verzant::practice::DueTitles(store->database(), verzant::history::LoginName(),
+                                            verzant::practice::Today());
+    } catch (const verzant::practice::BoxesError&) {
+        return {}; // an unreadable history has nothing due
+    }
+}
+
+void TForm1::ForgetPracticeWorks(const QStringList& titles)
+{
+    verzant::history::HistoryStore* store = HistoryService::Instance().Store();
+    if (titles.isEmpty() || !store || store->readOnly())
+        return;
+    try {
+        verzant::practice::RemoveBoxes(store->database(), verzant::history::LoginName(), titles);
+    } catch (const verzant::practice::BoxesError&) {
+        // Left in the boxes, the works are left out again next time.
+    }
+}
+
+std::vector<bool> TForm1::TickedTopics() const
+{
+    std::vector<bool> ticked;
+    for (QCheckBox* box : TopicBoxes())
+        ticked.push_back(box->isChecked());
+    return ticked;
+}
+
+bool TForm1::TestRunning() const
+{
+    return !testEvaluated && (Panel2->isHidden() || Panel2->Tag == 1);
+}
+
+void TForm1::Historie1Show()
+{
+    int due = 0;
+    if (const QStringList titles = DueTitles(); !titles.isEmpty()) {
+        const auto database = DatabasePath();
+        const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
+        std::vector<std::string> wanted;
+        for (const QString& title : titles)
+            wanted.push_back(verzant::EncodeText(title, encoding));
+        due = static_cast<int>(
+            verzant::practice::ChoosePracticeWorks(database, wanted, TickedTopics(), wanted.size()).works.size());
+    }
+    ProcvicitChyby1->setText(QStringLiteral("&Procvičit chyby (%1)").arg(due));
+    ProcvicitChyby1->setEnabled(due > 0 && !TestRunning());
+}
+
+void TForm1::ProcvicitChyby1Click()
+{
+    if (TestRunning())
+        return;
+    StartPractice(DueTitles(), TickedTopics());
+}
