@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "printing/paper_test_command.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +17,10 @@ struct CommandLineRequest {
     // empty file means the database the program would use.
     bool check = false;
     QString checkFile = {};
+    // "--tisk-testu": only write a paper test as a PDF, without a window; an
+    // empty database means the one the program would use.
+    std::optional<PaperTestRequest> paperTest = {};
+    QString database = {};
     // End the process at the main window's first frame (--quit-after-show, not
     // in the help): for the start-up benchmark in bench/compare.sh.
     bool quitAfterShow = false;
