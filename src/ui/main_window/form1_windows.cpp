@@ -5,9 +5,11 @@
 
 #include "about_window/tform4.h"
 #include "help_window/tform2.h"
+#include "platform/controls.h"
 #include "platform/guarded.h"
 #include "results_window/tform3.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -56,6 +58,22 @@ void TForm1::ClearResultsLines()
     resultsLines_ = {};
     if (Form3)
         Form3->ClearLines();
+}
+
+void TForm1::KeepResultsSummary()
+{
+    ResultsSummary summary;
+    summary.evaluated = QDateTime::currentDateTimeUtc();
+    summary.mode = modeName == QLatin1String("Real") ? QStringLiteral("reálný") : QStringLiteral("klasický");
+    const QList<QCheckBox*> boxes = TopicBoxes();
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        if (static_cast<std::size_t>(i) < topicSelected.size() && topicSelected[static_cast<std::size_t>(i)])
+            summary.topics.append(boxes[i]->text());
+    summary.good = dobrych->text();
+    summary.bad = spatnych->text();
+    summary.percentage = Label11->text();
+    summary.grade = Label4->text();
+    resultsLines_.summary = summary;
 }
 
 void TForm1::SetDatabaseLinkAvailable(bool available)

@@ -9,11 +9,13 @@
 class QGroupBox;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class TBitBtn;
 
 // The results window: the wrong answers and the skipped works of the current
 // test. Built on first use, it shows the lines collected so far and then
-// follows the main window's additions; closing only hides it.
+// follows the main window's additions; closing only hides it. The results
+// print from the main window's lines, which outlive the window.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
@@ -24,12 +26,16 @@ public:
     QPlainTextEdit* Memo1;
     QGroupBox* GroupBox2;
     QListWidget* ListBox1;
+    QPushButton* TiskVysledku;
+    QPushButton* PdfVysledku;
 
     void AddWrongAnswer(const QString& line);
     void AddSkippedWork(const QString& line);
     void ClearLines();
 
     void BitBtn1Click();
+    void TiskVysledkuClick();
+    void PdfVysledkuClick();
 
 Q_SIGNALS:
     // The window was closed; the main window repaints its background.
@@ -37,4 +43,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    const ResultsLines& lines_;
 };
