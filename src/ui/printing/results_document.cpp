@@ -32,7 +32,7 @@ QString SummaryRows(const ResultsSummary& summary)
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"5\" style=\"border-color: #000000; "
                            "border-style: solid;\"><tr><th>Dobré</th><th>Špatné</th><th>Úspěšnost</th>"
                            "<th>Známka</th></tr><tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
-                           "<td align=\"center\">%3</td><td align=\"center\"><b>%4</b></td></tr></table>")
+                           "<td align=\"center\">%3</td><td align=\"center\"><b>%4</b></td></tr></table><p></p>")
                 .arg(Html(summary.good), Html(summary.bad), Html(summary.percentage), Html(summary.grade));
     return html;
 }
