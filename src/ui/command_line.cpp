@@ -76,6 +76,10 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
                                       QStringLiteral("Databáze děl pro --tisk-testu (bez ní ta, kterou by program "
                                                      "použil)."),
                                       QStringLiteral("SOUBOR"));
+    const QCommandLineOption exportHistory(
+        QStringLiteral("export-historie"),
+        QStringLiteral("Uloží historii testů do složky SLOZKA jako dva soubory CSV (testy a odpovědi) a skončí."),
+        QStringLiteral("SLOZKA"));
     QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"));
     quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
@@ -83,6 +87,7 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     parser.addOption(check);
     for (const QCommandLineOption* option : {&paperTest, &count, &topic, &seed, &output, &database})
         parser.addOption(*option);
+    parser.addOption(exportHistory);
     parser.addOption(quitAfterShow);
     parser.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Databáze děl pro --check."),
                                  QStringLiteral("[SOUBOR]"));
@@ -133,6 +138,8 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
         }
         return {.paperTest = request, .database = parser.value(database)};
     }
+    if (parsed && parser.isSet(exportHistory))
+        return {.exportFolder = parser.value(exportHistory)};
     if (!parsed && unknownOptions == UnknownOptions::Report) {
         Print(stderr, parser.errorText() + QStringLiteral("\nNápovědu vypíše „%1 --help“.\n")
                                                .arg(QCoreApplication::applicationName()));

@@ -21,6 +21,9 @@ struct CommandLineRequest {
     // empty database means the one the program would use.
     std::optional<PaperTestRequest> paperTest = {};
     QString database = {};
+    // "--export-historie SLOZKA": write the history as CSV files into the
+    // folder, without a window.
+    std::optional<QString> exportFolder = {};
     // End the process at the main window's first frame (--quit-after-show, not
     // in the help): for the start-up benchmark in bench/compare.sh.
     bool quitAfterShow = false;

@@ -4,6 +4,8 @@
 
 #include "command_line.h"
 #include "database_check_command.h"
+#include "history/history_csv.h"
+#include "history_window/history_service.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
 #include "platform/end_signals.h"
@@ -12,6 +14,7 @@
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
+#include "text/file_error.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,6 +60,30 @@ int RunPaperTestWithoutDisplay(int argc, char** argv, const CommandLineRequest& 
     return RunPaperTestCommand(*request.paperTest, database, out, err);
 }
 
+// `verzant --export-historie FOLDER`: the history as CSV files, no display needed.
+int RunExportCommand(const QString& folder)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto history = file_places::HistoryPath();
+    if (!std::filesystem::exists(history)) {
+        err << QStringLiteral("Historie \"%1\" neexistuje.\n").arg(QFile::decodeName(history.c_str()));
+        return 2;
+    }
+    try {
+        verzant::history::HistoryStore store(history);
+        const auto files = verzant::history::ExportHistoryCsv(
+            store, std::filesystem::path(QFile::encodeName(folder).toStdString()));
+        out << QFile::decodeName(files.tests.c_str()) << '\n' << QFile::decodeName(files.answers.c_str()) << '\n';
+        if (const auto& aside = store.setAsidePath())
+            err << QStringLiteral("Poškozená historie byla přejmenována na \"%1\".\n").arg(QFile::decodeName(aside->c_str()));
+        return 0;
+    } catch (const verzant::FileError& error) {
+        err << QString::fromStdString(error.what()) << '\n';
+        return 1;
+    }
+}
+
 } // namespace
 
 void EndOnSignalsAndLogout(QGuiApplication& app)
@@ -79,6 +106,8 @@ int RunProgram(int argc, char** argv)
             return *request.exitCode;
         if (request.check)
             return RunCheckCommand(request.checkFile);
+        if (request.exportFolder)
+            return RunExportCommand(*request.exportFolder);
         if (request.paperTest)
             paperTest = request;
         else
@@ -96,6 +125,7 @@ int RunProgram(int argc, char** argv)
 
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
+    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;

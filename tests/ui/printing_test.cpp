@@ -4,6 +4,7 @@
 // from the command line and from the topic panel, and the results of a test.
 #include "form_fixture.h"
 
+#include "history_window/form_historie.h"
 #include "platform/controls.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <map>
 #include <set>
@@ -283,4 +285,32 @@ TEST_F(PrintingTest, PaperTestOfTheTickedTopicsFromThePanel)
         EXPECT_TRUE(number <= 12 || number >= 23) << title.toStdString();
     }
     EXPECT_FALSE(form->Panel2->isHidden()) << "no test was started";
+}
+
+TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
+{
+    WriteDatabase({{"Česká próza", NumberedWorks(25)}});
+    Start();
+    StartTest({1});
+    for (int n = 1; n <= 20; ++n)
+        Answer(n <= 3 ? QStringLiteral("Nevím") : form->Panel1->text().replace(QStringLiteral("Dílo"),
+                                                                               QStringLiteral("Autor")));
+    ASSERT_TRUE(form->testEvaluated);
+    Click(form->BitBtn3);
+    Click(form->BitBtn4); // the second test ended at once
+    ASSERT_TRUE(form->testEvaluated);
+    messages.clear();
+
+    FormHistorie* window = form->historyWindow();
+    ChooseFileLater(folder / "historie.pdf");
+    Click(window->PdfHistorie);
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+
+    const QString text = PdfPages(folder / "historie.pdf").join(u'\n').simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Úspěšnost posledních 2 testů"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("17 / 3 85.0 % 2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0 / 20 0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nejčastější chyby"))) << text.toStdString();
+    for (int row = 0; row < window->ChybyTable->rowCount(); ++row)
+        EXPECT_TRUE(text.contains(window->ChybyTable->item(row, 0)->text() + u' ')) << row;
 }
