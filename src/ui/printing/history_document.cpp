@@ -97,8 +97,8 @@ std::unique_ptr<QTextDocument> HistoryDocument(const std::vector<verzant::charts
     QTextCharFormat chart;
     chart.setObjectType(kChartObject);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), chart);
-    cursor.insertHtml(QStringLiteral("<h2>Testy</h2>") + TableOf(tests));
-    cursor.insertHtml(QStringLiteral("<h2>Nejčastější chyby</h2>") +
+    cursor.insertHtml(QStringLiteral("<p></p><h2>Testy</h2>") + TableOf(tests));
+    cursor.insertHtml(QStringLiteral("<p></p><h2>Nejčastější chyby</h2>") +
                       (missed.rowCount() > 0 ? TableOf(missed) : QStringLiteral("<p>(žádné chyby)</p>")));
     return document;
 }
