@@ -22,6 +22,7 @@ run_packages=(
     libfontconfig-dev
     qt6-wayland
     qt6-translations-l10n
+    fonts-dejavu-core
 )
 # What the tests and benchmarks need besides.
 test_packages=(
@@ -29,6 +30,7 @@ test_packages=(
     libbenchmark-dev
     desktop-file-utils
     appstream
+    poppler-utils
 )
 # libFuzzer comes with clang's runtime libraries.
 fuzz_packages=(

@@ -59,6 +59,23 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Zkontroluje databázi děl SOUBOR (bez něj tu, kterou by program "
                                                   "použil), vypíše nalezené chyby a varování a skončí."));
+    const QCommandLineOption paperTest(QStringLiteral("tisk-testu"),
+                                       QStringLiteral("Uloží písemný test s klíčem jako PDF (bez okna): díla "
+                                                      "vylosuje z okruhů --okruh (bez nich ze všech)."));
+    const QCommandLineOption count(QStringLiteral("pocet"), QStringLiteral("Počet děl písemného testu."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption topic(QStringLiteral("okruh"),
+                                   QStringLiteral("Okruh, z něhož se losuje; lze zadat vícekrát."),
+                                   QStringLiteral("NÁZEV"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Číslo losu: se stejným číslem vyjde týž test znovu."),
+                                  QStringLiteral("S"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("vystup")},
+                                    QStringLiteral("Soubor PDF, do něhož se test uloží."), QStringLiteral("SOUBOR"));
+    const QCommandLineOption database(QStringLiteral("databaze"),
+                                      QStringLiteral("Databáze děl pro --tisk-testu (bez ní ta, kterou by program "
+                                                     "použil)."),
+                                      QStringLiteral("SOUBOR"));
     const QCommandLineOption exportHistory(
         QStringLiteral("export-historie"),
         QStringLiteral("Uloží historii testů do složky SLOZKA jako dva soubory CSV (testy a odpovědi) a skončí."),
@@ -68,6 +85,8 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(check);
+    for (const QCommandLineOption* option : {&paperTest, &count, &topic, &seed, &output, &database})
+        parser.addOption(*option);
     parser.addOption(exportHistory);
     parser.addOption(quitAfterShow);
     parser.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Databáze děl pro --check."),
@@ -89,6 +108,35 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
             return {.exitCode = 2};
         }
         return {.check = true, .checkFile = files.value(0)};
+    }
+    if (parser.isSet(paperTest)) {
+        if (!parsed) {
+            Print(stderr, parser.errorText() + u'\n');
+            return {.exitCode = 2};
+        }
+        PaperTestRequest request;
+        bool countValid = false;
+        request.count = parser.value(count).toInt(&countValid);
+        if (!countValid || request.count < 1) {
+            Print(stderr, QStringLiteral("Volba --pocet chce kladný počet děl testu.\n"));
+            return {.exitCode = 2};
+        }
+        if (parser.value(output).isEmpty()) {
+            Print(stderr, QStringLiteral("Volba -o chce soubor PDF, do něhož se test uloží.\n"));
+            return {.exitCode = 2};
+        }
+        request.output = parser.value(output);
+        request.topics = parser.values(topic);
+        if (parser.isSet(seed)) {
+            bool seedValid = false;
+            const uint value = parser.value(seed).toUInt(&seedValid);
+            if (!seedValid) {
+                Print(stderr, QStringLiteral("Volba --seed chce celé číslo od 0 do 4294967295.\n"));
+                return {.exitCode = 2};
+            }
+            request.seed = value;
+        }
+        return {.paperTest = request, .database = parser.value(database)};
     }
     if (parsed && parser.isSet(exportHistory))
         return {.exportFolder = parser.value(exportHistory)};

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "printing/paper_test_command.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -15,6 +17,10 @@ struct CommandLineRequest {
     // empty file means the database the program would use.
     bool check = false;
     QString checkFile = {};
+    // "--tisk-testu": only write a paper test as a PDF, without a window; an
+    // empty database means the one the program would use.
+    std::optional<PaperTestRequest> paperTest = {};
+    QString database = {};
     // "--export-historie SLOZKA": write the history as CSV files into the
     // folder, without a window.
     std::optional<QString> exportFolder = {};

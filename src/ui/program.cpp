@@ -14,10 +14,12 @@
 #include "platform/first_frame.h"
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
+#include "printing/paper_test_command.h"
 #include "text/file_error.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <memory>
 #include <optional>
@@ -37,6 +39,26 @@ int RunCheckCommand(const QString& file)
         return 2;
     }
     return RunDatabaseCheck(*database, out, err);
+}
+
+// `verzant --tisk-testu …`: the fonts need a GUI application, which needs
+// no display on the offscreen platform.
+int RunPaperTestWithoutDisplay(int argc, char** argv, const CommandLineRequest& request)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    std::filesystem::path database;
+    if (!request.database.isEmpty()) {
+        database = std::filesystem::path(QFile::encodeName(request.database).toStdString());
+    } else if (const auto found = file_places::FindDatabase()) {
+        database = *found;
+    } else {
+        err << QStringLiteral("Soubor \"verzant.ini\" nelze najít. ") << file_places::DatabaseCandidatesLine() << '\n';
+        return 2;
+    }
+    return RunPaperTestCommand(*request.paperTest, database, out, err);
 }
 
 // `verzant --export-historie FOLDER`: the history as CSV files, no display needed.
@@ -78,8 +100,9 @@ int RunProgram(int argc, char** argv)
 {
     SetProgramIdentity();
     std::optional<StartPrefetch> prefetch;
+    std::optional<CommandLineRequest> paperTest;
     {
-        // The help, the version and the check need no display.
+        // The help, the version, the check and the paper test need no display.
         QCoreApplication withoutDisplay(argc, argv);
         const auto request = ParseCommandLine(withoutDisplay.arguments(), UnknownOptions::Ignore);
         if (request.exitCode)
@@ -88,8 +111,13 @@ int RunProgram(int argc, char** argv)
             return RunCheckCommand(request.checkFile);
         if (request.exportFolder)
             return RunExportCommand(*request.exportFolder);
-        prefetch.emplace(file_places::FindDatabase());
+        if (request.paperTest)
+            paperTest = request;
+        else
+            prefetch.emplace(file_places::FindDatabase());
     }
+    if (paperTest)
+        return RunPaperTestWithoutDisplay(argc, argv, *paperTest);
     VerzantApplication app(argc, argv);
     InstallCzechQtTranslation();
     const CommandLineRequest request = ParseCommandLine(app.arguments(), UnknownOptions::Report);

@@ -137,12 +137,12 @@ TEST_F(KeyboardTest, AWholeTestIsTakenWithKeysAlone)
     // Tab goes round the topic panel only, from the first topic.
     ASSERT_EQ(QApplication::focusWidget(), TopicBox(1));
     std::vector<QWidget*> round;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         Key(Qt::Key_Tab);
         round.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(round, (std::vector<QWidget*>{TopicBox(2), form->SpeedButton1, form->SpeedButton2, form->pouzivat_cas,
-                                            TopicBox(1)}));
+    EXPECT_EQ(round, (std::vector<QWidget*>{TopicBox(2), form->SpeedButton1, form->SpeedButton2, form->TiskTestu,
+                                            form->pouzivat_cas, TopicBox(1)}));
 
     Key(Qt::Key_Space);
     EXPECT_TRUE(TopicBox(1)->isChecked());

@@ -16,8 +16,11 @@
 #include "platform/message_box.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
+#include "printing/history_document.h"
+#include "printing/page_printer.h"
 #include "text/file_error.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -118,6 +121,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
     SmazatHistorii = new QPushButton(QStringLiteral("&Smazat historii…"), this);
     SmazatHistorii->setObjectName(QStringLiteral("SmazatHistorii"));
+    TiskHistorie = new QPushButton(QStringLiteral("&Tisknout…"), this);
+    TiskHistorie->setObjectName(QStringLiteral("TiskHistorie"));
+    PdfHistorie = new QPushButton(QStringLiteral("&Uložit jako PDF…"), this);
+    PdfHistorie->setObjectName(QStringLiteral("PdfHistorie"));
     Zavrit = new TBitBtn(this, "Zavrit", 0, 0, 100, 25);
     Zavrit->setKind(TBitBtn::Kind::Cancel);
     Zavrit->setText(QStringLiteral("Zavřít okno"));
@@ -144,6 +151,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportCsv);
     buttons->addWidget(SmazatHistorii);
+    buttons->addWidget(TiskHistorie);
+    buttons->addWidget(PdfHistorie);
     buttons->addWidget(Stav, 1);
     buttons->addWidget(Zavrit);
     auto* layout = new QVBoxLayout(this);
@@ -157,12 +166,16 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(Okruhy, Krabicky);
     setTabOrder(Krabicky, ExportCsv);
     setTabOrder(ExportCsv, SmazatHistorii);
-    setTabOrder(SmazatHistorii, Zavrit);
+    setTabOrder(SmazatHistorii, TiskHistorie);
+    setTabOrder(TiskHistorie, PdfHistorie);
+    setTabOrder(PdfHistorie, Zavrit);
 
     new FormKeys(this);
     connect(Zavrit, &TBitBtn::Click, this, &QWidget::close);
     connect(ExportCsv, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportCsvClick));
     connect(SmazatHistorii, &QPushButton::clicked, this, Guarded(this, &FormHistorie::SmazatHistoriiClick));
+    connect(TiskHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::TiskHistorieClick));
+    connect(PdfHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::PdfHistorieClick));
     connect(TestyTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guarded(this, &FormHistorie::ShowChosenTest));
 
@@ -187,6 +200,8 @@ void FormHistorie::Reload()
     }
     ExportCsv->setEnabled(store && !tests.empty());
     SmazatHistorii->setEnabled(store && !store->readOnly() && !tests.empty());
+    TiskHistorie->setEnabled(!tests.empty());
+    PdfHistorie->setEnabled(!tests.empty());
 
     // The chart runs from the oldest test; the table shows the newest first.
     std::vector<verzant::charts::SuccessPoint> points;
@@ -250,6 +265,17 @@ void FormHistorie::ShowChosenTest()
                                     work.correctAuthors});
     }
     DetailTestu->resizeColumnsToContents();
+}
+
+void FormHistorie::TiskHistorieClick()
+{
+    PrintWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()));
+}
+
+void FormHistorie::PdfHistorieClick()
+{
+    SavePdfWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()),
+                      QStringLiteral("historie-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
 void FormHistorie::ExportCsvClick()

@@ -37,10 +37,14 @@ public:
     QLabel* Stav;
     QPushButton* ExportCsv;
     QPushButton* SmazatHistorii;
+    QPushButton* TiskHistorie;
+    QPushButton* PdfHistorie;
     TBitBtn* Zavrit;
 
     void ExportCsvClick();
     void SmazatHistoriiClick();
+    void TiskHistorieClick();
+    void PdfHistorieClick();
     void ShowChosenTest();
 
 private:

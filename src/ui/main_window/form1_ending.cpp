@@ -67,6 +67,7 @@ void TForm1::Vyhodnoceni()
     BitBtn3->show();
     zmenit_okruhy1->setEnabled(hasTopics);
     testEvaluated = true;
+    KeepResultsSummary();
     // Closing a test file that no draw opened is no error.
     testFile.open = false;
     SetDatabaseLinkAvailable(true);

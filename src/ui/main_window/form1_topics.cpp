@@ -10,6 +10,7 @@
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
 #include "platform/message_box.h"
+#include "printing/paper_test_dialog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,6 +86,29 @@ void TForm1::SpeedButton3Click()
 {
     Panel2->hide();
     Panel2->Tag = 0;
+}
+
+void TForm1::TiskTestuClick()
+{
+    // The paper test takes the ticked topics and leaves the test state alone.
+    std::vector<bool> ticked;
+    QStringList names;
+    for (QCheckBox* box : TopicBoxes()) {
+        ticked.push_back(box->isChecked());
+        if (box->isChecked())
+            names.append(box->text());
+    }
+    const auto tickedCount = std::count(ticked.begin(), ticked.end(), true);
+    if (topicCount > 0 && tickedCount == 0) {
+        ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
+        return;
+    }
+    // Every topic ticked: the whole works database, as a test would use it.
+    if (tickedCount == topicCount) {
+        ticked.clear();
+        names.clear();
+    }
+    PrintPaperTest(this, DatabasePath(), ticked, names);
 }
 
 void TForm1::zmenit_okruhy1Click()

@@ -5,11 +5,13 @@
 
 #include "about_window/tform4.h"
 #include "help_window/tform2.h"
+#include "platform/controls.h"
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
 #include "platform/guarded.h"
 #include "results_window/tform3.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -66,6 +68,24 @@ void TForm1::SetMissesToRepeat(bool available)
     resultsLines_.missesToRepeat = available;
     if (Form3)
         Form3->SetMissesToRepeat(available);
+}
+
+void TForm1::KeepResultsSummary()
+{
+    ResultsSummary summary;
+    summary.evaluated = QDateTime::currentDateTimeUtc();
+    summary.mode = practiceTest                         ? QStringLiteral("procvičování")
+                   : modeName == QLatin1String("Real") ? QStringLiteral("reálný")
+                                                       : QStringLiteral("klasický");
+    const QList<QCheckBox*> boxes = TopicBoxes();
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        if (static_cast<std::size_t>(i) < topicSelected.size() && topicSelected[static_cast<std::size_t>(i)])
+            summary.topics.append(boxes[i]->text());
+    summary.good = dobrych->text();
+    summary.bad = spatnych->text();
+    summary.percentage = Label11->text();
+    summary.grade = Label4->text();
+    resultsLines_.summary = summary;
 }
 
 void TForm1::SetDatabaseLinkAvailable(bool available)

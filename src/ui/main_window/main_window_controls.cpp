@@ -226,7 +226,10 @@ void TForm1::CreateControls()
     SpeedButton3 = new TSpeedButton(Panel2, "SpeedButton3", 216, 276, 105, 23);
     SpeedButton3->setText(QStringLiteral("Zpět"));
     SpeedButton3->hide();
-    for (TSpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3})
+    TiskTestu = new TSpeedButton(Panel2, "TiskTestu", 216, 306, 105, 23);
+    TiskTestu->setText(QStringLiteral("Vytisknout test…"));
+    SetHint(TiskTestu, QStringLiteral("Vytiskne písemný test z vybraných okruhů a jeho klíč, nebo je uloží jako PDF."));
+    for (TSpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3, TiskTestu})
         button->setTakesFocus(true);
     Label13 = new TLabel(Panel2, "Label13", 102, 18, QStringLiteral("Vítejte v programu Verzant"));
     Label13->setFont(MakeFont(FontFace::TimesNewRoman, 27, {.italic = true, .underline = true}));
@@ -255,7 +258,8 @@ void TForm1::CreateControls()
     setTabOrder(pouzivat_cas, SpeedButton1);
     setTabOrder(SpeedButton1, SpeedButton3);
     setTabOrder(SpeedButton3, SpeedButton2);
-    setTabOrder(SpeedButton2, BitBtn4);
+    setTabOrder(SpeedButton2, TiskTestu);
+    setTabOrder(TiskTestu, BitBtn4);
 }
 
 // Access letters: none is Z, the letter of the restart button "&Znovu".
@@ -360,6 +364,7 @@ void TForm1::ConnectHandlers()
     connect(SpeedButton2, &QToolButton::clicked, this,
             Guarded(this, &TForm1::SpeedButton2Click, static_cast<QObject*>(SpeedButton2)));
     connect(SpeedButton3, &QToolButton::clicked, this, Guarded(this, &TForm1::SpeedButton3Click));
+    connect(TiskTestu, &QToolButton::clicked, this, Guarded(this, &TForm1::TiskTestuClick));
     connect(Timer1, &QTimer::timeout, this, Guarded(this, &TForm1::Timer1Timer, static_cast<QObject*>(Timer1)));
 
     // The arrow keys of the two answer fields; the key still reaches the field.

@@ -129,6 +129,7 @@ public:
     TSpeedButton* SpeedButton1;
     TSpeedButton* SpeedButton2;
     TSpeedButton* SpeedButton3;
+    TSpeedButton* TiskTestu;
     TLabel* Label13;
     TBevel* Bevel4;
     QCheckBox* pouzivat_cas;
@@ -170,6 +171,7 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton3Click();
+    void TiskTestuClick();
     void zmenit_okruhy1Click();
     void Zobrazit1Click();
     void Program1Click();
@@ -353,6 +355,8 @@ private:
     void AddWrongAnswerLine(const QString& line);
     void AppendSkippedLine(const QString& line);
     void ClearResultsLines();
+    // What the evaluation shows, kept for the results' print-out.
+    void KeepResultsSummary();
     void SetDatabaseLinkAvailable(bool available);
     QList<QCheckBox*> TopicBoxes() const;
 

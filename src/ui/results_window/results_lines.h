@@ -2,7 +2,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
+#include <optional>
+
+// What the main window showed of an evaluated test, for the print-out of
+// its results: the counts as its labels show them.
+struct ResultsSummary {
+    QDateTime evaluated;
+    QString mode;
+    QStringList topics; // empty: the whole works database, which has no topics
+    QString good;
+    QString bad;
+    QString percentage;
+    QString grade;
+};
 
 // The lines of the results window, collected from the first draw whether or
 // not the window was ever built. Each line is kept whole; the window shows it
@@ -12,4 +26,6 @@ struct ResultsLines {
     QStringList skippedWorks;
     // An evaluated test missed some works, which can be practised at once.
     bool missesToRepeat = false;
+    // Set at the evaluation; none while a test runs.
+    std::optional<ResultsSummary> summary;
 };

@@ -6,16 +6,20 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
+#include "printing/page_printer.h"
+#include "printing/results_document.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                          Qt::WindowCloseButtonHint)
+    , lines_(lines)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Výsledky"));
@@ -45,17 +49,26 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     ShowItemsShortened(ListBox1);
 
     OpakovatChyby = new QPushButton(QStringLiteral("Opakovat chyby"), this);
-    Place(OpakovatChyby, "OpakovatChyby", 8, 432, 121, 25);
+    Place(OpakovatChyby, "OpakovatChyby", 126, 432, 121, 25);
     OpakovatChyby->setToolTip(QStringLiteral("Spustí procvičování chybně určených a přeskočených děl tohoto testu"));
     OpakovatChyby->setVisible(lines.missesToRepeat);
 
-    setTabOrder(BitBtn1, OpakovatChyby);
-    setTabOrder(OpakovatChyby, Memo1);
+    TiskVysledku = new QPushButton(QStringLiteral("Tisknout…"), this);
+    Place(TiskVysledku, "TiskVysledku", 8, 432, 110, 25);
+    PdfVysledku = new QPushButton(QStringLiteral("Uložit jako PDF…"), this);
+    Place(PdfVysledku, "PdfVysledku", 459, 432, 110, 25);
+
+    setTabOrder(BitBtn1, Memo1);
     setTabOrder(Memo1, ListBox1);
+    setTabOrder(ListBox1, TiskVysledku);
+    setTabOrder(TiskVysledku, OpakovatChyby);
+    setTabOrder(OpakovatChyby, PdfVysledku);
 
     new FormKeys(this);
     connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm3::BitBtn1Click));
     connect(OpakovatChyby, &QPushButton::clicked, this, &TForm3::RepeatMisses);
+    connect(TiskVysledku, &QPushButton::clicked, this, Guarded(this, &TForm3::TiskVysledkuClick));
+    connect(PdfVysledku, &QPushButton::clicked, this, Guarded(this, &TForm3::PdfVysledkuClick));
 
     for (const QString& line : lines.wrongAnswers)
         AddWrongAnswer(line);
@@ -88,6 +101,16 @@ void TForm3::SetMissesToRepeat(bool available)
 void TForm3::BitBtn1Click()
 {
     close();
+}
+
+void TForm3::TiskVysledkuClick()
+{
+    PrintWithDialog(this, *ResultsDocument(lines_));
+}
+
+void TForm3::PdfVysledkuClick()
+{
+    SavePdfWithDialog(this, *ResultsDocument(lines_), ResultsPdfName(lines_));
 }
 
 void TForm3::closeEvent(QCloseEvent* event)

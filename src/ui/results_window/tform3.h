@@ -8,13 +8,14 @@
 
 class QGroupBox;
 class QListWidget;
-class QPushButton;
 class QPlainTextEdit;
+class QPushButton;
 class TBitBtn;
 
 // The results window: the wrong answers and the skipped works of the current
 // test. Built on first use, it shows the lines collected so far and then
-// follows the main window's additions; closing only hides it.
+// follows the main window's additions; closing only hides it. The results
+// print from the main window's lines, which outlive the window.
 class TForm3 : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,8 @@ public:
     QListWidget* ListBox1;
     // Starts a practice test of the misses of the test just evaluated.
     QPushButton* OpakovatChyby;
+    QPushButton* TiskVysledku;
+    QPushButton* PdfVysledku;
 
     void AddWrongAnswer(const QString& line);
     void AddSkippedWork(const QString& line);
@@ -34,6 +37,8 @@ public:
     void SetMissesToRepeat(bool available);
 
     void BitBtn1Click();
+    void TiskVysledkuClick();
+    void PdfVysledkuClick();
 
 Q_SIGNALS:
     // The window was closed; the main window repaints its background.
@@ -43,4 +48,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    const ResultsLines& lines_;
 };
