@@ -27,6 +27,8 @@ test_packages=(
     libbenchmark-dev
     desktop-file-utils
     appstream
+    postgresql
+    libqt6sql6-psql
 )
 # libFuzzer comes with clang's runtime libraries.
 fuzz_packages=(
