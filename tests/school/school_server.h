@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The school's server for the school tests: one PostgreSQL cluster for the
+// whole binary with skola.sql applied, two student logins and a teacher's.
+
+#include "history/finished_test.h"
+#include "pg_cluster.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+PgCluster& SchoolServer();
+
+// A fresh QPSQL connection to the cluster as the login.
+QSqlDatabase ConnectAs(const QString& login);
+
+// Empties the server's tables between tests.
+void ClearSchoolServer();
+
+// A valid finished test of 20 works with the given good count.
+verzant::history::FinishedTest SampleTest(const QString& userName, int good, const QDateTime& ended);
