@@ -16,6 +16,7 @@ run_packages=(
     ninja-build
     g++
     qt6-base-dev
+    libqt6sql6-sqlite
     libjpeg-dev
     libfontconfig-dev
     qt6-wayland

@@ -45,8 +45,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs a platform plugin, which no library links: X11 from
-# qt6-qpa-plugins, Wayland from qt6-wayland.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# qt6-qpa-plugins, Wayland from qt6-wayland; the history's SQLite driver is a
+# plugin too.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 # Sending results to a school's server needs Qt's PostgreSQL driver, which
 # only a school with skola.ini uses.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6sql6-psql")

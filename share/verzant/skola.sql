@@ -310,16 +310,16 @@ SELECT a.test_id, t.user_name, t.ended, t.topics, a.number, a.title, a.surname, 
 FROM verzant.answers a JOIN verzant.tests t ON t.id = a.test_id;
 
 -- The students: tests, the last one, the average success and the trend (the
--- average of the last five tests minus that of the tests before them).
+-- average of the later half of her tests minus that of the earlier half).
 CREATE OR REPLACE VIEW verzant.class_students AS
 SELECT user_name,
        count(*) AS tests,
        max(ended) AS last_test,
        round(avg(success), 1) AS average,
-       round(avg(success) FILTER (WHERE recent <= 5) - avg(success) FILTER (WHERE recent > 5), 1) AS trend
+       round(avg(success) FILTER (WHERE half = 2) - avg(success) FILTER (WHERE half = 1), 1) AS trend
 FROM (SELECT user_name, ended, success,
-             row_number() OVER (PARTITION BY user_name ORDER BY ended DESC) AS recent
-      FROM verzant.tests) ranked
+             ntile(2) OVER (PARTITION BY user_name ORDER BY ended) AS half
+      FROM verzant.tests) halves
 GROUP BY user_name;
 
 -- The works with the share of the class's answers that were good, lowest first.

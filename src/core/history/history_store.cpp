@@ -1,0 +1,503 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history/history_store.h"
+
+#include "text/file_error.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+namespace verzant::history {
+
+namespace {
+
+std::atomic<int> connectionCounter{0};
+
+QString PathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
+
+// A null QString binds as NULL; every text column is NOT NULL.
+QString Text(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+QString TimeText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODate); }
+
+QDateTime TimeFrom(const QVariant& value)
+{
+    QDateTime time = QDateTime::fromString(value.toString(), Qt::ISODate);
+    return time.toUTC();
+}
+
+// The causes a user can do something about, in Czech; the driver's own text
+// for the rest.
+QString ReasonOf(const QSqlError& error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xff) {
+    case 3:  // SQLITE_PERM
+    case 23: // SQLITE_AUTH
+        return QStringLiteral("přístup odepřen");
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("soubor právě používá jiná kopie programu");
+    case 8: // SQLITE_READONLY
+        return QStringLiteral("soubor je jen pro čtení");
+    case 10: // SQLITE_IOERR
+        return QStringLiteral("chyba vstupu/výstupu");
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("soubor je poškozený");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("na disku není místo");
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("soubor nelze otevřít");
+    default:
+        return error.text();
+    }
+}
+
+[[noreturn]] void Throw(const std::filesystem::path& path, const QString& action, const QString& reason)
+{
+    throw FileError(path, (QStringLiteral("nelze ") + action + QStringLiteral(": ") + reason + u'.').toStdString());
+}
+
+std::filesystem::path PathOf(const QSqlDatabase& db)
+{
+    return std::filesystem::path(QFile::encodeName(db.databaseName()).toStdString());
+}
+
+void Exec(QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        Throw(PathOf(db), QStringLiteral("zapsat"), ReasonOf(query.lastError()));
+}
+
+// Version 1: the tests and their answers, and the tables of the practice boxes
+// and the server's outbox.
+void CreateVersion1(QSqlDatabase& db)
+{
+    Exec(db, QStringLiteral(R"(CREATE TABLE tests (
+        id TEXT PRIMARY KEY,
+        started TEXT NOT NULL,
+        ended TEXT NOT NULL,
+        user_name TEXT NOT NULL,
+        database_path TEXT NOT NULL,
+        database_records INTEGER NOT NULL,
+        mode TEXT NOT NULL,
+        clock_on INTEGER NOT NULL,
+        topics TEXT NOT NULL,
+        works_in_test INTEGER NOT NULL,
+        good INTEGER NOT NULL,
+        bad INTEGER NOT NULL,
+        skipped INTEGER NOT NULL,
+        percentage TEXT NOT NULL,
+        percent REAL NOT NULL,
+        grade INTEGER NOT NULL,
+        ended_by TEXT NOT NULL))"));
+    Exec(db, QStringLiteral("CREATE INDEX tests_started ON tests(started)"));
+    Exec(db, QStringLiteral(R"(CREATE TABLE answers (
+        test_id TEXT NOT NULL REFERENCES tests(id) ON DELETE CASCADE,
+        number INTEGER NOT NULL,
+        title TEXT NOT NULL,
+        surname TEXT NOT NULL,
+        first_name TEXT NOT NULL,
+        outcome TEXT NOT NULL,
+        correct_authors TEXT NOT NULL))"));
+    Exec(db, QStringLiteral("CREATE INDEX answers_test ON answers(test_id)"));
+    // The missed works are counted from this index alone.
+    Exec(db, QStringLiteral("CREATE INDEX answers_missed ON answers(title) WHERE outcome <> 'good'"));
+    Exec(db, QStringLiteral(R"(CREATE TABLE boxes (
+        user_name TEXT NOT NULL,
+        title TEXT NOT NULL,
+        box INTEGER NOT NULL CHECK (box BETWEEN 1 AND 5),
+        due TEXT NOT NULL,
+        PRIMARY KEY (user_name, title)))"));
+    Exec(db, QStringLiteral(R"(CREATE TABLE outbox (
+        test_id TEXT PRIMARY KEY REFERENCES tests(id) ON DELETE CASCADE,
+        queued_at TEXT NOT NULL,
+        attempts INTEGER NOT NULL DEFAULT 0,
+        last_error TEXT,
+        rejected INTEGER NOT NULL DEFAULT 0))"));
+}
+
+using MigrationStep = void (*)(QSqlDatabase&);
+// kMigrations[N - 1] brings version N-1 to N.
+constexpr MigrationStep kMigrations[] = {CreateVersion1};
+static_assert(std::size(kMigrations) == kSchemaVersion);
+
+constexpr char kSqliteHeader[] = "SQLite format 3"; // and its terminating zero
+
+const char* const kTestColumns = "id, started, ended, user_name, database_path, database_records, mode, clock_on, "
+                                 "topics, works_in_test, good, bad, skipped, percentage, grade, ended_by";
+
+FinishedTest TestFrom(const QSqlQuery& q)
+{
+    FinishedTest test;
+    test.id = q.value(0).toString();
+    test.started = TimeFrom(q.value(1));
+    test.ended = TimeFrom(q.value(2));
+    test.userName = q.value(3).toString();
+    test.databasePath = q.value(4).toString();
+    test.databaseRecords = q.value(5).toInt();
+    test.mode = ModeFromName(q.value(6).toString()).value_or(TestMode::Classic);
+    test.clockOn = q.value(7).toInt() != 0;
+    const QString topics = q.value(8).toString();
+    if (!topics.isEmpty())
+        test.topics = topics.split(u'\n');
+    test.worksInTest = q.value(9).toInt();
+    test.good = q.value(10).toInt();
+    test.bad = q.value(11).toInt();
+    test.skipped = q.value(12).toInt();
+    test.percentage = q.value(13).toString();
+    test.grade = q.value(14).toInt();
+    test.end = EndFromName(q.value(15).toString()).value_or(TestEnd::LastWork);
+    return test;
+}
+
+} // namespace
+
+QString HistoryFileName() { return QStringLiteral("historie.sqlite"); }
+
+double PercentOf(const QString& percentage)
+{
+    QString number = percentage;
+    number.remove(u'%');
+    return number.trimmed().toDouble();
+}
+
+HistoryStore::HistoryStore(std::filesystem::path file, HistoryOptions options)
+    : path_(std::move(file))
+    , options_(options)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path_, error))
+        Throw(path_, QStringLiteral("otevřít"), QStringLiteral("je to složka, ne soubor"));
+    if (path_.has_parent_path())
+        std::filesystem::create_directories(path_.parent_path(), error);
+
+    Open(false);
+    if (!LooksSound()) {
+        Close();
+        SetAside();
+        Open(false);
+    }
+    try {
+        PrepareSchema();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+HistoryStore::~HistoryStore() { Close(); }
+
+void HistoryStore::Open(bool readOnly)
+{
+    connectionName_ = QStringLiteral("verzant-history-%1").arg(connectionCounter.fetch_add(1));
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db_.setDatabaseName(PathText(path_));
+    QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs);
+    if (readOnly)
+        connectOptions += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db_.setConnectOptions(connectOptions);
+    readOnly_ = readOnly;
+    if (!db_.open()) {
+        const QSqlError error = db_.lastError();
+        Close();
+        Throw(path_, QStringLiteral("otevřít"), ReasonOf(error));
+    }
+}
+
+void HistoryStore::Close()
+{
+    if (connectionName_.isEmpty())
+        return;
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+    connectionName_.clear();
+}
+
+bool HistoryStore::LooksSound()
+{
+    {
+        std::ifstream in(path_, std::ios::binary);
+        char header[sizeof kSqliteHeader] = {};
+        in.read(header, sizeof header);
+        // An empty file is a database without tables yet.
+        if (in.gcount() > 0 && (in.gcount() < std::streamsize(sizeof header) ||
+                                std::memcmp(header, kSqliteHeader, sizeof header) != 0))
+            return false;
+    }
+    QSqlQuery check(db_);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
+        if (code == 11 || code == 26)
+            return false;
+        const QSqlError error = check.lastError();
+        Close();
+        Throw(path_, QStringLiteral("otevřít"), ReasonOf(error));
+    }
+    return check.next() && check.value(0).toString() == QLatin1String("ok");
+}
+
+void HistoryStore::SetAside()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const std::string stem = path_.stem().string();
+    const std::filesystem::path aside =
+        path_.parent_path() / (stem + "-poskozena-" + stamp.toStdString() + path_.extension().string());
+    std::error_code error;
+    std::filesystem::rename(path_, aside, error);
+    if (error)
+        throw FileError(path_, "nelze odložit poškozený soubor: " + FileErrorReason(error.value()) + ".");
+    // The journal of the damaged file belongs to it, never to the new one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path journal = path_;
+        journal += suffix;
+        std::filesystem::path journalAside = aside;
+        journalAside += suffix;
+        if (std::filesystem::exists(journal, error))
+            std::filesystem::rename(journal, journalAside, error);
+    }
+    setAside_ = aside;
+}
+
+void HistoryStore::PrepareSchema()
+{
+    QSqlQuery pragmas(db_);
+    pragmas.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A file on a read-only medium stays in its journal mode; writing fails later.
+    pragmas.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    pragmas.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+
+    QSqlQuery version(db_);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+        Throw(path_, QStringLiteral("otevřít"), ReasonOf(version.lastError()));
+    schemaVersion_ = version.value(0).toInt();
+    version.finish();
+    if (schemaVersion_ > kSchemaVersion) {
+        Close();
+        Open(true);
+        QSqlQuery keys(db_);
+        keys.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        return;
+    }
+    if (schemaVersion_ < kSchemaVersion) {
+        Migrate(db_, schemaVersion_, kSchemaVersion);
+        schemaVersion_ = kSchemaVersion;
+    }
+}
+
+void HistoryStore::Migrate(QSqlDatabase& db, int fromVersion, int toVersion)
+{
+    for (int version = fromVersion + 1; version <= toVersion; ++version) {
+        Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            kMigrations[version - 1](db);
+            Exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+            Exec(db, QStringLiteral("COMMIT"));
+        } catch (...) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+}
+
+void HistoryStore::Fail(const QString& action, const QSqlError& error) const
+{
+    Throw(path_, action, ReasonOf(error));
+}
+
+void HistoryStore::AddRecordStep(RecordStep step) { steps_.push_back(std::move(step)); }
+
+void HistoryStore::Record(const FinishedTest& test)
+{
+    const QString write = QStringLiteral("zapsat");
+    if (readOnly_)
+        Throw(path_, write, QStringLiteral("historie je z novější verze programu, je otevřena jen pro čtení"));
+    QSqlQuery begin(db_);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        Fail(write, begin.lastError());
+    try {
+        QSqlQuery insert(db_);
+        insert.prepare(QStringLiteral(
+            "INSERT INTO tests (id, started, ended, user_name, database_path, database_records, mode, clock_on, "
+            "topics, works_in_test, good, bad, skipped, percentage, percent, grade, ended_by) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        insert.addBindValue(Text(test.id));
+        insert.addBindValue(TimeText(test.started));
+        insert.addBindValue(TimeText(test.ended));
+        insert.addBindValue(Text(test.userName));
+        insert.addBindValue(Text(test.databasePath));
+        insert.addBindValue(test.databaseRecords);
+        insert.addBindValue(ModeName(test.mode));
+        insert.addBindValue(test.clockOn ? 1 : 0);
+        insert.addBindValue(Text(test.topics.join(u'\n')));
+        insert.addBindValue(test.worksInTest);
+        insert.addBindValue(test.good);
+        insert.addBindValue(test.bad);
+        insert.addBindValue(test.skipped);
+        insert.addBindValue(Text(test.percentage));
+        insert.addBindValue(PercentOf(test.percentage));
+        insert.addBindValue(test.grade);
+        insert.addBindValue(EndName(test.end));
+        if (!insert.exec())
+            Fail(write, insert.lastError());
+
+        QSqlQuery answer(db_);
+        answer.prepare(QStringLiteral("INSERT INTO answers (test_id, number, title, surname, first_name, outcome, "
+                                      "correct_authors) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (const WorkAnswer& work : test.works) {
+            answer.bindValue(0, Text(test.id));
+            answer.bindValue(1, work.number);
+            answer.bindValue(2, Text(work.title));
+            answer.bindValue(3, Text(work.surname));
+            answer.bindValue(4, Text(work.firstName));
+            answer.bindValue(5, OutcomeName(work.outcome));
+            answer.bindValue(6, Text(work.correctAuthors));
+            if (!answer.exec())
+                Fail(write, answer.lastError());
+        }
+        for (const RecordStep& step : steps_) {
+            try {
+                step(db_, test);
+            } catch (const FileError&) {
+                throw;
+            } catch (const std::exception& error) {
+                Throw(path_, write, QString::fromStdString(error.what()));
+            }
+        }
+        QSqlQuery commit(db_);
+        if (!commit.exec(QStringLiteral("COMMIT")))
+            Fail(write, commit.lastError());
+    } catch (...) {
+        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+std::vector<FinishedTest> HistoryStore::Tests() const
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM tests ORDER BY started DESC, rowid DESC")
+                    .arg(QLatin1String(kTestColumns))))
+        Fail(QStringLiteral("číst"), q.lastError());
+    std::vector<FinishedTest> tests;
+    while (q.next())
+        tests.push_back(TestFrom(q));
+    return tests;
+}
+
+std::optional<FinishedTest> HistoryStore::Test(const QString& id) const
+{
+    QSqlQuery q(db_);
+    q.prepare(QStringLiteral("SELECT %1 FROM tests WHERE id = ?").arg(QLatin1String(kTestColumns)));
+    q.addBindValue(id);
+    if (!q.exec())
+        Fail(QStringLiteral("číst"), q.lastError());
+    if (!q.next())
+        return std::nullopt;
+    FinishedTest test = TestFrom(q);
+
+    QSqlQuery works(db_);
+    works.setForwardOnly(true);
+    works.prepare(QStringLiteral("SELECT number, title, surname, first_name, outcome, correct_authors FROM answers "
+                                 "WHERE test_id = ? ORDER BY rowid"));
+    works.addBindValue(id);
+    if (!works.exec())
+        Fail(QStringLiteral("číst"), works.lastError());
+    while (works.next()) {
+        WorkAnswer work;
+        work.number = works.value(0).toInt();
+        work.title = works.value(1).toString();
+        work.surname = works.value(2).toString();
+        work.firstName = works.value(3).toString();
+        work.outcome = OutcomeFromName(works.value(4).toString()).value_or(WorkOutcome::Wrong);
+        work.correctAuthors = works.value(5).toString();
+        test.works.push_back(std::move(work));
+    }
+    return test;
+}
+
+int HistoryStore::TestCount() const
+{
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM tests")) || !q.next())
+        Fail(QStringLiteral("číst"), q.lastError());
+    return q.value(0).toInt();
+}
+
+std::vector<MissedWork> HistoryStore::MostMissed(int limit) const
+{
+    // Answers are written in the order of the tests, so the highest rowid is
+    // the latest miss.
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT m.title, m.misses, a.surname, a.first_name, a.outcome, a.correct_authors FROM "
+        "(SELECT title, COUNT(*) AS misses, MAX(rowid) AS latest FROM answers WHERE outcome <> 'good' "
+        "GROUP BY title ORDER BY misses DESC, latest DESC LIMIT ?) AS m "
+        "JOIN answers AS a ON a.rowid = m.latest ORDER BY m.misses DESC, m.latest DESC"));
+    q.addBindValue(limit);
+    if (!q.exec())
+        Fail(QStringLiteral("číst"), q.lastError());
+    std::vector<MissedWork> missed;
+    while (q.next()) {
+        MissedWork work;
+        work.title = q.value(0).toString();
+        work.misses = q.value(1).toInt();
+        work.lastSurname = q.value(2).toString();
+        work.lastFirstName = q.value(3).toString();
+        work.lastOutcome = OutcomeFromName(q.value(4).toString()).value_or(WorkOutcome::Wrong);
+        work.correctAuthors = q.value(5).toString();
+        missed.push_back(std::move(work));
+    }
+    return missed;
+}
+
+std::vector<TopicSuccess> HistoryStore::TopicSuccesses() const
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT topics, good, works_in_test FROM tests")))
+        Fail(QStringLiteral("číst"), q.lastError());
+    std::map<QString, TopicSuccess> byTopic;
+    while (q.next()) {
+        const QString topics = q.value(0).toString();
+        if (topics.isEmpty())
+            continue;
+        const int good = q.value(1).toInt();
+        const int works = q.value(2).toInt();
+        for (const QString& topic : topics.split(u'\n')) {
+            TopicSuccess& success = byTopic[topic];
+            success.topic = topic;
+            ++success.tests;
+            success.good += good;
+            success.works += works;
+        }
+    }
+    std::vector<TopicSuccess> result;
+    result.reserve(byTopic.size());
+    for (auto& [name, success] : byTopic)
+        result.push_back(std::move(success));
+    return result;
+}
+
+void HistoryStore::Clear()
+{
+    if (readOnly_)
+        Throw(path_, QStringLiteral("smazat"), QStringLiteral("historie je z novější verze programu, je otevřena jen pro čtení"));
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("DELETE FROM tests")))
+        Fail(QStringLiteral("smazat"), q.lastError());
+}
+
+} // namespace verzant::history

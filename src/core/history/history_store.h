@@ -1,0 +1,145 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The history file: every evaluated test with its works, in SQLite through
+// Qt SQL. The file also holds the practice boxes (`boxes`) and the outbox of
+// the school's server (`outbox`); their owners fill them through record steps
+// (AddRecordStep) and their own queries on database().
+//
+// Tables of schema version 1 (PRAGMA user_version = 1); times are UTC,
+// ISO 8601 ("2026-12-16T14:05:12Z"):
+//   tests(id TEXT PRIMARY KEY, started, ended, user_name, database_path,
+//         database_records, mode, clock_on, topics, works_in_test, good, bad,
+//         skipped, percentage, percent, grade, ended_by)
+//   answers(test_id -> tests.id ON DELETE CASCADE, number, title, surname,
+//           first_name, outcome, correct_authors)
+//   boxes(user_name, title, box 1..5, due yyyy-MM-dd; PRIMARY KEY (user_name, title))
+//   outbox(test_id -> tests.id ON DELETE CASCADE, queued_at, attempts,
+//          last_error, rejected)
+// `topics` holds the ticked topics' names, one a line ("\n" between them);
+// `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h.
+
+#include "history/finished_test.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QSqlError;
+
+namespace verzant::history {
+
+// The schema version this program writes.
+inline constexpr int kSchemaVersion = 1;
+
+// "historie.sqlite"
+QString HistoryFileName();
+
+// A work answered wrong or skipped, with how often and the last such answer.
+struct MissedWork {
+    QString title;
+    int misses = 0;
+    QString lastSurname;
+    QString lastFirstName;
+    WorkOutcome lastOutcome = WorkOutcome::Wrong;
+    QString correctAuthors; // as the last miss showed them
+};
+
+// The success of the tests that had a topic ticked: good answers out of the
+// works asked, over all those tests.
+struct TopicSuccess {
+    QString topic;
+    int tests = 0;
+    int good = 0;
+    int works = 0;
+    double percent() const { return works > 0 ? 100.0 * good / works : 0.0; }
+};
+
+struct HistoryOptions {
+    // How long a write waits for another copy of the program to finish its own.
+    int busyTimeoutMs = 5000;
+};
+
+// One open history file. Widget-free; each instance has its own named
+// database connection, so a worker thread can open its own instance (an
+// instance is used by the thread that made it). Every error is thrown as
+// verzant::FileError naming the file and the reason in Czech.
+class HistoryStore {
+public:
+    // Opens the file, creating it and its folder's missing file when needed,
+    // and brings its schema up to kSchemaVersion. A file that is not an SQLite
+    // database, or fails `PRAGMA quick_check`, is renamed aside (setAsidePath())
+    // and a new one is started. A file of a newer schema is opened read-only
+    // (readOnly()). Throws FileError when the file cannot be opened at all.
+    explicit HistoryStore(std::filesystem::path file, HistoryOptions options = {});
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The file's schema is newer than this program's: nothing can be written.
+    bool readOnly() const { return readOnly_; }
+    // The schema version found in the file after opening.
+    int schemaVersion() const { return schemaVersion_; }
+    // Where a damaged file was moved at the opening, if one was.
+    const std::optional<std::filesystem::path>& setAsidePath() const { return setAside_; }
+
+    // The connection, for the record steps' owners and their queries.
+    QSqlDatabase& database() { return db_; }
+
+    // A step run inside Record's transaction after the test and its answers
+    // are written, in the order added. A step throws (anything) to roll the
+    // whole record back; Record then throws FileError with its message.
+    using RecordStep = std::function<void(QSqlDatabase&, const FinishedTest&)>;
+    void AddRecordStep(RecordStep step);
+
+    // Writes the test, its answers and the steps in one transaction. Throws
+    // FileError (nothing written) when the file cannot be written.
+    void Record(const FinishedTest& test);
+
+    // Every test, newest first, without its works.
+    std::vector<FinishedTest> Tests() const;
+    // One test with its works in their order; nothing for an unknown id.
+    std::optional<FinishedTest> Test(const QString& id) const;
+    int TestCount() const;
+    // The works missed most often, most misses first (the latest miss first
+    // among equals).
+    std::vector<MissedWork> MostMissed(int limit) const;
+    // Every topic ever ticked, by name.
+    std::vector<TopicSuccess> TopicSuccesses() const;
+    // Deletes every test with its answers and outbox entries; the practice
+    // boxes stay.
+    void Clear();
+
+    // Schema steps: step N brings a file of version N-1 to version N. Public
+    // for the tests of later versions' migrations.
+    static void Migrate(QSqlDatabase& db, int fromVersion, int toVersion);
+
+private:
+    void Open(bool readOnly);
+    void Close();
+    // Whether the opened file passes the header and quick check.
+    bool LooksSound();
+    void SetAside();
+    void PrepareSchema();
+    [[noreturn]] void Fail(const QString& action, const QSqlError& error) const;
+
+    std::filesystem::path path_;
+    HistoryOptions options_;
+    QString connectionName_;
+    QSqlDatabase db_;
+    bool readOnly_ = false;
+    int schemaVersion_ = 0;
+    std::optional<std::filesystem::path> setAside_;
+    std::vector<RecordStep> steps_;
+};
+
+// The percentage text as shown ("85.0 %") as a number; 0 for "0 %".
+double PercentOf(const QString& percentage);
+
+} // namespace verzant::history

@@ -1,0 +1,372 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history file: tests recorded and read back, the schema of a new file,
+// damaged and newer files, and the faults that must not lose a result silently.
+#include "history/history_store.h"
+#include "history_fixtures.h"
+#include "temp_folder.h"
+#include "text/file_error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace verzant::history {
+namespace {
+
+QVariant One(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void ExpectSameTest(const FinishedTest& expected, const FinishedTest& actual, bool withWorks)
+{
+    EXPECT_EQ(expected.id, actual.id);
+    EXPECT_EQ(expected.started, actual.started);
+    EXPECT_EQ(expected.ended, actual.ended);
+    EXPECT_EQ(expected.userName, actual.userName);
+    EXPECT_EQ(expected.databasePath, actual.databasePath);
+    EXPECT_EQ(expected.databaseRecords, actual.databaseRecords);
+    EXPECT_EQ(expected.mode, actual.mode);
+    EXPECT_EQ(expected.clockOn, actual.clockOn);
+    EXPECT_EQ(expected.topics, actual.topics);
+    EXPECT_EQ(expected.worksInTest, actual.worksInTest);
+    EXPECT_EQ(expected.good, actual.good);
+    EXPECT_EQ(expected.bad, actual.bad);
+    EXPECT_EQ(expected.skipped, actual.skipped);
+    EXPECT_EQ(expected.percentage, actual.percentage);
+    EXPECT_EQ(expected.grade, actual.grade);
+    EXPECT_EQ(expected.end, actual.end);
+    if (!withWorks)
+        return;
+    ASSERT_EQ(expected.works.size(), actual.works.size());
+    for (std::size_t i = 0; i < expected.works.size(); ++i) {
+        const WorkAnswer& e = expected.works[i];
+        const WorkAnswer& a = actual.works[i];
+        EXPECT_EQ(e.number, a.number);
+        EXPECT_EQ(e.title, a.title);
+        EXPECT_EQ(e.surname, a.surname);
+        EXPECT_EQ(e.firstName, a.firstName);
+        EXPECT_EQ(e.outcome, a.outcome);
+        EXPECT_EQ(e.correctAuthors, a.correctAuthors);
+    }
+}
+
+// Every outcome, every end, all modes, a test the database change cut short,
+// and text that would break SQL pasted into it.
+std::vector<FinishedTest> TestsOfEveryKind()
+{
+    std::vector<FinishedTest> tests;
+    FinishedTest classic = SampleTest(0, TestMode::Classic, TestEnd::LastWork);
+    classic.works = {
+        {1, QStringLiteral("R.U.R."), QStringLiteral("Čapek"), QStringLiteral("Karel"), WorkOutcome::Good,
+         QStringLiteral("Čapek Karel")},
+        {2, QStringLiteral("Máj"), QStringLiteral("Mácha"), QStringLiteral("Jan"), WorkOutcome::FirstNameWrong,
+         QStringLiteral("Mácha Karel Hynek/")},
+        {2, QStringLiteral("Babička"), QString(), QString(), WorkOutcome::Skipped,
+         QStringLiteral("Němcová Božena")},
+        {3, QStringLiteral("x'); DROP TABLE tests; --"), QStringLiteral("a;b\"c"), QStringLiteral("\n"),
+         WorkOutcome::Wrong, QStringLiteral("Nikdo")},
+    };
+    tests.push_back(classic);
+    FinishedTest real = SampleTest(1, TestMode::Real, TestEnd::Clock);
+    real.clockOn = true;
+    real.works = {{1, QStringLiteral("Ilias"), QString(), QString(), WorkOutcome::NotAnswered, QStringLiteral("Homér")}};
+    tests.push_back(real);
+    tests.push_back(SampleTest(2, TestMode::Practice, TestEnd::EndButton));
+    tests.push_back(SampleTest(3, TestMode::Classic, TestEnd::ProgramClosed));
+    FinishedTest changed = SampleTest(4, TestMode::Real, TestEnd::DatabaseChanged);
+    changed.worksInTest = 7;
+    changed.percentage = QStringLiteral("0 %");
+    changed.topics = {};
+    tests.push_back(changed);
+    return tests;
+}
+
+TEST(HistoryStore, ReadsBackEveryRecordedTestFieldByField)
+{
+    TempFolder folder;
+    const std::vector<FinishedTest> tests = TestsOfEveryKind();
+    {
+        HistoryStore store(folder / "historie.sqlite");
+        for (const FinishedTest& test : tests)
+            store.Record(test);
+    }
+    HistoryStore store(folder / "historie.sqlite");
+    const std::vector<FinishedTest> listed = store.Tests();
+    ASSERT_EQ(listed.size(), tests.size());
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        // Newest first.
+        ExpectSameTest(tests[tests.size() - 1 - i], listed[i], false);
+        EXPECT_TRUE(listed[i].works.empty());
+        const std::optional<FinishedTest> full = store.Test(tests[i].id);
+        ASSERT_TRUE(full);
+        ExpectSameTest(tests[i], *full, true);
+    }
+    EXPECT_FALSE(store.Test(QStringLiteral("no-such-id")));
+    EXPECT_EQ(store.TestCount(), 5);
+}
+
+TEST(HistoryStore, NewFileGetsTheWholeSchemaAndItsSettings)
+{
+    TempFolder folder;
+    folder.Write("historie.sqlite", "");
+    HistoryStore store(folder / "historie.sqlite");
+    QSqlDatabase& db = store.database();
+    EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    const QStringList tables = db.tables();
+    for (const char* table : {"tests", "answers", "boxes", "outbox"})
+        EXPECT_TRUE(tables.contains(QLatin1String(table))) << table;
+    EXPECT_EQ(db.record(QStringLiteral("boxes")).count(), 4);
+    EXPECT_EQ(db.record(QStringLiteral("outbox")).count(), 5);
+
+    // Deleting a test takes its answers and its outbox entry with it.
+    FinishedTest test = TestsOfEveryKind().front();
+    store.Record(test);
+    QSqlQuery queue(db);
+    ASSERT_TRUE(queue.exec(QStringLiteral("INSERT INTO outbox (test_id, queued_at) VALUES ('%1', 'now')").arg(test.id)));
+    // A box may hold only 1 to 5.
+    EXPECT_FALSE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO boxes VALUES ('u', 't', 6, '2026-01-01')")));
+    store.Clear();
+    EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 0);
+    EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
+    EXPECT_EQ(store.TestCount(), 0);
+}
+
+TEST(HistoryStore, RecordStepsRunInsideTheOneTransaction)
+{
+    TempFolder folder;
+    HistoryStore store(folder / "historie.sqlite");
+    bool failing = false;
+    store.AddRecordStep([](QSqlDatabase& db, const FinishedTest& test) {
+        QSqlQuery box(db);
+        box.prepare(QStringLiteral("INSERT INTO boxes VALUES (?, ?, 1, '2026-12-17')"));
+        box.addBindValue(test.userName);
+        box.addBindValue(test.id);
+        if (!box.exec())
+            throw std::runtime_error("box");
+    });
+    store.AddRecordStep([&failing](QSqlDatabase&, const FinishedTest&) {
+        if (failing)
+            throw std::runtime_error("server fronta nepřijala test");
+    });
+    store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork));
+    failing = true;
+    try {
+        store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork));
+        FAIL() << "a failing step must fail the record";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("server fronta nepřijala test"), std::string::npos);
+    }
+    EXPECT_EQ(store.TestCount(), 1);
+    EXPECT_EQ(One(store.database(), QStringLiteral("SELECT COUNT(*) FROM boxes")).toInt(), 1);
+    EXPECT_EQ(One(store.database(), QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 0);
+}
+
+TEST(HistoryStore, CountsMissedWorksAndTopicSuccess)
+{
+    TempFolder folder;
+    HistoryStore store(folder / "historie.sqlite");
+    const auto work = [](int number, const char* title, const char* surname, WorkOutcome outcome) {
+        return WorkAnswer{number, QString::fromUtf8(title), QString::fromUtf8(surname), QString(), outcome,
+                          QStringLiteral("Správný Autor")};
+    };
+    FinishedTest first = SampleTest(0, TestMode::Classic, TestEnd::LastWork);
+    first.topics = {QStringLiteral("Romantismus"), QStringLiteral("Realismus")};
+    first.good = 10;
+    first.worksInTest = 20;
+    first.works = {work(1, "Máj", "Erben", WorkOutcome::Wrong), work(2, "Kytice", "", WorkOutcome::Skipped),
+                   work(3, "R.U.R.", "Čapek", WorkOutcome::Good)};
+    FinishedTest second = SampleTest(1, TestMode::Real, TestEnd::LastWork);
+    second.topics = {QStringLiteral("Romantismus")};
+    second.good = 20;
+    second.worksInTest = 20;
+    second.works = {work(1, "Máj", "Neruda", WorkOutcome::FirstNameWrong), work(2, "Kytice", "Erben", WorkOutcome::Good),
+                    work(3, "R.U.R.", "", WorkOutcome::NotAnswered)};
+    store.Record(first);
+    store.Record(second);
+
+    const std::vector<MissedWork> missed = store.MostMissed(10);
+    ASSERT_EQ(missed.size(), 3u);
+    EXPECT_EQ(missed[0].title, QStringLiteral("Máj"));
+    EXPECT_EQ(missed[0].misses, 2);
+    EXPECT_EQ(missed[0].lastSurname, QStringLiteral("Neruda"));
+    EXPECT_EQ(missed[0].lastOutcome, WorkOutcome::FirstNameWrong);
+    EXPECT_EQ(missed[0].correctAuthors, QStringLiteral("Správný Autor"));
+    EXPECT_EQ(missed[1].title, QStringLiteral("R.U.R.")); // the later of two single misses
+    EXPECT_EQ(missed[2].title, QStringLiteral("Kytice"));
+    EXPECT_EQ(store.MostMissed(1).size(), 1u);
+
+    const std::vector<TopicSuccess> topics = store.TopicSuccesses();
+    ASSERT_EQ(topics.size(), 2u);
+    EXPECT_EQ(topics[0].topic, QStringLiteral("Realismus"));
+    EXPECT_DOUBLE_EQ(topics[0].percent(), 50.0);
+    EXPECT_EQ(topics[1].topic, QStringLiteral("Romantismus"));
+    EXPECT_EQ(topics[1].tests, 2);
+    EXPECT_DOUBLE_EQ(topics[1].percent(), 75.0);
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string (*bytes)(const TempFolder&);
+};
+
+std::string NotADatabase(const TempFolder&) { return "[Okruhy]\r\n1=0\r\n"; }
+
+// A real history whose pages past the first are overwritten.
+std::string CorruptDatabase(const TempFolder& folder)
+{
+    const auto path = folder / "zdroj.sqlite";
+    {
+        HistoryStore store(path);
+        for (int i = 0; i < 40; ++i)
+            store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    std::string bytes = TempFolder::ReadFile(path);
+    for (std::size_t i = 4096; i < bytes.size(); i += 7)
+        bytes[i] = static_cast<char>(i * 31);
+    return bytes;
+}
+
+class DamagedHistoryTest : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedHistoryTest, IsSetAsideUnderADatedNameAndANewOneStarted)
+{
+    TempFolder folder;
+    const std::string bytes = GetParam().bytes(folder);
+    const auto path = folder.Write("historie.sqlite", bytes);
+    HistoryStore store(path);
+    ASSERT_TRUE(store.setAsidePath());
+    const auto aside = *store.setAsidePath();
+    EXPECT_EQ(TempFolder::ReadFile(aside), bytes);
+    const std::string date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    EXPECT_NE(aside.filename().string().find(date), std::string::npos) << aside;
+    EXPECT_EQ(aside.parent_path(), path.parent_path());
+    EXPECT_EQ(store.TestCount(), 0);
+    store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork));
+    EXPECT_EQ(store.TestCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedHistoryTest,
+                         ::testing::Values(DamagedCase{"NotSqlite", NotADatabase},
+                                           DamagedCase{"Corrupt", CorruptDatabase}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HistoryStore, NewerSchemaIsOpenedReadOnly)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    {
+        HistoryStore store(path);
+        store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork));
+        ASSERT_TRUE(QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    HistoryStore store(path);
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_EQ(store.schemaVersion(), 2);
+    EXPECT_EQ(store.Tests().size(), 1u);
+    EXPECT_THROW(store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork)), FileError);
+    EXPECT_THROW(store.Clear(), FileError);
+    EXPECT_EQ(store.TestCount(), 1);
+}
+
+// Runs `check` where the history cannot be written: as root in a child
+// process of the user "nobody", else with the write bits taken away.
+bool PassesWithoutWriteAccess(const std::filesystem::path& folder, const std::function<bool()>& check)
+{
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                          std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+    std::filesystem::permissions(folder, readOnly);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+    bool passed = false;
+    if (::getuid() != 0) {
+        passed = check();
+    } else {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            ::_exit(check() ? 0 : 1);
+        }
+        int status = -1;
+        passed = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    return passed;
+}
+
+// Whether the action throws a FileError naming the file and the reason.
+template <typename Action>
+::testing::AssertionResult FailsWith(const std::filesystem::path& path, const std::string& reason, Action action)
+{
+    try {
+        action();
+    } catch (const FileError& error) {
+        const std::string message = error.what();
+        if (message.find(path.string()) != std::string::npos && message.find(reason) != std::string::npos)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "message: " << message;
+    }
+    return ::testing::AssertionFailure() << "no FileError";
+}
+
+TEST(HistoryFaults, ReadOnlyFileCanBeReadButNotWritten)
+{
+    TempFolder folder;
+    const auto root = folder / "ro";
+    std::filesystem::create_directories(root);
+    const auto path = root / "historie.sqlite";
+    {
+        HistoryStore store(path);
+        store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork));
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    EXPECT_TRUE(PassesWithoutWriteAccess(root, [&path] {
+        try {
+            HistoryStore store(path);
+            if (store.Tests().size() != 1)
+                return false;
+            return bool(FailsWith(path, "jen pro čtení", [&] { store.Record(SampleTest(1, TestMode::Real, TestEnd::Clock)); }));
+        } catch (const std::exception&) {
+            return false;
+        }
+    }));
+}
+
+TEST(HistoryFaults, EachFaultNamesTheFileAndTheReason)
+{
+    TempFolder folder;
+    // A folder in the file's place.
+    std::filesystem::create_directories(folder / "slozka.sqlite");
+    EXPECT_TRUE(FailsWith(folder / "slozka.sqlite", "je to složka", [&] { HistoryStore store(folder / "slozka.sqlite"); }));
+
+    // Locked by another copy for longer than the timeout; the next record goes through.
+    const auto path = folder / "historie.sqlite";
+    HistoryStore store(path, HistoryOptions{50});
+    HistoryStore other(path);
+    ASSERT_TRUE(QSqlQuery(other.database()).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    EXPECT_TRUE(FailsWith(path, "jiná kopie programu", [&] { store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork)); }));
+    ASSERT_TRUE(QSqlQuery(other.database()).exec(QStringLiteral("ROLLBACK")));
+    store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork));
+
+    // The disk full: the file may not grow by a page.
+    const int pages = One(store.database(), QStringLiteral("PRAGMA page_count")).toInt();
+    One(store.database(), QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    EXPECT_TRUE(FailsWith(path, "není místo", [&] { store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork, 200)); }));
+    EXPECT_EQ(store.TestCount(), 1);
+}
+
+} // namespace
+} // namespace verzant::history
