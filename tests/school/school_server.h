@@ -11,6 +11,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <ostream>
+
+// Readable strings in the failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 PgCluster& SchoolServer();
 
 // A fresh QPSQL connection to the cluster as the login.

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "outbox.h"
 
+#include "history/history_store.h"
+
 #include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,6 +12,11 @@
 #include <stdexcept>
 
 namespace verzant::school {
+
+void QueueEveryRecordedTest(history::HistoryStore& store)
+{
+    store.AddRecordStep([](QSqlDatabase& db, const history::FinishedTest& test) { QueueForSchool(db, test.id); });
+}
 
 void QueueForSchool(QSqlDatabase& history, const QString& testId)
 {

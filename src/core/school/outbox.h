@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace verzant::history {
+class HistoryStore;
+}
+
 namespace verzant::school {
 
 // What the history window shows about sending.
@@ -19,6 +23,9 @@ struct OutboxState {
     QString lastError; // the newest error of a waiting or refused entry (Czech)
     bool operator==(const OutboxState&) const = default;
 };
+
+// From now on every test the store records is queued in the same transaction.
+void QueueEveryRecordedTest(history::HistoryStore& store);
 
 // Queues the test. Throws std::runtime_error with the database's text.
 void QueueForSchool(QSqlDatabase& history, const QString& testId);

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "school_sender.h"
 
+#include "history/history_store.h"
 #include "school/school_payload.h"
+#include "text/file_error.h"
 
 #include <QMetaObject>
 #include <QSqlError>
@@ -22,14 +24,23 @@ QString UniqueName(const char* what)
     return QStringLiteral("verzant-%1-%2").arg(QLatin1String(what)).arg(++made);
 }
 
-// The first line of libpq's text, which carries the reason.
-QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0).trimmed(); }
+// The first line of libpq's text, which carries the reason, without its
+// severity ("ERROR:  ", "FATAL:  ").
+QString FirstLine(const QString& text)
+{
+    QString line = text.section(u'\n', 0, 0).trimmed();
+    for (const QString& severity : {QStringLiteral("ERROR:"), QStringLiteral("FATAL:")}) {
+        if (line.startsWith(severity))
+            line = line.mid(severity.size()).trimmed();
+    }
+    return line;
+}
 
 } // namespace
 
-SchoolSender::SchoolSender(QString historyPath, QString connectOptions, TestReader reader)
-    : historyPath_(std::move(historyPath)), connectOptions_(std::move(connectOptions)), reader_(std::move(reader)),
-      historyName_(UniqueName("outbox")), serverName_(UniqueName("school"))
+SchoolSender::SchoolSender(std::filesystem::path historyFile, QString connectOptions)
+    : historyFile_(std::move(historyFile)), connectOptions_(std::move(connectOptions)),
+      serverName_(UniqueName("school"))
 {
     qRegisterMetaType<OutboxState>();
 }
@@ -37,27 +48,11 @@ SchoolSender::SchoolSender(QString historyPath, QString connectOptions, TestRead
 SchoolSender::~SchoolSender()
 {
     // The connections belong to the thread that made them: the sender's.
-    for (const QString& name : {historyName_, serverName_}) {
-        if (QSqlDatabase::contains(name)) {
-            QSqlDatabase::database(name, false).close();
-            QSqlDatabase::removeDatabase(name);
-        }
+    history_.reset();
+    if (QSqlDatabase::contains(serverName_)) {
+        QSqlDatabase::database(serverName_, false).close();
+        QSqlDatabase::removeDatabase(serverName_);
     }
-}
-
-bool SchoolSender::OpenHistory()
-{
-    if (QSqlDatabase::contains(historyName_) && QSqlDatabase::database(historyName_, false).isOpen())
-        return true;
-    QSqlDatabase db = QSqlDatabase::contains(historyName_)
-                          ? QSqlDatabase::database(historyName_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), historyName_);
-    db.setDatabaseName(historyPath_);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
-        return false;
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-    return true;
 }
 
 bool SchoolSender::OpenServer(QString& error)
@@ -112,8 +107,13 @@ bool SchoolSender::IsRejection(const QString& sqlState)
 
 SendResult SchoolSender::SendOne(const QString& testId, QString& error)
 {
-    QSqlDatabase history = QSqlDatabase::database(historyName_, false);
-    const std::optional<history::FinishedTest> test = reader_(history, testId);
+    std::optional<history::FinishedTest> test;
+    try {
+        test = history_->Test(testId);
+    } catch (const FileError& failure) {
+        error = QString::fromStdString(failure.what());
+        return SendResult::Failed;
+    }
     if (!test) {
         error = QStringLiteral("Test %1 se v historii nepodařilo přečíst.").arg(testId);
         return SendResult::Rejected;
@@ -144,13 +144,16 @@ SendResult SchoolSender::SendOne(const QString& testId, QString& error)
 OutboxState SchoolSender::SendWaiting()
 {
     OutboxState state;
-    if (!OpenHistory()) {
-        state.lastError = QStringLiteral("Historii nelze otevřít: %1")
-                              .arg(QSqlDatabase::database(historyName_, false).lastError().text());
-        Q_EMIT StateChanged(state);
-        return state;
+    if (!history_) {
+        try {
+            history_ = std::make_unique<history::HistoryStore>(historyFile_);
+        } catch (const FileError& failure) {
+            state.lastError = QString::fromStdString(failure.what());
+            Q_EMIT StateChanged(state);
+            return state;
+        }
     }
-    QSqlDatabase history = QSqlDatabase::database(historyName_, false);
+    QSqlDatabase& history = history_->database();
     const QStringList waiting = WaitingTests(history);
     QString error;
     if (!waiting.isEmpty() && !OpenServer(error)) {
@@ -175,8 +178,8 @@ OutboxState SchoolSender::SendWaiting()
     return state;
 }
 
-SchoolLink::SchoolLink(const QString& historyPath, const QString& connectOptions, TestReader reader)
-    : thread_(new QThread), sender_(new SchoolSender(historyPath, connectOptions, std::move(reader)))
+SchoolLink::SchoolLink(const std::filesystem::path& historyFile, const QString& connectOptions)
+    : thread_(new QThread), sender_(new SchoolSender(historyFile, connectOptions))
 {
     thread_->setObjectName(QStringLiteral("VerzantSchoolSender"));
     sender_->moveToThread(thread_);
@@ -199,7 +202,7 @@ SchoolLink::~SchoolLink()
 
 void SchoolLink::SendSoon()
 {
-    QMetaObject::invokeMethod(sender_, &SchoolSender::SendWaiting, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sender_, &SchoolSender::SendWaitingNow, Qt::QueuedConnection);
 }
 
 } // namespace verzant::school

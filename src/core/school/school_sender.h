@@ -14,15 +14,16 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <functional>
-#include <optional>
+#include <filesystem>
+#include <memory>
 
 class QThread;
 
-namespace verzant::school {
+namespace verzant::history {
+class HistoryStore;
+}
 
-// Reads one recorded test back from the history.
-using TestReader = std::function<std::optional<history::FinishedTest>(QSqlDatabase& history, const QString& id)>;
+namespace verzant::school {
 
 // How sending one test went.
 enum class SendResult { Sent, Failed, Rejected };
@@ -30,7 +31,7 @@ enum class SendResult { Sent, Failed, Rejected };
 class SchoolSender : public QObject {
     Q_OBJECT
 public:
-    SchoolSender(QString historyPath, QString connectOptions, TestReader reader);
+    SchoolSender(std::filesystem::path historyFile, QString connectOptions);
     ~SchoolSender() override;
 
     // Sends every waiting entry, oldest first, and stops at the first error
@@ -38,6 +39,8 @@ public:
     // the rest would fail the same way. Returns the outbox afterwards and
     // emits StateChanged.
     OutboxState SendWaiting();
+    // The same for a queued call.
+    void SendWaitingNow() { SendWaiting(); }
 
     // Czech text for a failed connection or call, and whether the server
     // refused the payload itself (SQLSTATE class 22 or 23).
@@ -48,14 +51,13 @@ Q_SIGNALS:
     void StateChanged(const verzant::school::OutboxState& state);
 
 private:
-    bool OpenHistory();
     bool OpenServer(QString& error);
     SendResult SendOne(const QString& testId, QString& error);
 
-    QString historyPath_;
+    std::filesystem::path historyFile_;
     QString connectOptions_;
-    TestReader reader_;
-    QString historyName_;
+    // Opened on the sender's thread at the first send.
+    std::unique_ptr<history::HistoryStore> history_;
     QString serverName_;
 };
 
@@ -63,7 +65,7 @@ private:
 class SchoolLink : public QObject {
     Q_OBJECT
 public:
-    SchoolLink(const QString& historyPath, const QString& connectOptions, TestReader reader);
+    SchoolLink(const std::filesystem::path& historyFile, const QString& connectOptions);
     ~SchoolLink() override;
 
     // Asks the thread to send what waits; returns at once.
