@@ -49,6 +49,7 @@ SchoolSender::~SchoolSender()
 {
     // The connections belong to the thread that made them: the sender's.
     history_.reset();
+    call_.reset();
     if (QSqlDatabase::contains(serverName_)) {
         QSqlDatabase::database(serverName_, false).close();
         QSqlDatabase::removeDatabase(serverName_);
@@ -118,26 +119,19 @@ SendResult SchoolSender::SendOne(const QString& testId, QString& error)
         error = QStringLiteral("Test %1 se v historii nepodařilo přečíst.").arg(testId);
         return SendResult::Rejected;
     }
-    QSqlDatabase server = QSqlDatabase::database(serverName_, false);
-    // Explicitly in a transaction: the entry may leave only after the commit.
-    if (!server.transaction()) {
-        error = ErrorText(server.lastError().nativeErrorCode(), server.lastError().databaseText(), false);
-        return SendResult::Failed;
+    // One statement in autocommit: its result arrives only after the
+    // server's commit, so the entry may leave when it is there.
+    if (!call_) {
+        call_ = std::make_unique<QSqlQuery>(QSqlDatabase::database(serverName_, false));
+        call_->prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
     }
-    QSqlQuery query(server);
-    query.prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
-    query.addBindValue(QString::fromUtf8(SchoolPayload(*test)));
-    if (!query.exec()) {
-        const QSqlError failure = query.lastError();
-        server.rollback();
+    call_->addBindValue(QString::fromUtf8(SchoolPayload(*test)));
+    if (!call_->exec()) {
+        const QSqlError failure = call_->lastError();
         error = ErrorText(failure.nativeErrorCode(), failure.databaseText(), false);
         return IsRejection(failure.nativeErrorCode()) ? SendResult::Rejected : SendResult::Failed;
     }
-    query.finish();
-    if (!server.commit()) {
-        error = ErrorText(server.lastError().nativeErrorCode(), server.lastError().databaseText(), false);
-        return SendResult::Failed;
-    }
+    call_->finish();
     return SendResult::Sent;
 }
 
@@ -168,6 +162,7 @@ OutboxState SchoolSender::SendWaiting()
             NoteSendFailure(history, testId, error, result == SendResult::Rejected);
             if (result == SendResult::Failed) {
                 // Reconnect on the next try: the connection may be gone.
+                call_.reset();
                 QSqlDatabase::database(serverName_, false).close();
                 break;
             }

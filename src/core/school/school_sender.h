@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <filesystem>
@@ -59,6 +60,7 @@ private:
     // Opened on the sender's thread at the first send.
     std::unique_ptr<history::HistoryStore> history_;
     QString serverName_;
+    std::unique_ptr<QSqlQuery> call_; // prepared once a connection
 };
 
 // The sender on a thread of its own.
