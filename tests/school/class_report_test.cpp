@@ -20,24 +20,7 @@ protected:
     void SetUp() override
     {
         ClearSchoolServer();
-        QSqlDatabase student = ConnectAs(QStringLiteral("zak2"));
-        ASSERT_TRUE(student.open());
-        const QDateTime day1(QDate(2026, 11, 2), QTime(9, 0), Qt::UTC);
-        const auto send = [&](const QString& user, int good, int day, const QStringList& topics = {}) {
-            auto test = SampleTest(user, good, day1.addDays(day));
-            if (!topics.isEmpty())
-                test.topics = topics;
-            QSqlQuery query(student);
-            query.prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
-            query.addBindValue(QString::fromUtf8(SchoolPayload(test)));
-            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
-        };
-        send(QStringLiteral("novakova"), 10, 0);
-        send(QStringLiteral("novakova"), 14, 1);
-        send(QStringLiteral("novakova"), 18, 2);
-        send(QStringLiteral("dvorak"), 20, 1);
-        send(QStringLiteral("svoboda"), 8, 0, {QStringLiteral("Romantismus")});
-        send(QStringLiteral("svoboda"), 6, 2, {QStringLiteral("Romantismus")});
+        SeedSmallClass();
         teacher = ConnectAs(QStringLiteral("ucitel"));
         ASSERT_TRUE(teacher.open());
     }

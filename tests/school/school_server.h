@@ -26,3 +26,8 @@ void ClearSchoolServer();
 
 // A valid finished test of 20 works with the given good count.
 verzant::history::FinishedTest SampleTest(const QString& userName, int good, const QDateTime& ended);
+
+// Three students' tests sent through zapis_test: novakova 10, 14 and 18 good
+// on 2, 3 and 4 November 2026; dvorak 20 on the 3rd; svoboda 8 and 6 on the
+// 2nd and 4th, in the topic "Romantismus" alone.
+void SeedSmallClass();

@@ -4,9 +4,12 @@
 
 #include "engine/grading.h"
 #include "pinned_folders.h"
+#include "school/school_payload.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -61,10 +64,35 @@ verzant::history::FinishedTest SampleTest(const QString& userName, int good, con
     return test;
 }
 
+void SeedSmallClass()
+{
+    QSqlDatabase student = ConnectAs(QStringLiteral("zak2"));
+    ASSERT_TRUE(student.open());
+    const QDateTime day1(QDate(2026, 11, 2), QTime(9, 0), Qt::UTC);
+    const auto send = [&](const QString& user, int good, int day, const QStringList& topics = {}) {
+        auto test = SampleTest(user, good, day1.addDays(day));
+        if (!topics.isEmpty())
+            test.topics = topics;
+        QSqlQuery query(student);
+        query.prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
+        query.addBindValue(QString::fromUtf8(verzant::school::SchoolPayload(test)));
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    };
+    send(QStringLiteral("novakova"), 10, 0);
+    send(QStringLiteral("novakova"), 14, 1);
+    send(QStringLiteral("novakova"), 18, 2);
+    send(QStringLiteral("dvorak"), 20, 1);
+    send(QStringLiteral("svoboda"), 8, 0, {QStringLiteral("Romantismus")});
+    send(QStringLiteral("svoboda"), 6, 2, {QStringLiteral("Romantismus")});
+}
+
 int main(int argc, char** argv)
 {
     PinUserFolders();
-    QCoreApplication app(argc, argv);
+    // The class window is built offscreen.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     // Discovery lists the tests only: no server for that.
     const bool listing = testing::GTEST_FLAG(list_tests);

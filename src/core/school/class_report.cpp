@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "class_report.h"
 
+#include "school/school_sender.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -42,6 +44,19 @@ QDateTime TimeOf(const QVariant& value)
 }
 
 } // namespace
+
+QSqlDatabase ConnectToSchool(const QString& connectOptions, const QString& connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db.isValid())
+        throw ClassReportError("Chybí ovladač PostgreSQL pro Qt (balíček libqt6sql6-psql).");
+    db.setConnectOptions(connectOptions);
+    if (!db.open())
+        throw ClassReportError(
+            SchoolSender::ErrorText({}, db.lastError().databaseText() + db.lastError().driverText(), true)
+                .toStdString());
+    return db;
+}
 
 std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilter& filter)
 {

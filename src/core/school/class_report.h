@@ -24,6 +24,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Opens a connection to the school's server with the libpq keywords (the
+// teacher's login comes from the service or the user's own libpq files).
+QSqlDatabase ConnectToSchool(const QString& connectOptions, const QString& connectionName);
+
 // Empty fields filter nothing. Dates are whole days in local time, both included.
 struct ClassFilter {
     QDate from;
