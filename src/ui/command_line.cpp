@@ -59,11 +59,16 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     const QCommandLineOption check(QStringLiteral("check"),
                                    QStringLiteral("Zkontroluje databázi děl SOUBOR (bez něj tu, kterou by program "
                                                   "použil), vypíše nalezené chyby a varování a skončí."));
+    const QCommandLineOption exportHistory(
+        QStringLiteral("export-historie"),
+        QStringLiteral("Uloží historii testů do složky SLOZKA jako dva soubory CSV (testy a odpovědi) a skončí."),
+        QStringLiteral("SLOZKA"));
     QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"));
     quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(check);
+    parser.addOption(exportHistory);
     parser.addOption(quitAfterShow);
     parser.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Databáze děl pro --check."),
                                  QStringLiteral("[SOUBOR]"));
@@ -85,6 +90,8 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
         }
         return {.check = true, .checkFile = files.value(0)};
     }
+    if (parsed && parser.isSet(exportHistory))
+        return {.exportFolder = parser.value(exportHistory)};
     if (!parsed && unknownOptions == UnknownOptions::Report) {
         Print(stderr, parser.errorText() + QStringLiteral("\nNápovědu vypíše „%1 --help“.\n")
                                                .arg(QCoreApplication::applicationName()));

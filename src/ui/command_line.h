@@ -15,6 +15,9 @@ struct CommandLineRequest {
     // empty file means the database the program would use.
     bool check = false;
     QString checkFile = {};
+    // "--export-historie SLOZKA": write the history as CSV files into the
+    // folder, without a window.
+    std::optional<QString> exportFolder = {};
     // End the process at the main window's first frame (--quit-after-show, not
     // in the help): for the start-up benchmark in bench/compare.sh.
     bool quitAfterShow = false;

@@ -4,6 +4,8 @@
 
 #include "command_line.h"
 #include "database_check_command.h"
+#include "history/history_csv.h"
+#include "history_window/history_service.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
 #include "platform/end_signals.h"
@@ -11,6 +13,7 @@
 #include "platform/first_frame.h"
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
+#include "text/file_error.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,6 +38,30 @@ int RunCheckCommand(const QString& file)
     return RunDatabaseCheck(*database, out, err);
 }
 
+// `verzant --export-historie FOLDER`: the history as CSV files, no display needed.
+int RunExportCommand(const QString& folder)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto history = file_places::HistoryPath();
+    if (!std::filesystem::exists(history)) {
+        err << QStringLiteral("Historie \"%1\" neexistuje.\n").arg(QFile::decodeName(history.c_str()));
+        return 2;
+    }
+    try {
+        verzant::history::HistoryStore store(history);
+        const auto files = verzant::history::ExportHistoryCsv(
+            store, std::filesystem::path(QFile::encodeName(folder).toStdString()));
+        out << QFile::decodeName(files.tests.c_str()) << '\n' << QFile::decodeName(files.answers.c_str()) << '\n';
+        if (const auto& aside = store.setAsidePath())
+            err << QStringLiteral("Poškozená historie byla přejmenována na \"%1\".\n").arg(QFile::decodeName(aside->c_str()));
+        return 0;
+    } catch (const verzant::FileError& error) {
+        err << QString::fromStdString(error.what()) << '\n';
+        return 1;
+    }
+}
+
 } // namespace
 
 void EndOnSignalsAndLogout(QGuiApplication& app)
@@ -56,6 +83,8 @@ int RunProgram(int argc, char** argv)
             return *request.exitCode;
         if (request.check)
             return RunCheckCommand(request.checkFile);
+        if (request.exportFolder)
+            return RunExportCommand(*request.exportFolder);
         prefetch.emplace(file_places::FindDatabase());
     }
     VerzantApplication app(argc, argv);
@@ -68,6 +97,7 @@ int RunProgram(int argc, char** argv)
 
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
+    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;

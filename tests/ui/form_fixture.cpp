@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
 
+#include "history_window/history_service.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "results_window/tform3.h"
@@ -67,6 +68,7 @@ void FormFixture::SetUp()
 void FormFixture::TearDown()
 {
     form.reset();
+    HistoryService::Instance().Reset();
     SetMessageHandler({});
     SetShellOpenHandler({});
     SetBeepHandler({});
@@ -86,6 +88,7 @@ void FormFixture::WriteFile(const char* name, const std::string& utf8)
 TForm1& FormFixture::Start()
 {
     form = std::make_unique<TForm1>();
+    form->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     if (!Application::Instance().Terminated()) {
         form->show();
         form->activateWindow();

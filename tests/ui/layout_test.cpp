@@ -7,6 +7,7 @@
 
 #include "about_window/tform4.h"
 #include "help_window/tform2.h"
+#include "history_window/form_historie.h"
 #include "platform/controls.h"
 #include "results_window/tform3.h"
 
@@ -295,6 +296,12 @@ const WindowState kStates[] = {
      [](LayoutTable& table) -> QWidget* {
          table.Form().Oprogramu1->trigger();
          return table.Form().aboutWindow();
+     }},
+    {"History",
+     [](LayoutTable& table) -> QWidget* {
+         EvaluatedTest(table);
+         table.Form().MojeVysledky1->trigger();
+         return table.Form().historyWindow();
      }},
     {"AboutWithTheDatesOfTheCLocale",
      [](LayoutTable& table) -> QWidget* {

@@ -34,6 +34,11 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
     const verzant::Authors& authors = *found;
     const verzant::Judgement judgement =
         verzant::JudgeAnswer(authors, surname, firstName, NepouzivatJmeno->isChecked());
+    const auto form = judgement.outcome == Outcome::FirstNameWrong ? verzant::AuthorsForm::FormA
+                                                                   : verzant::AuthorsForm::FormB;
+    const QString authorsText = verzant::AuthorsText(authors, form);
+    testLog_.AddAnswer(number, lineTitle, surname, firstName, judgement.outcome == Outcome::Good,
+                       judgement.outcome == Outcome::FirstNameWrong, authorsText);
     if (judgement.outcome == Outcome::Good) {
         ++goodCount;
         dobrych->setCaption(QString::number(goodCount));
@@ -41,10 +46,8 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
     }
     ++badCount;
     spatnych->setCaption(QString::number(badCount));
-    const auto form = judgement.outcome == Outcome::FirstNameWrong ? verzant::AuthorsForm::FormA
-                                                                   : verzant::AuthorsForm::FormB;
-    AddWrongAnswerLine(verzant::WrongAnswerLine(number, lineTitle, verzant::GivenAnswerText(surname, firstName),
-                                                verzant::AuthorsText(authors, form)));
+    AddWrongAnswerLine(
+        verzant::WrongAnswerLine(number, lineTitle, verzant::GivenAnswerText(surname, firstName), authorsText));
     return judgement;
 }
 

@@ -96,6 +96,7 @@ void TForm1::EndEarly(const QString& reason)
 {
     // The clock must not end the test again while the box is open.
     Timer1->stop();
+    testEnd_ = verzant::history::TestEnd::DatabaseChanged;
     ShowMessage(MessageKind::Information,
                 reason + QStringLiteral("\rTest bude vyhodnocen z %1 vylosovaných děl.").arg(drawnCount));
     Vyhodnoceni();
@@ -113,6 +114,7 @@ void TForm1::Button1Click()
     // A work gone from the works database is skipped all the same.
     const verzant::Authors authors = LookUpAuthorsOf(Panel1->text()).value_or(verzant::Authors{});
     const QString authorsText = verzant::AuthorsText(authors, verzant::AuthorsForm::FormB);
+    testLog_.AddSkipped(drawnCount, currentTitle, authorsText);
     --drawnCount;
     AppendSkippedLine(verzant::SkippedWorkLine(currentTitle, authorsText));
     Edit2->setFocus();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QFile>
 
 namespace {
 const QString kTimeOutMarker = QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---");
@@ -65,6 +66,43 @@ void TForm1::Vyhodnoceni()
     // Closing a test file that no draw opened is no error.
     testFile.open = false;
     SetDatabaseLinkAvailable(true);
+    HandOverFinishedTest(grade);
+}
+
+void TForm1::BeginTestLog()
+{
+    verzant::history::TestLog::Start start;
+    start.mode = modeName == QLatin1String("Real") ? verzant::history::TestMode::Real
+                                                   : verzant::history::TestMode::Classic;
+    start.clockOn = pouzivat_cas->isChecked();
+    for (QCheckBox* box : TopicBoxes())
+        if (box->isChecked())
+            start.topics.append(box->text());
+    start.databasePath = QFile::decodeName(DatabasePath().c_str());
+    start.databaseRecords = worksInDatabase;
+    start.worksInTest = verzant::TestLength(worksInTest);
+    testLog_.Begin(start);
+    testEnd_ = verzant::history::TestEnd::LastWork;
+}
+
+void TForm1::LogWorkLeftOnScreen()
+{
+    if (modeName != QLatin1String("Klasik") || !testLog_.running() || currentTitle.isEmpty())
+        return;
+    const verzant::Authors authors = LookUpAuthorsOf(currentTitle).value_or(verzant::Authors{});
+    testLog_.AddNotAnswered(drawnCount, currentTitle, verzant::AuthorsText(authors, verzant::AuthorsForm::FormB));
+}
+
+void TForm1::HandOverFinishedTest(int grade)
+{
+    // A test is handed over once: the log is empty until the next start.
+    if (!testLog_.running())
+        return;
+    const verzant::history::FinishedTest finished =
+        testLog_.Finish({testEnd_, goodCount, badCount, skippedCount, Label11->text(), grade});
+    testEnd_ = verzant::history::TestEnd::LastWork;
+    if (recorder_)
+        recorder_(finished);
 }
 
 void TForm1::Timer1Timer(QObject*)
@@ -117,6 +155,13 @@ void TForm1::EndBeforeTheLastWork(const QString& marker)
             ShowMessage(MessageKind::Information, WorksGoneReason(worksGone));
         }
     }
+    if (marker == kTimeOutMarker)
+        testEnd_ = verzant::history::TestEnd::Clock;
+    else if (endTarget == QLatin1String("program"))
+        testEnd_ = verzant::history::TestEnd::ProgramClosed;
+    else
+        testEnd_ = verzant::history::TestEnd::EndButton;
+    LogWorkLeftOnScreen();
     AddWrongAnswerLine(marker);
     AppendSkippedLine(marker);
     mayClose = true;

@@ -190,5 +190,6 @@ void TForm1::PrepareTest()
     SetDatabaseLinkAvailable(false);
     testFile = TestFile{TestFilePath(), false};
     LabeledEdit1->setEnabled(!NepouzivatJmeno->isChecked());
+    BeginTestLog();
     Losuj();
 }

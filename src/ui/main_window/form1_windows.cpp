@@ -5,6 +5,8 @@
 
 #include "about_window/tform4.h"
 #include "help_window/tform2.h"
+#include "history_window/form_historie.h"
+#include "history_window/history_service.h"
 #include "platform/guarded.h"
 #include "results_window/tform3.h"
 
@@ -88,6 +90,21 @@ void TForm1::BitBtn2Click()
         Edit2->setFocus();
     help->show();
     help->activateWindow();
+}
+
+FormHistorie* TForm1::historyWindow()
+{
+    if (!historyForm_) {
+        historyForm_ = new FormHistorie(this, HistoryService::Instance());
+        return historyForm_;
+    }
+    historyForm_->Reload();
+    return historyForm_;
+}
+
+void TForm1::MojeVysledky1Click()
+{
+    ShowActive(historyWindow());
 }
 
 void TForm1::Oprogramu1Click()

@@ -298,12 +298,17 @@ void TForm1::CreateMenu()
     modeGroup->addAction(Klasick1);
     modeGroup->addAction(Reln1);
 
+    Historie1 = MakeMenu(this, "Historie1", QStringLiteral("&Historie"));
+    MainMenu1->addMenu(Historie1);
+    MojeVysledky1 = MakeItem(Historie1, "MojeVysledky1", QStringLiteral("Moje &výsledky"));
+
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
 
     // Shortcuts are shown in the menu but act through FormKeys, which runs the
     // menu's own handler first.
-    for (auto [item, key] : {std::pair{Pekreslit1, Qt::Key_F5}, {ShowCount, Qt::Key_F3}, {Chyby1, Qt::Key_F2}}) {
+    for (auto [item, key] : {std::pair{Pekreslit1, Qt::Key_F5}, {ShowCount, Qt::Key_F3}, {Chyby1, Qt::Key_F2},
+                             {MojeVysledky1, Qt::Key_F4}}) {
         item->setShortcut(QKeySequence(key));
         item->setShortcutContext(Qt::WidgetShortcut);
     }
@@ -316,6 +321,7 @@ void TForm1::ConnectHandlers()
     keys_->AddMenuShortcut(Qt::Key_F5, Pekreslit1, {program1Click});
     keys_->AddMenuShortcut(Qt::Key_F3, ShowCount, {program1Click});
     keys_->AddMenuShortcut(Qt::Key_F2, Chyby1, {program1Click});
+    keys_->AddMenuShortcut(Qt::Key_F4, MojeVysledky1, {});
 
     connect(Nastaven1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Program1Click));
     connect(Zmnit1, &QAction::triggered, this, Guarded(this, &TForm1::Zmnit1Click));
@@ -331,6 +337,7 @@ void TForm1::ConnectHandlers()
     connect(Klasick1, &QAction::triggered, this, Guarded(this, &TForm1::Klasick1Click));
     connect(Reln1, &QAction::triggered, this, Guarded(this, &TForm1::Reln1Click));
     connect(Oprogramu1, &QAction::triggered, this, Guarded(this, &TForm1::Oprogramu1Click));
+    connect(MojeVysledky1, &QAction::triggered, this, Guarded(this, &TForm1::MojeVysledky1Click));
 
     connect(Label9, &TLabel::DblClick, this, Guarded(this, &TForm1::Label9DblClick));
     connect(vpred, &QToolButton::clicked, this, Guarded(this, &TForm1::vpredClick));

@@ -6,6 +6,7 @@
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "engine/random_source.h"
+#include "history/test_log.h"
 #include "results_window/results_lines.h"
 
 #include <QMainWindow>
@@ -33,6 +34,7 @@ class TBevel;
 class TBitBtn;
 class TForm3;
 class TForm4;
+class FormHistorie;
 class TImage;
 class TLabel;
 class TPageScroller;
@@ -79,6 +81,13 @@ public:
 
     // The random source of the draws, seeded once at start.
     verzant::RandomSource& random() { return random_; }
+
+    // Receives every test at its evaluation, once, whatever ended it; the
+    // program hands it to the history.
+    using TestRecorder = std::function<void(const verzant::history::FinishedTest&)>;
+    void SetTestRecorder(TestRecorder recorder) { recorder_ = std::move(recorder); }
+    // The history window, built on first use.
+    FormHistorie* historyWindow();
 
     // --- controls of the form, under their design names ---
     TImage* Image1;
@@ -145,6 +154,8 @@ public:
     QActionGroup* modeGroup;
     QAction* Klasick1;
     QAction* Reln1;
+    QMenu* Historie1;
+    QAction* MojeVysledky1;
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -178,6 +189,7 @@ public:
     void Chyby1Click();
     void BitBtn2Click();
     void Oprogramu1Click();
+    void MojeVysledky1Click();
     // settings
     void ShowCountClick();
     void NepouzivatJmenoClick();
@@ -309,6 +321,16 @@ private:
     void SetDatabaseLinkAvailable(bool available);
     QList<QCheckBox*> TopicBoxes() const;
 
+    // The record of the running test, handed to recorder_ at the evaluation.
+    void BeginTestLog();
+    void HandOverFinishedTest(int grade);
+    // The work on screen, drawn but not answered when the test ended.
+    void LogWorkLeftOnScreen();
+
+    verzant::history::TestLog testLog_;
+    verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
+    TestRecorder recorder_;
+    FormHistorie* historyForm_ = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;

@@ -118,6 +118,14 @@ std::filesystem::path SubsetPath()
     return ToPath(folder) / ("verzant-" + std::to_string(QCoreApplication::applicationPid()) + "-" + kSubsetName);
 }
 
+std::filesystem::path HistoryPath()
+{
+    constexpr const char* kHistoryName = "historie.sqlite";
+    if (CurrentMode() == Mode::Portable)
+        return Application::Instance().FileBeside(kHistoryName);
+    return ToPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) / kHistoryName;
+}
+
 QString PictureFolder()
 {
     const QString beside = QFile::decodeName((Application::Instance().Folder() / "Pozadi").c_str());

@@ -37,6 +37,9 @@ QString DatabaseCandidatesLine();
 
 std::filesystem::path SettingsPath();
 std::filesystem::path SubsetPath();
+// The history of the tests, "historie.sqlite": beside the program in portable
+// mode, in the user's data folder otherwise.
+std::filesystem::path HistoryPath();
 // Where the picture dialog opens: the "Pozadi" folder beside the program
 // when it exists, else the user's Pictures folder.
 QString PictureFolder();

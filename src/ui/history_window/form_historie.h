@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/finished_test.h"
+
+#include <QWidget>
+#include <vector>
+
+class GrafUspesnosti;
+class HistoryService;
+class OkruhyGraf;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QTableWidget;
+class TBitBtn;
+class TestsModel;
+
+// The history window: the tests taken (newest first), their success over
+// time, the works missed most often, the success per topic and the works of
+// the chosen test; the CSV export and deleting the history.
+class FormHistorie : public QWidget {
+public:
+    FormHistorie(QWidget* owner, HistoryService& history);
+
+    // Reads the history again.
+    void Reload();
+
+    QTableView* TestyTable;
+    GrafUspesnosti* Graf;
+    QTableWidget* ChybyTable;
+    OkruhyGraf* Okruhy;
+    QTableWidget* DetailTestu;
+    QLabel* Stav;
+    QPushButton* ExportCsv;
+    QPushButton* SmazatHistorii;
+    TBitBtn* Zavrit;
+
+    void ExportCsvClick();
+    void SmazatHistoriiClick();
+    void ShowChosenTest();
+
+private:
+    HistoryService& history_;
+    TestsModel* model_;
+};

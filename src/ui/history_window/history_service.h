@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "history/history_store.h"
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The program's history file, opened on first use and shared by the recorder
+// of finished tests and the history window. A result that cannot be saved
+// never stops a test: the first failure of a run is told in one box, and the
+// next test tries again with the file opened anew.
+class HistoryService {
+public:
+    static HistoryService& Instance();
+
+    // The open store, or nullptr when the file cannot be opened (the box
+    // tells why once a run). Tells once when a damaged file was set aside or
+    // the file is of a newer program.
+    verzant::history::HistoryStore* Store();
+    // Why the last opening or writing failed.
+    const QString& lastError() const { return lastError_; }
+
+    // Records the finished test, with every step added.
+    void Record(const verzant::history::FinishedTest& test);
+
+    // A step for every store this run opens (practice boxes, the server's
+    // outbox); see HistoryStore::AddRecordStep.
+    void AddRecordStep(verzant::history::HistoryStore::RecordStep step);
+
+    // Where the file lies; the program's rule unless a test sets another.
+    void SetPlace(std::function<std::filesystem::path()> place);
+    std::filesystem::path Path() const;
+
+    // Closes the file and forgets the run's state and steps (tests start
+    // every case afresh).
+    void Reset();
+
+private:
+    HistoryService() = default;
+    void Tell(const QString& text);
+
+    std::unique_ptr<verzant::history::HistoryStore> store_;
+    std::vector<verzant::history::HistoryStore::RecordStep> steps_;
+    std::function<std::filesystem::path()> place_;
+    QString lastError_;
+    bool failureTold_ = false;
+};

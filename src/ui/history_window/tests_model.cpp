@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "history_window/tests_model.h"
+
+#include "history/history_store.h"
+
+#include <algorithm>
+
+using verzant::history::FinishedTest;
+using verzant::history::TestMode;
+using verzant::history::WorkOutcome;
+
+QString ModeText(TestMode mode)
+{
+    switch (mode) {
+    case TestMode::Classic:
+        return QStringLiteral("klasický");
+    case TestMode::Real:
+        return QStringLiteral("reálný");
+    case TestMode::Practice:
+        return QStringLiteral("procvičování");
+    }
+    return {};
+}
+
+QString OutcomeText(WorkOutcome outcome)
+{
+    switch (outcome) {
+    case WorkOutcome::Good:
+        return QStringLiteral("dobře");
+    case WorkOutcome::FirstNameWrong:
+        return QStringLiteral("chybné křestní jméno");
+    case WorkOutcome::Wrong:
+        return QStringLiteral("špatně");
+    case WorkOutcome::Skipped:
+        return QStringLiteral("přeskočeno");
+    case WorkOutcome::NotAnswered:
+        return QStringLiteral("nezodpovězeno");
+    }
+    return {};
+}
+
+QString ShortTopics(const QStringList& topics)
+{
+    const QString all = topics.join(QStringLiteral(", "));
+    constexpr qsizetype kShown = 40;
+    return all.size() <= kShown ? all : all.left(kShown - 1) + QChar(0x2026);
+}
+
+QString DurationText(const FinishedTest& test)
+{
+    const qint64 seconds = std::max<qint64>(0, test.started.secsTo(test.ended));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TestsModel::SetTests(std::vector<FinishedTest> tests)
+{
+    beginResetModel();
+    tests_ = std::move(tests);
+    endResetModel();
+}
+
+int TestsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(tests_.size());
+}
+
+int TestsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TestsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const FinishedTest& test = TestAt(index.row());
+    if (role == Qt::ToolTipRole && index.column() == Topics)
+        return test.topics.join(QStringLiteral(", "));
+    if (role == Qt::TextAlignmentRole && index.column() >= GoodBad)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    switch (index.column()) {
+    case Started:
+        return test.started.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
+    case Mode:
+        return ModeText(test.mode);
+    case Topics:
+        return ShortTopics(test.topics);
+    case GoodBad:
+        return QStringLiteral("%1 / %2").arg(test.good).arg(test.bad);
+    case Percentage:
+        return test.percentage;
+    case Grade:
+        return test.grade;
+    case Duration:
+        return DurationText(test);
+    default:
+        return {};
+    }
+}
+
+QVariant TestsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char* const kHeaders[] = {"Datum a čas", "Mód", "Okruhy", "Dobře / špatně",
+                                           "Úspěšnost", "Známka", "Trvání"};
+    return section >= 0 && section < ColumnCount ? QString::fromUtf8(kHeaders[section]) : QVariant();
+}
+
+void TestsModel::sort(int column, Qt::SortOrder order)
+{
+    const auto key = [column](const FinishedTest& test) -> std::pair<double, QString> {
+        switch (column) {
+        case Mode:
+            return {0, ModeText(test.mode)};
+        case Topics:
+            return {0, test.topics.join(u',')};
+        case GoodBad:
+            return {double(test.good), {}};
+        case Percentage:
+            return {verzant::history::PercentOf(test.percentage), {}};
+        case Grade:
+            return {double(test.grade), {}};
+        case Duration:
+            return {static_cast<double>(test.started.secsTo(test.ended)), {}};
+        default:
+            return {static_cast<double>(test.started.toSecsSinceEpoch()), {}};
+        }
+    };
+    Q_EMIT layoutAboutToBeChanged();
+    std::stable_sort(tests_.begin(), tests_.end(), [&](const FinishedTest& a, const FinishedTest& b) {
+        return order == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
+    });
+    Q_EMIT layoutChanged();
+}

@@ -1,0 +1,245 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history: tests taken in the main window are kept and shown in the
+// history window, exported as CSV, and a history file that cannot be used
+// never stops a test.
+#include "form_fixture.h"
+#include "history_fixtures.h"
+
+#include "charts/success_chart.h"
+#include "history/history_store.h"
+#include "history_window/form_historie.h"
+#include "history_window/history_service.h"
+#include "platform/controls.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+using verzant::history::HistoryStore;
+using verzant::history::TestEnd;
+using verzant::history::WorkOutcome;
+
+class HistoryWindowTest : public FormFixture {
+protected:
+    void SetUp() override
+    {
+        FormFixture::SetUp();
+        WriteDatabase({{"Okruh první", NumberedWorks(30)}, {"Okruh druhý", NumberedWorks(5, 31)}});
+    }
+
+    // The author of the work on screen ("Dílo 7" -> "Autor 7").
+    QString RightAnswer() const
+    {
+        QString title = form->Panel1->text();
+        return title.replace(QStringLiteral("Dílo"), QStringLiteral("Autor"));
+    }
+
+    // Answers `wrong` works wrongly, then the rest of the 20 rightly.
+    void TakeWholeTest(int wrong)
+    {
+        for (int n = 1; n <= 20; ++n)
+            Answer(n <= wrong ? QStringLiteral("Nevím") : RightAnswer());
+        ASSERT_TRUE(form->testEvaluated);
+    }
+
+    // Answers one work rightly and ends the test with the end button.
+    void TakeShortTest()
+    {
+        Answer(RightAnswer());
+        Click(form->BitBtn4);
+        ASSERT_TRUE(form->testEvaluated);
+    }
+
+    std::filesystem::path HistoryFile() const { return folder / "historie.sqlite"; }
+};
+
+TEST_F(HistoryWindowTest, TestsTakenAppearNewestFirstWithChartAndMisses)
+{
+    Start();
+    StartTest({1});
+    TakeWholeTest(3);
+    const QString firstGrade = form->Label4->text();
+    Click(form->BitBtn3);
+    ASSERT_FALSE(form->testEvaluated);
+    TakeShortTest();
+    const QString secondGrade = form->Label4->text();
+    EXPECT_TRUE(messages.size() == 1u) << "only the end button's question";
+
+    PressKey(form.get(), Qt::Key_F4);
+    FormHistorie* window = form->historyWindow();
+    ASSERT_TRUE(window->isVisible());
+    auto* tests = window->findChild<QTableView*>(QStringLiteral("TestyTable"));
+    ASSERT_NE(tests, nullptr);
+    ASSERT_EQ(tests->model()->rowCount(), 2);
+    const auto cell = [tests](int row, int column) { return tests->model()->index(row, column).data().toString(); };
+    EXPECT_EQ(cell(0, 5), secondGrade);
+    EXPECT_EQ(cell(1, 5), firstGrade);
+    EXPECT_EQ(cell(1, 3), QStringLiteral("17 / 3"));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("85.0 %"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("klasický"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Okruh první"));
+
+    auto* chart = window->findChild<GrafUspesnosti*>(QStringLiteral("GrafUspesnosti"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->points().size(), 2u);
+    EXPECT_DOUBLE_EQ(chart->points()[0].percent, 85.0);
+    EXPECT_TRUE(chart->accessibleDescription().startsWith(QStringLiteral("Úspěšnost posledních 2 testů:")))
+        << chart->accessibleDescription().toStdString();
+
+    // The three works answered wrongly, and the one left on screen by the end.
+    auto* missed = window->findChild<QTableWidget*>(QStringLiteral("ChybyTable"));
+    ASSERT_NE(missed, nullptr);
+    ASSERT_EQ(missed->rowCount(), 4);
+    for (int row = 0; row < missed->rowCount(); ++row)
+        EXPECT_EQ(missed->item(row, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(missed->item(3, 2)->text(), QStringLiteral("určeno  Nevím "));
+
+    // The newest test is chosen: its two works as they were answered.
+    ASSERT_EQ(window->DetailTestu->rowCount(), 2);
+    EXPECT_EQ(window->DetailTestu->item(0, 3)->text(), QStringLiteral("dobře"));
+    EXPECT_EQ(window->DetailTestu->item(1, 3)->text(), QStringLiteral("nezodpovězeno"));
+    // Choosing the first test shows its works.
+    tests->setCurrentIndex(tests->model()->index(1, 0));
+    EXPECT_EQ(window->DetailTestu->rowCount(), 20);
+
+    // Every end is kept with the right reason, once.
+    HistoryStore store(HistoryFile());
+    const auto kept = store.Tests();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].end, TestEnd::EndButton);
+    EXPECT_EQ(kept[1].end, TestEnd::LastWork);
+    EXPECT_EQ(kept[1].worksInTest, 20);
+    EXPECT_EQ(kept[0].topics, QStringList{QStringLiteral("Okruh první")});
+}
+
+TEST_F(HistoryWindowTest, ExportedCsvReadsBack)
+{
+    Start();
+    StartTest({1, 2});
+    Answer(QStringLiteral("Čapek; \"K.\""));
+    Click(form->BitBtn4);
+    ASSERT_TRUE(form->testEvaluated);
+
+    FormHistorie* window = form->historyWindow();
+    window->show();
+    const auto target = folder / "export";
+    std::filesystem::create_directories(target);
+    QTimer::singleShot(0, [&target]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(QString::fromStdString(target.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Click(window->ExportCsv);
+
+    ASSERT_EQ(messages.back().kind, MessageKind::Information) << messages.back().text.toStdString();
+    const std::string tests = TempFolder::ReadFile(target / "historie-testy.csv");
+    const std::string answers = TempFolder::ReadFile(target / "historie-odpovedi.csv");
+    ASSERT_EQ(tests.substr(0, 3), "\xEF\xBB\xBF");
+    ASSERT_EQ(answers.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(tests.substr(3, tests.find("\r\n") - 3),
+              "id;started;ended;user_name;database_path;database_records;mode;clock_on;topics;works_in_test;good;"
+              "bad;skipped;percentage;percent;grade;ended_by");
+    EXPECT_NE(tests.find(";classic;0;Okruh první, Okruh druhý;20;0;20;0;0 %;0,0;5;end_button\r\n"), std::string::npos)
+        << tests;
+    // A field with the separator or quotes is quoted, its quotes doubled.
+    EXPECT_NE(answers.find(";\"Čapek; \"\"K.\"\"\";;wrong;"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(";;not_answered;"), std::string::npos) << answers;
+}
+
+struct FaultCase {
+    const char* name;
+    // Spoils the history file before the first test.
+    void (*spoil)(const std::filesystem::path& file);
+    const char* message;
+    // Tests the file holds after two tests; -1 when it cannot be opened.
+    int kept;
+};
+
+const FaultCase kFaults[] = {
+    {"FolderInItsPlace", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+     "Historii testů nelze otevřít, výsledky se neukládají.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.",
+     -1},
+    {"NotAHistory", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, "nejsem databáze"); },
+     "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2},
+    {"NewerProgram",
+     [](const std::filesystem::path& file) {
+         HistoryStore store(file);
+         QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA user_version = 7"));
+     },
+     "Historie \"%1\" pochází z novější verze programu.\rLze ji jen prohlížet, výsledky testů se do ní neukládají.",
+     0},
+};
+
+class HistoryFaultTest : public HistoryWindowTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(HistoryFaultTest, OneBoxARunAndTheTestGoesOn)
+{
+    GetParam().spoil(HistoryFile());
+    Start();
+    StartTest({1});
+    TakeShortTest();
+    EXPECT_EQ(form->Label11->text(), QStringLiteral("5.0 %")); // the results are shown all the same
+    Click(form->BitBtn3);
+    TakeShortTest();
+
+    std::vector<QString> historyBoxes;
+    for (const MessageRequest& message : messages)
+        if (message.kind == MessageKind::Warning && message.text.contains(QStringLiteral("istori")))
+            historyBoxes.push_back(message.text);
+    ASSERT_EQ(historyBoxes.size(), 1u);
+    const QString expected = QString::fromUtf8(GetParam().message).arg(QString::fromStdString(HistoryFile().string()));
+    EXPECT_TRUE(historyBoxes[0].startsWith(expected)) << historyBoxes[0].toStdString();
+
+    if (GetParam().kept >= 0) {
+        HistoryService::Instance().Reset();
+        EXPECT_EQ(HistoryStore(HistoryFile()).TestCount(), GetParam().kept);
+        return;
+    }
+    // Once the file can be used again, the next test is saved.
+    std::filesystem::remove_all(HistoryFile());
+    Click(form->BitBtn3);
+    TakeShortTest();
+    HistoryService::Instance().Reset();
+    EXPECT_EQ(HistoryStore(HistoryFile()).TestCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HistoryFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// `verzant --export-historie FOLDER` writes the same files without a display,
+// from the history beside a portable copy of the program.
+TEST(HistoryExportCommand, WritesTheCsvFilesWithoutADisplay)
+{
+    TempFolder folder;
+    const auto program = folder / "verzant";
+    std::filesystem::copy_file(VERZANT_PROGRAM, program);
+    {
+        HistoryStore store(folder / "historie.sqlite");
+        store.Record(verzant::history::SampleTest(1, verzant::history::TestMode::Real, TestEnd::Clock, 3));
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    const QString target = QString::fromStdString((folder / "csv").string());
+    process.start(QString::fromStdString(program.string()), {QStringLiteral("--export-historie"), target});
+    ASSERT_TRUE(process.waitForFinished(30'000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const std::string answers = TempFolder::ReadFile(folder / "csv" / "historie-odpovedi.csv");
+    EXPECT_NE(answers.find(";3;Dílo 3;Nový;Karel;wrong;Čapek Karel\r\n"), std::string::npos) << answers;
+    const std::string tests = TempFolder::ReadFile(folder / "csv" / "historie-testy.csv");
+    EXPECT_NE(tests.find(";real;1;Antická literatura, Česká literatura 19. století;20;1;19;1;5.0 %;5,0;2;clock\r\n"),
+              std::string::npos)
+        << tests;
+}
+
+} // namespace
