@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
+#include "class_window/form_trida.h"
 #include "command_line.h"
 #include "database_check_command.h"
 #include "history/history_csv.h"
@@ -11,8 +12,12 @@
 #include "platform/end_signals.h"
 #include "platform/file_places.h"
 #include "platform/first_frame.h"
+#include "platform/message_box.h"
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
+#include "school_link/school_service.h"
+#include "school/class_report.h"
+#include "school/school_config.h"
 #include "text/file_error.h"
 
 #include <QCoreApplication>
@@ -62,6 +67,32 @@ int RunExportCommand(const QString& folder)
     }
 }
 
+// `verzant --trida`: the teacher's class window alone.
+int RunClassWindow(QApplication& app)
+{
+    const verzant::school::SchoolConfig config = verzant::school::LoadSchoolConfig();
+    if (config.iniPath.isEmpty()) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Server školy není nastaven: chybí soubor "
+                                                       "/etc/xdg/verzant/skola.ini."));
+        return 1;
+    }
+    if (!config.Usable()) {
+        ShowMessage(MessageKind::Error, config.error);
+        return 1;
+    }
+    std::unique_ptr<FormTrida> window;
+    try {
+        window = std::make_unique<FormTrida>(
+            verzant::school::ConnectToSchool(config.connectOptions, QStringLiteral("verzant-class")));
+    } catch (const verzant::school::ClassReportError& error) {
+        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return 1;
+    }
+    SetProgramIcon();
+    window->show();
+    return app.exec();
+}
+
 } // namespace
 
 void EndOnSignalsAndLogout(QGuiApplication& app)
@@ -94,10 +125,18 @@ int RunProgram(int argc, char** argv)
         return *request.exitCode;
     Application::Instance().SetTitle(QStringLiteral("Verzant"));
     EndOnSignalsAndLogout(app);
+    if (request.classWindow)
+        return RunClassWindow(app);
 
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
-    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
+    // With the school's skola.ini, every recorded test is also queued for
+    // the school's server and sent in the background.
+    SchoolService::Instance().Start(verzant::school::LoadSchoolConfig(), HistoryService::Instance().Path());
+    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) {
+        HistoryService::Instance().Record(test);
+        SchoolService::Instance().SendSoon();
+    });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;
@@ -111,5 +150,7 @@ int RunProgram(int argc, char** argv)
     if (request.quitAfterShow)
         QuitAfterFirstFrame(form1.get());
     form1->show();
-    return app.exec();
+    const int status = app.exec();
+    SchoolService::Instance().Stop();
+    return status;
 }

@@ -12,6 +12,8 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "school/outbox.h"
+#include "school_link/school_service.h"
 #include "text/file_error.h"
 
 #include <QDir>
@@ -107,6 +109,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     DetailTestu->setAccessibleName(QStringLiteral("Díla vybraného testu"));
     Stav = new QLabel(this);
     Stav->setObjectName(QStringLiteral("Stav"));
+    StavOdeslani = new QLabel(this);
+    StavOdeslani->setObjectName(QStringLiteral("StavOdeslani"));
+    StavOdeslani->setWordWrap(true);
+    StavOdeslani->setVisible(SchoolService::Instance().Configured());
 
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
@@ -139,6 +145,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     buttons->addWidget(Zavrit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(StavOdeslani);
     layout->addLayout(buttons);
 
     setTabOrder(TestyTable, Graf);
@@ -155,6 +162,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     connect(SmazatHistorii, &QPushButton::clicked, this, Guarded(this, &FormHistorie::SmazatHistoriiClick));
     connect(TestyTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guarded(this, &FormHistorie::ShowChosenTest));
+    connect(&SchoolService::Instance(), &SchoolService::StateChanged, this,
+            [this](const verzant::school::OutboxState& state) {
+                StavOdeslani->setText(SchoolService::Instance().StateText(state));
+            });
 
     Reload();
 }
@@ -175,6 +186,7 @@ void FormHistorie::Reload()
         Stav->setText(QStringLiteral("Historii nelze otevřít."));
         Stav->setToolTip(history_.lastError());
     }
+    ShowSendingState();
     ExportCsv->setEnabled(store && !tests.empty());
     SmazatHistorii->setEnabled(store && !store->readOnly() && !tests.empty());
 
@@ -267,4 +279,15 @@ void FormHistorie::SmazatHistoriiClick()
         ShowMessage(MessageKind::Error, QStringLiteral("Historii nelze smazat.\r") + QString::fromStdString(error.what()));
     }
     Reload();
+}
+
+void FormHistorie::ShowSendingState()
+{
+    if (!SchoolService::Instance().Configured())
+        return;
+    // The outbox as it is now; the sender's thread reports each change after.
+    HistoryStore* store = history_.Store();
+    const verzant::school::OutboxState state =
+        store ? verzant::school::ReadOutboxState(store->database()) : verzant::school::OutboxState{};
+    StavOdeslani->setText(SchoolService::Instance().StateText(state));
 }

@@ -33,6 +33,8 @@ public:
     OkruhyGraf* Okruhy;
     QTableWidget* DetailTestu;
     QLabel* Stav;
+    // Sending to the school's server; hidden without skola.ini.
+    QLabel* StavOdeslani;
     QPushButton* ExportCsv;
     QPushButton* SmazatHistorii;
     TBitBtn* Zavrit;
@@ -40,6 +42,7 @@ public:
     void ExportCsvClick();
     void SmazatHistoriiClick();
     void ShowChosenTest();
+    void ShowSendingState();
 
 private:
     HistoryService& history_;
