@@ -46,6 +46,7 @@ public:
                                       QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-E"),
                                       QStringLiteral("UTF8"), QStringLiteral("--no-sync"), QStringLiteral("--locale=C")});
         Start();
+        WatchOwner();
     }
 
     ~PgCluster()
@@ -106,6 +107,29 @@ public:
     }
 
 private:
+    // A test binary that crashes or is killed runs no destructor: a watcher
+    // stops the server and removes the folder once this process is gone.
+    void WatchOwner() const
+    {
+        const QString script =
+            QStringLiteral("while [ -d /proc/%1 ]; do sleep 1; done; '%2/pg_ctl' -D '%3' -s -m immediate stop; "
+                           "rm -rf '%4'")
+                .arg(::getpid())
+                .arg(QString::fromLatin1(kBin), DataFolder(), SocketFolder());
+        QStringList arguments{QStringLiteral("-c"), script};
+        QString program = QStringLiteral("sh");
+        if (!runAs_.isEmpty()) {
+            arguments = QStringList{QStringLiteral("-u"), runAs_, QStringLiteral("--"), program} + arguments;
+            program = QStringLiteral("runuser");
+        }
+        QProcess watcher;
+        watcher.setProgram(program);
+        watcher.setArguments(arguments);
+        watcher.setStandardOutputFile(QProcess::nullDevice());
+        watcher.setStandardErrorFile(QProcess::nullDevice());
+        watcher.startDetached();
+    }
+
     QByteArray Run(const QString& tool, const QStringList& arguments, const QByteArray& input = {}) const
     {
         QProcess process;
