@@ -17,6 +17,7 @@ run_packages=(
     g++
     qt6-base-dev
     libqt6sql6-sqlite
+    libsqlite3-dev
     libjpeg-dev
     libfontconfig-dev
     qt6-wayland

@@ -149,8 +149,13 @@ int RunProgram(int argc, char** argv)
         new AfterFirstFrame(form1.get(), SetProgramIcon);
     if (request.quitAfterShow)
         QuitAfterFirstFrame(form1.get());
+    else
+        HistoryService::Instance().PrepareInBackground();
     form1->show();
-    const int status = app.exec();
+    const int exitCode = app.exec();
+    // The sender's thread, the history's connections and its worker end
+    // while the application, which holds the SQL drivers, still exists.
     SchoolService::Instance().Stop();
-    return status;
+    HistoryService::Instance().Reset();
+    return exitCode;
 }

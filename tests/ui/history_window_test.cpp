@@ -161,6 +161,8 @@ struct FaultCase {
     const char* message;
     // Tests the file holds after two tests; -1 when it cannot be opened.
     int kept;
+    // Opened and checked on a worker thread at the start, as the program does.
+    bool inBackground = false;
 };
 
 const FaultCase kFaults[] = {
@@ -169,6 +171,12 @@ const FaultCase kFaults[] = {
      -1},
     {"NotAHistory", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, "nejsem databáze"); },
      "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2},
+    {"NotAHistoryInBackground", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, "nejsem"); },
+     "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2, true},
+    {"FolderInItsPlaceInBackground",
+     [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
+     "Historii testů nelze otevřít, výsledky se neukládají.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.",
+     -1, true},
     {"NewerProgram",
      [](const std::filesystem::path& file) {
          HistoryStore store(file);
@@ -183,6 +191,8 @@ class HistoryFaultTest : public HistoryWindowTest, public ::testing::WithParamIn
 TEST_P(HistoryFaultTest, OneBoxARunAndTheTestGoesOn)
 {
     GetParam().spoil(HistoryFile());
+    if (GetParam().inBackground)
+        HistoryService::Instance().PrepareInBackground();
     Start();
     StartTest({1});
     TakeShortTest();

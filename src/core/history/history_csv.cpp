@@ -7,10 +7,11 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDriver>
 #include <QVariant>
+
+#include <sqlite3.h>
+#include <string_view>
 
 #include <cerrno>
 
@@ -20,19 +21,19 @@ namespace {
 
 // A field is quoted when it holds the separator, a quote or a line break;
 // quotes inside are doubled.
-void AppendField(QByteArray& out, const QByteArray& field)
+void AppendField(QByteArray& out, std::string_view field)
 {
-    if (field.contains(';') || field.contains('"') || field.contains('\n') || field.contains('\r')) {
-        out += '"';
-        for (char c : field) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
-    } else {
-        out += field;
+    if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
+        out.append(field.data(), static_cast<qsizetype>(field.size()));
+        return;
     }
+    out += '"';
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 void Save(const std::filesystem::path& path, const QByteArray& bytes)
@@ -46,33 +47,50 @@ void Save(const std::filesystem::path& path, const QByteArray& bytes)
     }
 }
 
-// Runs the query and writes its rows, every column as its text; the columns
-// named in `decimal` are numbers written with a decimal comma.
-QByteArray Rows(HistoryStore& store, const QString& sql, const QList<int>& decimal)
+// Qt's SQL layer copies every value into a QVariant and a QString; the C API
+// hands out the UTF-8 text as stored, which keeps the export as fast as the
+// sqlite3 tool's own.
+sqlite3* HandleOf(HistoryStore& store)
 {
-    QSqlQuery q(store.database());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw FileError(store.path(), "nelze číst: " + q.lastError().text().toStdString() + ".");
-    const int columns = q.record().count();
+    const QVariant handle = store.database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw FileError(store.path(), "nelze číst: soubor není otevřen.");
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Runs the query and writes its rows, every column as its text.
+QByteArray Rows(HistoryStore& store, const char* sql)
+{
+    sqlite3* db = HandleOf(store);
+    sqlite3_stmt* statement = nullptr;
+    const auto fail = [&store, db, &statement]() {
+        const std::string reason = sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+        throw FileError(store.path(), "nelze číst: " + reason + ".");
+    };
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        fail();
+    const int columns = sqlite3_column_count(statement);
     QByteArray out("\xEF\xBB\xBF");
     for (int c = 0; c < columns; ++c) {
         if (c > 0)
             out += ';';
-        out += q.record().fieldName(c).toUtf8();
+        out += sqlite3_column_name(statement, c);
     }
     out += "\r\n";
-    while (q.next()) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 out += ';';
-            QByteArray field = q.value(c).toString().toUtf8();
-            if (decimal.contains(c))
-                field.replace('.', ',');
-            AppendField(out, field);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            AppendField(out, std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
         }
         out += "\r\n";
     }
+    if (step != SQLITE_DONE)
+        fail();
+    sqlite3_finalize(statement);
     return out;
 }
 
@@ -84,18 +102,15 @@ CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& fold
     std::error_code ignored; // a folder that cannot be made fails at the first file
     std::filesystem::create_directories(folder, ignored);
     // Topics one a line in the file, ", " between them in a cell.
-    const QByteArray tests = Rows(store,
-                                  QStringLiteral("SELECT id, started, ended, user_name, database_path, database_records, "
-                                                 "mode, clock_on, replace(topics, char(10), ', ') AS topics, "
-                                                 "works_in_test, good, bad, skipped, percentage, printf('%.1f', percent) AS percent, grade, "
-                                                 "ended_by FROM tests ORDER BY started, rowid"),
-                                  {14});
-    const QByteArray answers =
-        Rows(store,
-             QStringLiteral("SELECT a.test_id, t.started, a.number, a.title, a.surname, a.first_name, a.outcome, "
-                            "a.correct_authors FROM answers AS a JOIN tests AS t ON t.id = a.test_id "
-                            "ORDER BY t.started, t.rowid, a.rowid"),
-             {});
+    // The percentage as a number with a decimal comma, as a Czech spreadsheet reads it.
+    const QByteArray tests = Rows(store, "SELECT id, started, ended, user_name, database_path, database_records, "
+                                         "mode, clock_on, replace(topics, char(10), ', ') AS topics, works_in_test, "
+                                         "good, bad, skipped, percentage, "
+                                         "replace(printf('%.1f', percent), '.', ',') AS percent, grade, ended_by "
+                                         "FROM tests ORDER BY started, rowid");
+    // In the order they were recorded, the tests' order.
+    const QByteArray answers = Rows(store, "SELECT test_id, number, title, surname, first_name, outcome, "
+                                           "correct_authors FROM answers ORDER BY rowid");
     Save(files.tests, tests);
     Save(files.answers, answers);
     return files;

@@ -182,7 +182,7 @@ HistoryStore::HistoryStore(std::filesystem::path file, HistoryOptions options)
         std::filesystem::create_directories(path_.parent_path(), error);
 
     Open(false);
-    if (!LooksSound()) {
+    if (options_.check && !LooksSound()) {
         Close();
         SetAside();
         Open(false);
@@ -212,6 +212,9 @@ void HistoryStore::Open(bool readOnly)
         Close();
         Throw(path_, QStringLiteral("otevřít"), ReasonOf(error));
     }
+    // Reading through a mapping spares a copy of every page the check and the
+    // window's queries read.
+    QSqlQuery(db_).exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
 }
 
 void HistoryStore::Close()

@@ -63,6 +63,9 @@ struct TopicSuccess {
 struct HistoryOptions {
     // How long a write waits for another copy of the program to finish its own.
     int busyTimeoutMs = 5000;
+    // Whether the opening checks the file (header and quick check). Only a
+    // file checked by this run already, on another connection, goes without.
+    bool check = true;
 };
 
 // One open history file. Widget-free; each instance has its own named

@@ -138,14 +138,23 @@ SendResult SchoolSender::SendOne(const QString& testId, QString& error)
 OutboxState SchoolSender::SendWaiting()
 {
     OutboxState state;
-    if (!history_) {
-        try {
-            history_ = std::make_unique<history::HistoryStore>(historyFile_);
-        } catch (const FileError& failure) {
-            state.lastError = QString::fromStdString(failure.what());
-            Q_EMIT StateChanged(state);
-            return state;
-        }
+    // Opened anew for every round, so that it follows the file the program
+    // uses. The program checks the file and sets a damaged one aside; the
+    // sender only reads and writes what is there, and never creates it.
+    history_.reset();
+    std::error_code missing;
+    if (!std::filesystem::exists(historyFile_, missing)) {
+        Q_EMIT StateChanged(state);
+        return state;
+    }
+    try {
+        history::HistoryOptions options;
+        options.check = false;
+        history_ = std::make_unique<history::HistoryStore>(historyFile_, options);
+    } catch (const FileError& failure) {
+        state.lastError = QString::fromStdString(failure.what());
+        Q_EMIT StateChanged(state);
+        return state;
     }
     QSqlDatabase& history = history_->database();
     const QStringList waiting = WaitingTests(history);

@@ -57,7 +57,7 @@ private:
 
     std::filesystem::path historyFile_;
     QString connectOptions_;
-    // Opened on the sender's thread at the first send.
+    // Opened on the sender's thread for each round.
     std::unique_ptr<history::HistoryStore> history_;
     QString serverName_;
     std::unique_ptr<QSqlQuery> call_; // prepared once a connection

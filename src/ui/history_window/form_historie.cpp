@@ -92,6 +92,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     TestyTable->sortByColumn(TestsModel::Started, Qt::DescendingOrder);
     TestyTable->verticalHeader()->hide();
     TestyTable->horizontalHeader()->setStretchLastSection(true);
+    // Column widths from the newest tests, not from ten thousand rows.
+    TestyTable->horizontalHeader()->setResizeContentsPrecision(50);
     TestyTable->setTabKeyNavigation(false);
 
     Graf = new GrafUspesnosti(this);

@@ -24,6 +24,9 @@ std::filesystem::path HistoryService::Path() const
 
 void HistoryService::SetPlace(std::function<std::filesystem::path()> place)
 {
+    if (prepared_.valid())
+        prepared_.wait();
+    prepared_ = {};
     store_.reset();
     place_ = std::move(place);
 }
@@ -36,12 +39,34 @@ void HistoryService::Tell(const QString& text)
     ShowMessage(MessageKind::Warning, text);
 }
 
+void HistoryService::PrepareInBackground()
+{
+    if (store_ || prepared_.valid())
+        return;
+    prepared_ = std::async(std::launch::async, [path = Path()]() {
+        try {
+            // A connection of this thread's own, closed when it is done.
+            HistoryStore store(path);
+            return Prepared{true, store.setAsidePath()};
+        } catch (const verzant::FileError&) {
+            return Prepared{}; // the main thread's opening tells why
+        }
+    });
+}
+
 HistoryStore* HistoryService::Store()
 {
     if (store_)
         return store_.get();
+    verzant::history::HistoryOptions options;
+    std::optional<std::filesystem::path> setAside;
+    if (prepared_.valid()) {
+        const Prepared prepared = prepared_.get();
+        options.check = !prepared.sound;
+        setAside = prepared.setAside;
+    }
     try {
-        store_ = std::make_unique<HistoryStore>(Path());
+        store_ = std::make_unique<HistoryStore>(Path(), options);
     } catch (const verzant::FileError& error) {
         lastError_ = QString::fromStdString(error.what());
         Tell(QStringLiteral("Historii testů nelze otevřít, výsledky se neukládají.\r") + lastError_);
@@ -51,7 +76,9 @@ HistoryStore* HistoryService::Store()
     for (const auto& step : steps_)
         store_->AddRecordStep(step);
     const QString path = QFile::decodeName(store_->path().c_str());
-    if (const auto& aside = store_->setAsidePath()) {
+    if (!setAside)
+        setAside = store_->setAsidePath();
+    if (const auto& aside = setAside) {
         ShowMessage(MessageKind::Warning,
                     QStringLiteral("Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\r"
                                    "Byl přejmenován na \"%2\" a byla založena nová historie.")
@@ -92,6 +119,9 @@ void HistoryService::AddRecordStep(HistoryStore::RecordStep step)
 
 void HistoryService::Reset()
 {
+    if (prepared_.valid())
+        prepared_.wait();
+    prepared_ = {};
     store_.reset();
     steps_.clear();
     place_ = {};

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +26,10 @@ public:
     verzant::history::HistoryStore* Store();
     // Why the last opening or writing failed.
     const QString& lastError() const { return lastError_; }
+
+    // Opens and checks the file on a worker thread (the check reads the whole
+    // file), so that the first test or window of the run finds it checked.
+    void PrepareInBackground();
 
     // Records the finished test, with every step added.
     void Record(const verzant::history::FinishedTest& test);
@@ -44,6 +50,11 @@ private:
     HistoryService() = default;
     void Tell(const QString& text);
 
+    struct Prepared {
+        bool sound = false;
+        std::optional<std::filesystem::path> setAside;
+    };
+    std::future<Prepared> prepared_;
     std::unique_ptr<verzant::history::HistoryStore> store_;
     std::vector<verzant::history::HistoryStore::RecordStep> steps_;
     std::function<std::filesystem::path()> place_;

@@ -28,12 +28,8 @@ void SchoolService::Start(const verzant::school::SchoolConfig& config, const std
         });
     link_ = std::make_unique<verzant::school::SchoolLink>(historyFile, config_.connectOptions);
     connect(link_.get(), &verzant::school::SchoolLink::StateChanged, this, &SchoolService::StateChanged);
-    // Tests left from an earlier run go now. The history is opened here
-    // first, so that a damaged file is set aside, and the user told, by the
-    // program itself and not by the sender's thread.
-    std::error_code ignored;
-    if (std::filesystem::exists(historyFile, ignored) && HistoryService::Instance().Store())
-        link_->SendSoon();
+    // Tests left from an earlier run go now.
+    link_->SendSoon();
 }
 
 void SchoolService::Stop()

@@ -1,0 +1,175 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The history beside what it must not cost more than: recording one test
+// beside one judged answer on the shipped works database; opening the history
+// window on 10,000 tests (200,000 answers) beside the program's start-up
+// (bench/compare.sh times that); the CSV export beside `sqlite3 -csv` on the
+// same file.
+
+#include "database/works_scans.h"
+#include "engine/answers.h"
+#include "history/history_csv.h"
+#include "history/history_store.h"
+#include "history_generator.h"
+#include "history_window/form_historie.h"
+#include "history_window/history_service.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& Folder()
+{
+    static const fs::path folder = [] {
+        std::random_device device;
+        fs::path path = fs::temp_directory_path() / ("verzant-history-bench-" + std::to_string(device()));
+        fs::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// The generated history of 10,000 tests, made once.
+const fs::path& BigHistory()
+{
+    static const fs::path file = [] {
+        fs::path path = Folder() / "historie.sqlite";
+        verzant::bench::GenerateHistory(path, 10'000);
+        return path;
+    }();
+    return file;
+}
+
+// One judged answer in a classic test: the authors of the title looked up in
+// the whole database, then the draw of the next work.
+void BM_JudgedAnswer_ShippedDatabase(benchmark::State& state)
+{
+    const fs::path database = VERZANT_SHIPPED_DATABASE;
+    const int records = verzant::CountWorks(database);
+    const auto last = verzant::FindWorkAt(database, records - 1);
+    int draw = 0;
+    for (auto _ : state) {
+        const auto found = verzant::LookUpAuthors(database, last->title);
+        verzant::Authors authors;
+        for (const auto& surname : found->surnames)
+            authors.surnames.append(QString::fromLatin1(surname));
+        authors.firstNames = authors.surnames;
+        benchmark::DoNotOptimize(verzant::JudgeAnswer(authors, QStringLiteral("Čapek"), QString(), false));
+        benchmark::DoNotOptimize(verzant::FindWorkAt(database, draw++ % records));
+    }
+}
+BENCHMARK(BM_JudgedAnswer_ShippedDatabase)->Unit(benchmark::kMicrosecond);
+
+// Recording one test of 20 works into the history of 10,000 tests, the store
+// open as the program keeps it.
+void BM_RecordOneTest(benchmark::State& state)
+{
+    const fs::path copy = Folder() / "record.sqlite";
+    fs::copy_file(BigHistory(), copy, fs::copy_options::overwrite_existing);
+    verzant::history::HistoryStore store(copy);
+    int index = 20'000;
+    for (auto _ : state)
+        store.Record(verzant::bench::GeneratedTest(index++));
+}
+BENCHMARK(BM_RecordOneTest)->Unit(benchmark::kMicrosecond);
+
+// The parts of opening the window: the file opened and checked, and the
+// window's queries.
+void BM_OpenHistoryFile(benchmark::State& state)
+{
+    for (auto _ : state)
+        verzant::history::HistoryStore store(BigHistory());
+}
+BENCHMARK(BM_OpenHistoryFile)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryWindowQueries(benchmark::State& state)
+{
+    verzant::history::HistoryStore store(BigHistory());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.Tests());
+        benchmark::DoNotOptimize(store.MostMissed(20));
+        benchmark::DoNotOptimize(store.TopicSuccesses());
+    }
+}
+BENCHMARK(BM_HistoryWindowQueries)->Unit(benchmark::kMillisecond);
+
+// Opening the history window on 10,000 tests: the file opened and checked,
+// every query, the window built and laid out.
+void BM_OpenHistoryWindow(benchmark::State& state)
+{
+    HistoryService::Instance().SetPlace([] { return BigHistory(); });
+    for (auto _ : state) {
+        HistoryService::Instance().SetPlace([] { return BigHistory(); });
+        FormHistorie window(nullptr, HistoryService::Instance());
+        window.show();
+        QApplication::processEvents();
+    }
+    HistoryService::Instance().Reset();
+}
+BENCHMARK(BM_OpenHistoryWindow)->Unit(benchmark::kMillisecond);
+
+// The same with the file opened and checked already, as after the program's
+// check at start (on a worker thread) or a test recorded in this run.
+void BM_OpenHistoryWindow_FileOpen(benchmark::State& state)
+{
+    HistoryService::Instance().SetPlace([] { return BigHistory(); });
+    HistoryService::Instance().Store();
+    for (auto _ : state) {
+        FormHistorie window(nullptr, HistoryService::Instance());
+        window.show();
+        QApplication::processEvents();
+    }
+    HistoryService::Instance().Reset();
+}
+BENCHMARK(BM_OpenHistoryWindow_FileOpen)->Unit(benchmark::kMillisecond);
+
+// The CSV export of the 10,000 tests and their answers.
+void BM_ExportCsv(benchmark::State& state)
+{
+    verzant::history::HistoryStore store(BigHistory());
+    for (auto _ : state)
+        verzant::history::ExportHistoryCsv(store, Folder() / "csv");
+}
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+
+// The same two tables through `sqlite3 -csv` (a process each, as a teacher's
+// script would run it).
+void BM_Sqlite3Csv(benchmark::State& state)
+{
+    const QString file = QFile::decodeName(BigHistory().c_str());
+    const QString out = QFile::decodeName((Folder() / "sqlite3").c_str());
+    for (auto _ : state) {
+        for (const char* table : {"tests", "answers"}) {
+            QProcess sqlite;
+            sqlite.setStandardOutputFile(out + QLatin1String(table) + QStringLiteral(".csv"));
+            sqlite.start(QStringLiteral("sqlite3"),
+                         {QStringLiteral("-csv"), QStringLiteral("-header"), file,
+                          QStringLiteral("SELECT * FROM %1").arg(QLatin1String(table))});
+            if (!sqlite.waitForFinished(-1) || sqlite.exitCode() != 0)
+                state.SkipWithError("sqlite3 failed");
+        }
+    }
+}
+BENCHMARK(BM_Sqlite3Csv)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(Folder(), ignored);
+    return 0;
+}
