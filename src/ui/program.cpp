@@ -54,12 +54,14 @@ int RunExportCommand(const QString& folder)
         return 2;
     }
     try {
-        verzant::history::HistoryStore store(history);
+        // The export only reads: a damaged file fails it with the reason
+        // rather than being set aside by a command line run.
+        verzant::history::HistoryOptions options;
+        options.check = false;
+        verzant::history::HistoryStore store(history, options);
         const auto files = verzant::history::ExportHistoryCsv(
             store, std::filesystem::path(QFile::encodeName(folder).toStdString()));
         out << QFile::decodeName(files.tests.c_str()) << '\n' << QFile::decodeName(files.answers.c_str()) << '\n';
-        if (const auto& aside = store.setAsidePath())
-            err << QStringLiteral("Poškozená historie byla přejmenována na \"%1\".\n").arg(QFile::decodeName(aside->c_str()));
         return 0;
     } catch (const verzant::FileError& error) {
         err << QString::fromStdString(error.what()) << '\n';

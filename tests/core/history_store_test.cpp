@@ -12,6 +12,10 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -366,6 +370,50 @@ TEST(HistoryFaults, EachFaultNamesTheFileAndTheReason)
     One(store.database(), QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
     EXPECT_TRUE(FailsWith(path, "není místo", [&] { store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork, 200)); }));
     EXPECT_EQ(store.TestCount(), 1);
+}
+
+// A process killed while it records keeps every test whose record returned
+// before, and leaves a file that opens without being set aside.
+TEST(HistoryStore, KilledWhileRecordingKeepsEveryTestRecordedBefore)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    { HistoryStore created(path); }
+    for (const int killAfterMs : {5, 20, 60}) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            HistoryStore store(path);
+            for (int index = 0;; ++index) {
+                store.Record(SampleTest(killAfterMs * 1000 + index, TestMode::Classic, TestEnd::LastWork, 20));
+                const char done = 1;
+                if (::write(pipeEnds[1], &done, 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        int recorded = 0;
+        char done = 0;
+        while (::read(pipeEnds[0], &done, 1) == 1)
+            ++recorded;
+        ::close(pipeEnds[0]);
+
+        HistoryStore store(path);
+        EXPECT_FALSE(store.setAsidePath()) << killAfterMs;
+        QSqlQuery count(store.database());
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM tests WHERE id >= ? AND id < ?"));
+        count.addBindValue(SampleTest(killAfterMs * 1000, TestMode::Classic, TestEnd::LastWork).id);
+        count.addBindValue(SampleTest(killAfterMs * 1000 + 999, TestMode::Classic, TestEnd::LastWork).id);
+        ASSERT_TRUE(count.exec() && count.next());
+        EXPECT_GE(count.value(0).toInt(), recorded) << killAfterMs;
+        EXPECT_EQ(One(store.database(), QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 20 * store.TestCount());
+    }
 }
 
 } // namespace

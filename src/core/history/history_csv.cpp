@@ -6,7 +6,6 @@
 #include "text/file_error.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -36,14 +35,27 @@ void AppendField(QByteArray& out, std::string_view field)
     out += '"';
 }
 
+// Written beside and renamed into place, so a reader never sees half a file.
+// Not QSaveFile: its sync to the disk costs more than the export itself, and
+// an export lost to a power cut is simply made again.
 void Save(const std::filesystem::path& path, const QByteArray& bytes)
 {
-    QSaveFile file(QFile::decodeName(path.c_str()));
+    std::filesystem::path partial = path;
+    partial += ".part";
+    QFile file(QFile::decodeName(partial.c_str()));
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
         const int error = errno;
+        file.remove();
         throw FileError(path, "nelze zapsat: " +
                                   (error != 0 ? FileErrorReason(error) : file.errorString().toStdString()) + ".");
+    }
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) {
+        std::filesystem::remove(partial, error);
+        throw FileError(path, "nelze zapsat: " + FileErrorReason(error.value()) + ".");
     }
 }
 
