@@ -31,6 +31,8 @@ test_packages=(
     desktop-file-utils
     appstream
     poppler-utils
+    postgresql
+    libqt6sql6-psql
 )
 # libFuzzer comes with clang's runtime libraries.
 fuzz_packages=(

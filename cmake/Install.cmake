@@ -11,6 +11,8 @@ set(VERZANT_ICONS ${PROJECT_SOURCE_DIR}/resources/icons)
 install(TARGETS verzant RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program finds the shipped database at <prefix>/share/verzant.
 install(FILES ${PROJECT_SOURCE_DIR}/data/verzant.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/verzant)
+# The school server's schema, run once by its administrator with psql -f.
+install(FILES ${PROJECT_SOURCE_DIR}/share/verzant/skola.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/verzant)
 install(FILES ${VERZANT_DESKTOP}/${VERZANT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${VERZANT_DESKTOP}/${VERZANT_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${VERZANT_APP_ID}.metainfo.xml @ONLY)
@@ -47,5 +49,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugin too. Print-outs and PDFs are set in DejaVu, which carries every Czech
 # letter.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# Sending results to a school's server needs Qt's PostgreSQL driver, which
+# only a school with skola.ini uses.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libqt6sql6-psql")
 include(CPack)

@@ -80,6 +80,9 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
         QStringLiteral("export-historie"),
         QStringLiteral("Uloží historii testů do složky SLOZKA jako dva soubory CSV (testy a odpovědi) a skončí."),
         QStringLiteral("SLOZKA"));
+    const QCommandLineOption classWindow(QStringLiteral("trida"),
+                                         QStringLiteral("Otevře přehled třídy ze serveru školy (skola.ini, "
+                                                        "přihlášení učitele)."));
     QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"));
     quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
@@ -88,6 +91,7 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     for (const QCommandLineOption* option : {&paperTest, &count, &topic, &seed, &output, &database})
         parser.addOption(*option);
     parser.addOption(exportHistory);
+    parser.addOption(classWindow);
     parser.addOption(quitAfterShow);
     parser.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Databáze děl pro --check."),
                                  QStringLiteral("[SOUBOR]"));
@@ -145,5 +149,5 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
                                                .arg(QCoreApplication::applicationName()));
         return {.exitCode = 2};
     }
-    return {.quitAfterShow = parser.isSet(quitAfterShow)};
+    return {.classWindow = parser.isSet(classWindow), .quitAfterShow = parser.isSet(quitAfterShow)};
 }

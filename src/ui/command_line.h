@@ -24,6 +24,8 @@ struct CommandLineRequest {
     // "--export-historie SLOZKA": write the history as CSV files into the
     // folder, without a window.
     std::optional<QString> exportFolder = {};
+    // "--trida": only the teacher's class window, read from the school's server.
+    bool classWindow = false;
     // End the process at the main window's first frame (--quit-after-show, not
     // in the help): for the start-up benchmark in bench/compare.sh.
     bool quitAfterShow = false;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
+#include "class_window/form_trida.h"
 #include "command_line.h"
 #include "database_check_command.h"
 #include "history/history_csv.h"
@@ -12,9 +13,13 @@
 #include "platform/end_signals.h"
 #include "platform/file_places.h"
 #include "platform/first_frame.h"
+#include "platform/message_box.h"
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
+#include "school_link/school_service.h"
+#include "school/class_report.h"
+#include "school/school_config.h"
 #include "text/file_error.h"
 
 #include <QCoreApplication>
@@ -87,6 +92,32 @@ int RunExportCommand(const QString& folder)
     }
 }
 
+// `verzant --trida`: the teacher's class window alone.
+int RunClassWindow(QApplication& app)
+{
+    const verzant::school::SchoolConfig config = verzant::school::LoadSchoolConfig();
+    if (config.iniPath.isEmpty()) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Server školy není nastaven: chybí soubor "
+                                                       "/etc/xdg/verzant/skola.ini."));
+        return 1;
+    }
+    if (!config.Usable()) {
+        ShowMessage(MessageKind::Error, config.error);
+        return 1;
+    }
+    std::unique_ptr<FormTrida> window;
+    try {
+        window = std::make_unique<FormTrida>(
+            verzant::school::ConnectToSchool(config.connectOptions, QStringLiteral("verzant-class")));
+    } catch (const verzant::school::ClassReportError& error) {
+        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return 1;
+    }
+    SetProgramIcon();
+    window->show();
+    return app.exec();
+}
+
 } // namespace
 
 void EndOnSignalsAndLogout(QGuiApplication& app)
@@ -128,11 +159,19 @@ int RunProgram(int argc, char** argv)
     // Portable or installed, and so where every file of this run lies, is
     // decided here and holds until the end.
     file_places::CurrentMode();
+    if (request.classWindow)
+        return RunClassWindow(app);
 
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
     HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
-    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
+    // With the school's skola.ini, every recorded test is also queued for
+    // the school's server and sent in the background.
+    SchoolService::Instance().Start(verzant::school::LoadSchoolConfig(), HistoryService::Instance().Path());
+    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) {
+        HistoryService::Instance().Record(test);
+        SchoolService::Instance().SendSoon();
+    });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;
@@ -149,8 +188,9 @@ int RunProgram(int argc, char** argv)
         HistoryService::Instance().PrepareInBackground();
     form1->show();
     const int exitCode = app.exec();
-    // The history's connections and its worker end while the application,
-    // which holds the SQL driver, still exists.
+    // The sender's thread, the history's connections and its worker end
+    // while the application, which holds the SQL drivers, still exists.
+    SchoolService::Instance().Stop();
     HistoryService::Instance().Reset();
     return exitCode;
 }

@@ -18,6 +18,8 @@
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
 #include "printing/page_printer.h"
+#include "school/outbox.h"
+#include "school_link/school_service.h"
 #include "text/file_error.h"
 
 #include <QDate>
@@ -116,6 +118,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     DetailTestu->setAccessibleName(QStringLiteral("Díla vybraného testu"));
     Stav = new QLabel(this);
     Stav->setObjectName(QStringLiteral("Stav"));
+    StavOdeslani = new QLabel(this);
+    StavOdeslani->setObjectName(QStringLiteral("StavOdeslani"));
+    StavOdeslani->setWordWrap(true);
+    StavOdeslani->setVisible(SchoolService::Instance().Configured());
 
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
@@ -157,6 +163,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     buttons->addWidget(Zavrit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addWidget(StavOdeslani);
     layout->addLayout(buttons);
 
     setTabOrder(TestyTable, Graf);
@@ -178,6 +185,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     connect(PdfHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::PdfHistorieClick));
     connect(TestyTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guarded(this, &FormHistorie::ShowChosenTest));
+    connect(&SchoolService::Instance(), &SchoolService::StateChanged, this,
+            [this](const verzant::school::OutboxState& state) {
+                StavOdeslani->setText(SchoolService::Instance().StateText(state));
+            });
 
     Reload();
 }
@@ -198,6 +209,7 @@ void FormHistorie::Reload()
         Stav->setText(QStringLiteral("Historii nelze otevřít."));
         Stav->setToolTip(history_.lastError());
     }
+    ShowSendingState();
     ExportCsv->setEnabled(store && !tests.empty());
     SmazatHistorii->setEnabled(store && !store->readOnly() && !tests.empty());
     TiskHistorie->setEnabled(!tests.empty());
@@ -314,4 +326,15 @@ void FormHistorie::SmazatHistoriiClick()
         ShowMessage(MessageKind::Error, QStringLiteral("Historii nelze smazat.\r") + QString::fromStdString(error.what()));
     }
     Reload();
+}
+
+void FormHistorie::ShowSendingState()
+{
+    if (!SchoolService::Instance().Configured())
+        return;
+    // The outbox as it is now; the sender's thread reports each change after.
+    HistoryStore* store = history_.Store();
+    const verzant::school::OutboxState state =
+        store ? verzant::school::ReadOutboxState(store->database()) : verzant::school::OutboxState{};
+    StavOdeslani->setText(SchoolService::Instance().StateText(state));
 }

@@ -35,6 +35,8 @@ public:
     BoxesChart* Krabicky; // the practice boxes and what comes due
     QTableWidget* DetailTestu;
     QLabel* Stav;
+    // Sending to the school's server; hidden without skola.ini.
+    QLabel* StavOdeslani;
     QPushButton* ExportCsv;
     QPushButton* SmazatHistorii;
     QPushButton* TiskHistorie;
@@ -46,6 +48,7 @@ public:
     void TiskHistorieClick();
     void PdfHistorieClick();
     void ShowChosenTest();
+    void ShowSendingState();
 
 private:
     HistoryService& history_;

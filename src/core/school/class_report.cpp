@@ -1,0 +1,175 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "class_report.h"
+
+#include "school/school_sender.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace verzant::school {
+
+namespace {
+
+// The filter as the WHERE clause of a view with ended and topics, and its
+// three bound values.
+const QString kWhere = QStringLiteral(
+    " WHERE ended >= ?::timestamptz AND ended < ?::timestamptz AND (coalesce(?::text, '') = '' OR ?::text = ANY (topics)) ");
+
+QSqlQuery Run(QSqlDatabase& server, const QString& sql, const ClassFilter& filter, const QVariantList& after = {})
+{
+    QSqlQuery query(server);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    const auto dayStart = [](const QDate& day) {
+        return day.startOfDay().toUTC().toString(Qt::ISODateWithMs);
+    };
+    query.addBindValue(filter.from.isValid() ? dayStart(filter.from) : QStringLiteral("-infinity"));
+    query.addBindValue(filter.to.isValid() ? dayStart(filter.to.addDays(1)) : QStringLiteral("infinity"));
+    query.addBindValue(filter.topic);
+    query.addBindValue(filter.topic);
+    for (const QVariant& value : after)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw ClassReportError(
+            QStringLiteral("Dotaz na server školy selhal: %1").arg(query.lastError().text()).toStdString());
+    return query;
+}
+
+QDateTime TimeOf(const QVariant& value)
+{
+    QDateTime time = value.toDateTime();
+    return time.toLocalTime();
+}
+
+} // namespace
+
+QSqlDatabase ConnectToSchool(const QString& connectOptions, const QString& connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    if (!db.isValid())
+        throw ClassReportError("Chybí ovladač PostgreSQL pro Qt (balíček libqt6sql6-psql).");
+    db.setConnectOptions(connectOptions);
+    if (!db.open())
+        throw ClassReportError(
+            SchoolSender::ErrorText({}, db.lastError().databaseText() + db.lastError().driverText(), true)
+                .toStdString());
+    return db;
+}
+
+std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilter& filter)
+{
+    QSqlQuery query = Run(server,
+                          QStringLiteral("SELECT user_name, count(*), max(ended), avg(success),"
+                                         " avg(success) FILTER (WHERE half = 2) - avg(success) FILTER (WHERE half = 1)"
+                                         " FROM (SELECT user_name, ended, success,"
+                                         "  ntile(2) OVER (PARTITION BY user_name ORDER BY ended) AS half"
+                                         "  FROM verzant.class_tests") +
+                              kWhere + QStringLiteral(") AS tests GROUP BY user_name ORDER BY user_name"),
+                          filter);
+    std::vector<StudentSummary> students;
+    while (query.next()) {
+        StudentSummary student{.userName = query.value(0).toString(),
+                               .tests = query.value(1).toInt(),
+                               .lastTest = TimeOf(query.value(2)),
+                               .average = query.value(3).toDouble(),
+                               .trend = std::nullopt};
+        if (!query.value(4).isNull())
+            student.trend = query.value(4).toDouble();
+        students.push_back(student);
+    }
+    return students;
+}
+
+std::vector<StudentTest> TestsOfStudent(QSqlDatabase& server, const QString& userName, const ClassFilter& filter)
+{
+    QSqlQuery query = Run(server,
+                          QStringLiteral("SELECT ended, success, grade FROM verzant.class_tests") + kWhere +
+                              QStringLiteral(" AND user_name = ? ORDER BY ended"),
+                          filter, {userName});
+    std::vector<StudentTest> tests;
+    while (query.next())
+        tests.push_back({TimeOf(query.value(0)), query.value(1).toDouble(), query.value(2).toInt()});
+    return tests;
+}
+
+std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& filter)
+{
+    QSqlQuery query = Run(server,
+                          QStringLiteral("SELECT title, count(*), count(*) FILTER (WHERE outcome = 'good'),"
+                                         " 100.0 * count(*) FILTER (WHERE outcome = 'good') / count(*) AS success"
+                                         " FROM verzant.class_answers") +
+                              kWhere + QStringLiteral(" GROUP BY title ORDER BY success, count(*) DESC, title"),
+                          filter);
+    std::vector<WorkSuccess> works;
+    while (query.next())
+        works.push_back({query.value(0).toString(), query.value(1).toInt(), query.value(2).toInt(),
+                         query.value(3).toDouble()});
+    return works;
+}
+
+std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter)
+{
+    QSqlQuery query = Run(server,
+                          QStringLiteral("SELECT topic, count(*), avg(success) AS success"
+                                         " FROM (SELECT unnest(topics) AS topic, success FROM verzant.class_tests") +
+                              kWhere + QStringLiteral(") AS asked GROUP BY topic ORDER BY success, topic"),
+                          filter);
+    std::vector<TopicSuccess> topics;
+    while (query.next())
+        topics.push_back({query.value(0).toString(), query.value(1).toInt(), query.value(2).toDouble()});
+    return topics;
+}
+
+QStringList ClassTopicNames(QSqlDatabase& server)
+{
+    QSqlQuery query(server);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT unnest(topics) AS topic FROM verzant.class_tests ORDER BY topic")))
+        throw ClassReportError(
+            QStringLiteral("Dotaz na server školy selhal: %1").arg(query.lastError().text()).toStdString());
+    QStringList names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
+}
+
+namespace {
+
+QString CsvField(const QString& text)
+{
+    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString Decimal(double value) { return QString::number(value, 'f', 1).replace(u'.', u','); }
+
+} // namespace
+
+QByteArray ClassCsv(const std::vector<StudentSummary>& students, const std::vector<WorkSuccess>& works,
+                    const std::vector<TopicSuccess>& topics)
+{
+    QStringList lines;
+    lines.append(QStringLiteral("Žák;Testů;Poslední test;Průměr %;Trend"));
+    for (const StudentSummary& s : students)
+        lines.append(QStringList{CsvField(s.userName), QString::number(s.tests),
+                                 s.lastTest.toString(QStringLiteral("yyyy-MM-dd HH:mm")), Decimal(s.average),
+                                 s.trend ? Decimal(*s.trend) : QString()}
+                         .join(u';'));
+    lines.append(QString());
+    lines.append(QStringLiteral("Dílo;Odpovědí;Dobře;Úspěšnost %"));
+    for (const WorkSuccess& w : works)
+        lines.append(QStringList{CsvField(w.title), QString::number(w.answers), QString::number(w.good),
+                                 Decimal(w.success)}
+                         .join(u';'));
+    lines.append(QString());
+    lines.append(QStringLiteral("Okruh;Testů;Úspěšnost %"));
+    for (const TopicSuccess& t : topics)
+        lines.append(QStringList{CsvField(t.topic), QString::number(t.tests), Decimal(t.success)}.join(u';'));
+    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+} // namespace verzant::school

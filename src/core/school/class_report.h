@@ -1,0 +1,83 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The teacher's view of the class, read from the school's server through the
+// views of skola.sql (verzant.class_tests and verzant.class_answers) with
+// the filters of the class window.
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace verzant::school {
+
+// A query to the server failed; the text is Czech and carries the server's reason.
+class ClassReportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Opens a connection to the school's server with the libpq keywords (the
+// teacher's login comes from the service or the user's own libpq files).
+QSqlDatabase ConnectToSchool(const QString& connectOptions, const QString& connectionName);
+
+// Empty fields filter nothing. Dates are whole days in local time, both included.
+struct ClassFilter {
+    QDate from;
+    QDate to;
+    QString topic;
+};
+
+struct StudentSummary {
+    QString userName;
+    int tests = 0;
+    QDateTime lastTest;
+    double average = 0; // success in percent
+    // The average of the later half of her tests minus that of the earlier half;
+    // none with a single test.
+    std::optional<double> trend;
+};
+
+struct StudentTest {
+    QDateTime ended;
+    double success = 0;
+    int grade = 0;
+};
+
+// The facility of a work: the share of the class's answers to it that were good.
+struct WorkSuccess {
+    QString title;
+    int answers = 0;
+    int good = 0;
+    double success = 0;
+};
+
+struct TopicSuccess {
+    QString topic;
+    int tests = 0;
+    double success = 0; // the average success of the tests that asked about it
+};
+
+// Every query throws ClassReportError.
+std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilter& filter);
+std::vector<StudentTest> TestsOfStudent(QSqlDatabase& server, const QString& userName, const ClassFilter& filter);
+// Lowest success first.
+std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& filter);
+std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
+// Every topic any test asked about, for the filter's list.
+QStringList ClassTopicNames(QSqlDatabase& server);
+
+// The students, the works and the topics as one CSV text for a spreadsheet in
+// a Czech locale: UTF-8 with a byte-order mark, ";" between fields, a decimal
+// comma, CR LF line ends.
+QByteArray ClassCsv(const std::vector<StudentSummary>& students, const std::vector<WorkSuccess>& works,
+                    const std::vector<TopicSuccess>& topics);
+
+} // namespace verzant::school

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The school's server for the school tests: one PostgreSQL cluster for the
+// whole binary with skola.sql applied, two student logins and a teacher's.
+
+#include "history/finished_test.h"
+#include "pg_cluster.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <ostream>
+
+// Readable strings in the failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+PgCluster& SchoolServer();
+
+// A fresh QPSQL connection to the cluster as the login.
+QSqlDatabase ConnectAs(const QString& login);
+
+// Empties the server's tables between tests.
+void ClearSchoolServer();
+
+// A valid finished test of 20 works with the given good count.
+verzant::history::FinishedTest SampleTest(const QString& userName, int good, const QDateTime& ended);
+
+// Three students' tests sent through zapis_test: novakova 10, 14 and 18 good
+// on 2, 3 and 4 November 2026; dvorak 20 on the 3rd; svoboda 8 and 6 on the
+// 2nd and 4th, in the topic "Romantismus" alone.
+void SeedSmallClass();

@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's sending as a student sees it: tests recorded while the
+// school's server is down wait, the history window says so, and they arrive
+// once the server is back.
+#include "history_window/form_historie.h"
+#include "history_window/history_service.h"
+#include "school_link/school_service.h"
+#include "school_server.h"
+#include "temp_folder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Lets the events run until the condition holds or 30 s pass.
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(30000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return condition();
+}
+
+TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
+{
+    ClearSchoolServer();
+    const TempFolder folder;
+    const auto historyFile = folder / "historie.sqlite";
+    HistoryService::Instance().Reset();
+    HistoryService::Instance().SetPlace([historyFile] { return historyFile; });
+    verzant::school::OutboxState last{.waiting = -1, .rejected = 0, .lastError = {}};
+    QObject::connect(&SchoolService::Instance(), &SchoolService::StateChanged,
+                     [&last](const verzant::school::OutboxState& state) { last = state; });
+
+    SchoolServer().Stop(QStringLiteral("immediate"));
+    SchoolService::Instance().Start(
+        {.iniPath = QStringLiteral("/etc/xdg/verzant/skola.ini"),
+         .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")) + QStringLiteral(" connect_timeout=5"),
+         .error = {}},
+        historyFile);
+    for (int good : {9, 13, 19}) {
+        HistoryService::Instance().Record(SampleTest(QStringLiteral("novakova"), good, QDateTime::currentDateTimeUtc()));
+        SchoolService::Instance().SendSoon();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return last.waiting == 3; })) << last.waiting;
+
+    FormHistorie window(nullptr, HistoryService::Instance());
+    auto* label = window.findChild<QLabel*>(QStringLiteral("StavOdeslani"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisibleTo(&window));
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Čeká na odeslání: 3 – Server školy není dostupný.")))
+        << label->text().toStdString();
+
+    SchoolServer().Start();
+    SchoolService::Instance().SendSoon();
+    EXPECT_TRUE(WaitUntil([&] { return last.waiting == 0; }));
+    EXPECT_EQ(label->text(), QStringLiteral("Odesláno do školy"));
+    EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT count(*), count(DISTINCT id) FROM verzant.tests")), "3|3\n");
+
+    SchoolService::Instance().Stop();
+    HistoryService::Instance().Reset();
+}
+
+TEST(SendingState, WithoutSkolaIniNothingIsQueuedOrShown)
+{
+    const TempFolder folder;
+    const auto historyFile = folder / "historie.sqlite";
+    HistoryService::Instance().Reset();
+    HistoryService::Instance().SetPlace([historyFile] { return historyFile; });
+    SchoolService::Instance().Start({}, historyFile);
+    HistoryService::Instance().Record(SampleTest(QStringLiteral("novakova"), 9, QDateTime::currentDateTimeUtc()));
+    auto* store = HistoryService::Instance().Store();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(verzant::school::ReadOutboxState(store->database()), verzant::school::OutboxState{});
+    FormHistorie window(nullptr, HistoryService::Instance());
+    EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("StavOdeslani"))->isVisibleTo(&window));
+    HistoryService::Instance().Reset();
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sending the history's outbox to a real server: nothing lost while it is
+// down, nothing stored twice, a refused test kept aside, the login's faults
+// told in Czech; and skola.ini.
+#include "history/history_store.h"
+#include "school/outbox.h"
+#include "school/school_config.h"
+#include "school/school_sender.h"
+#include "school_server.h"
+#include "temp_folder.h"
+
+#include <QEventLoop>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace verzant;
+using namespace verzant::school;
+
+namespace {
+
+int ServerCount(const QString& where = QStringLiteral("true"))
+{
+    return SchoolServer().Psql(QStringLiteral("SELECT count(*) FROM verzant.tests WHERE %1").arg(where)).trimmed().toInt();
+}
+
+class Sending : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSchoolServer();
+        store = std::make_unique<history::HistoryStore>(folder / "historie.sqlite");
+        QueueEveryRecordedTest(*store);
+    }
+    history::FinishedTest RecordTest(int good)
+    {
+        const auto test = SampleTest(QStringLiteral("novakova"), good, QDateTime::currentDateTimeUtc());
+        store->Record(test);
+        return test;
+    }
+    TempFolder folder;
+    std::unique_ptr<history::HistoryStore> store;
+};
+
+TEST_F(Sending, TestsWaitWhileTheServerIsDownAndArriveOnceAfterwards)
+{
+    RecordTest(10);
+    RecordTest(15);
+    RecordTest(20);
+    SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+
+    SchoolServer().Stop(QStringLiteral("immediate"));
+    const OutboxState down = sender.SendWaiting();
+    SchoolServer().Start();
+    EXPECT_EQ(down.waiting, 3);
+    EXPECT_TRUE(down.lastError.startsWith(QStringLiteral("Server školy není dostupný."))) << down.lastError.toStdString();
+    EXPECT_EQ(ReadOutboxState(store->database()), down);
+
+    const auto fourth = RecordTest(5);
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_EQ(ServerCount(), 4);
+
+    // The server committed but the entry stayed (the program was killed
+    // before removing it): sent again, it is still stored once.
+    QueueForSchool(store->database(), fourth.id);
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_EQ(ServerCount(), 4);
+    EXPECT_EQ(ServerCount(QStringLiteral("id = '%1' AND good = 5").arg(fourth.id)), 1);
+}
+
+TEST_F(Sending, ConnectionLostBetweenTwoSendsIsRetriedAtTheNext)
+{
+    SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+    RecordTest(12);
+    EXPECT_EQ(sender.SendWaiting().waiting, 0);
+    // The open connection dies with the server.
+    SchoolServer().Stop(QStringLiteral("immediate"));
+    SchoolServer().Start();
+    RecordTest(13);
+    const OutboxState broken = sender.SendWaiting();
+    EXPECT_EQ(broken.waiting, 1);
+    EXPECT_TRUE(broken.lastError.startsWith(QStringLiteral("Spojení se serverem školy se přerušilo.")))
+        << broken.lastError.toStdString();
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_EQ(ServerCount(), 2);
+}
+
+TEST_F(Sending, ATestTheServerRefusesIsKeptAsideAndNotSentAgain)
+{
+    auto invalid = SampleTest(QStringLiteral("novakova"), 3, QDateTime::currentDateTimeUtc());
+    invalid.grade = 1;
+    store->Record(invalid);
+    RecordTest(18);
+    SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+    const OutboxState state = sender.SendWaiting();
+    EXPECT_EQ(state.waiting, 0);
+    EXPECT_EQ(state.rejected, 1);
+    EXPECT_EQ(state.lastError,
+              QStringLiteral("Server školy odmítl test jako neplatný: známka neodpovídá počtu dobrých odpovědí"));
+    EXPECT_EQ(sender.SendWaiting(), state);
+    QSqlQuery attempts(store->database());
+    ASSERT_TRUE(attempts.exec(QStringLiteral("SELECT attempts, rejected FROM outbox")) && attempts.next());
+    EXPECT_EQ(attempts.value(0).toInt(), 1);
+    EXPECT_EQ(ServerCount(), 1);
+}
+
+TEST_F(Sending, RefusedLoginsKeepTheTestsWithTheReason)
+{
+    RecordTest(14);
+    const std::vector<std::pair<QString, QString>> cases{
+        {QStringLiteral("nikdo"), QStringLiteral("Server školy odmítl přihlášení.")},
+        {QStringLiteral("ucitel"), QStringLiteral("Server školy nepovolil zápis: účet nepatří do role verzant_zak.")},
+    };
+    for (const auto& [login, reason] : cases) {
+        SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(login));
+        const OutboxState state = sender.SendWaiting();
+        EXPECT_EQ(state.waiting, 1) << login.toStdString();
+        EXPECT_TRUE(state.lastError.startsWith(reason)) << state.lastError.toStdString();
+    }
+    EXPECT_EQ(ServerCount(), 0);
+}
+
+TEST_F(Sending, TheLinkSendsOnAThreadOfItsOwnThroughALibpqService)
+{
+    RecordTest(16);
+    RecordTest(17);
+    // The administrator's files: skola.ini names a service of pg_service.conf.
+    const TempFolder etc;
+    etc.Write("pg_service.conf", QStringLiteral("[verzant]\nhost=%1\ndbname=postgres\nuser=zak2\n")
+                                     .arg(SchoolServer().SocketFolder())
+                                     .toStdString());
+    etc.Write("skola.ini", "[Skola]\nsluzba=verzant\n");
+    qputenv("PGSERVICEFILE", QByteArray::fromStdString((etc / "pg_service.conf").string()));
+    const SchoolConfig config = ReadSchoolConfig(QString::fromStdString((etc / "skola.ini").string()));
+    ASSERT_TRUE(config.Usable()) << config.error.toStdString();
+
+    SchoolLink link(folder / "historie.sqlite", config.connectOptions);
+    QEventLoop loop;
+    OutboxState reported{.waiting = -1, .rejected = 0, .lastError = {}};
+    QObject::connect(&link, &SchoolLink::StateChanged, &loop, [&](const OutboxState& state) {
+        reported = state;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    link.SendSoon();
+    loop.exec();
+    qunsetenv("PGSERVICEFILE");
+    EXPECT_EQ(reported, OutboxState{});
+    EXPECT_EQ(link.State(), OutboxState{});
+    EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT DISTINCT login FROM verzant.tests")), "zak2\n");
+}
+
+TEST(SchoolConfigFile, ServiceOrConnectionWithoutPassword)
+{
+    const TempFolder etc;
+    const auto read = [&](const char* text) {
+        etc.Write("skola.ini", text);
+        return ReadSchoolConfig(QString::fromStdString((etc / "skola.ini").string()));
+    };
+    EXPECT_EQ(read("[Skola]\nsluzba=verzant\n").connectOptions, QStringLiteral("service='verzant'"));
+    EXPECT_EQ(read("[Skola]\nspojeni=host=db.skola.cz dbname=skola sslmode=verify-full\n").connectOptions,
+              QStringLiteral("host=db.skola.cz dbname=skola sslmode=verify-full"));
+    for (const char* refused : {"[Skola]\nspojeni=host=db user=zak password=tajne\n",
+                                "[Skola]\nspojeni=host=db PassWord = 'ta jne'\n",
+                                "[Skola]\nspojeni=host=db application_name='x password=y' password=z\n"}) {
+        const SchoolConfig config = read(refused);
+        EXPECT_FALSE(config.Usable()) << refused;
+        EXPECT_TRUE(config.error.contains(QStringLiteral("obsahuje heslo"))) << config.error.toStdString();
+    }
+    EXPECT_TRUE(read("[Skola]\nspojeni=host=db application_name='my password=x'\n").Usable());
+    EXPECT_FALSE(read("[Skola]\nspojeni=host=db 'unclosed\n").Usable());
+    EXPECT_FALSE(read("[Skola]\n").Usable());
+}
+
+TEST(SchoolConfigFile, OnlyTheSystemsFolderCounts)
+{
+    EXPECT_TRUE(LoadSchoolConfig().iniPath.isEmpty());
+    const std::filesystem::path own = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/verzant";
+    std::filesystem::create_directories(own);
+    TempFolder::WriteFile(own / "skola.ini", "[Skola]\nsluzba=vlastni\n");
+    EXPECT_TRUE(LoadSchoolConfig().iniPath.isEmpty());
+    const std::filesystem::path system = qEnvironmentVariable("XDG_CONFIG_DIRS").toStdString() + "/verzant";
+    std::filesystem::create_directories(system);
+    TempFolder::WriteFile(system / "skola.ini", "[Skola]\nsluzba=verzant\n");
+    const SchoolConfig config = LoadSchoolConfig();
+    std::filesystem::remove_all(own);
+    std::filesystem::remove_all(system);
+    EXPECT_EQ(config.connectOptions, QStringLiteral("service='verzant'"));
+}
+
+} // namespace
