@@ -27,6 +27,13 @@ test_packages=(
     libbenchmark-dev
     desktop-file-utils
     appstream
+    xvfb
+    openbox
+    xdotool
+    orca
+    at-spi2-core
+    dbus
+    lintian
 )
 # libFuzzer comes with clang's runtime libraries.
 fuzz_packages=(

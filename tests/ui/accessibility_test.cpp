@@ -58,15 +58,25 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     Start();
     form->Reln1->trigger();
 
+    // The counts are one named list, not a label for each topic.
+    QAccessibleInterface* counts = QAccessible::queryAccessibleInterface(form->countPanel);
+    EXPECT_EQ(counts->role(), QAccessible::List);
+    EXPECT_EQ(counts->text(QAccessible::Name), QStringLiteral("Počty děl v okruzích"));
     QStringList countNames;
-    for (QObject* child : form->countPanel->children())
-        countNames << SpokenName(child);
+    for (int i = 0; i < counts->childCount(); ++i) {
+        EXPECT_EQ(counts->child(i)->role(), QAccessible::ListItem);
+        countNames << counts->child(i)->text(QAccessible::Name);
+    }
     EXPECT_EQ(countNames, (QStringList{"Antická literatura: 3 díla", "Česká literatura: 1 dílo"}));
 
     StartTest({1});
     const QString first = form->Panel1->text();
     ASSERT_FALSE(first.isEmpty());
+    // The work is text, never a window of its own, and the field the user
+    // types into says which work it is.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Panel1)->role(), QAccessible::StaticText);
     EXPECT_EQ(SpokenName(form->Panel1), first);
+    EXPECT_EQ(form->Edit2->accessibleDescription(), QStringLiteral("Dílo 1 z 3: ") + first);
     EXPECT_EQ(SpokenName(form->Edit2), QStringLiteral("Příjmení:"));
     EXPECT_EQ(SpokenName(form->LabeledEdit1), QStringLiteral("Jméno:"));
     EXPECT_EQ(SpokenName(form->vzad), QStringLiteral("Předchozí dílo"));
@@ -77,10 +87,16 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     Answer(QStringLiteral("nevím"));
     EXPECT_NE(form->Panel1->text(), first);
     EXPECT_EQ(SpokenName(form->Panel1), form->Panel1->text());
+    EXPECT_EQ(form->Edit2->accessibleDescription(), QStringLiteral("Dílo 2 z 3: ") + form->Panel1->text());
 
     Answer(QStringLiteral("nevím"));
     Answer(QStringLiteral("nevím"));
     ASSERT_TRUE(form->testEvaluated);
+    // The focus goes to the summary, which speaks the whole outcome.
+    EXPECT_EQ(QApplication::focusWidget(), form->GroupBox1);
+    EXPECT_EQ(SpokenName(form->GroupBox1), QStringLiteral("Výsledek testu"));
+    EXPECT_EQ(form->GroupBox1->accessibleDescription(),
+              QStringLiteral("Známka 5. Dobré odpovědi: 0, špatné odpovědi: 20, úspěšnost 0 %."));
     EXPECT_EQ(SpokenName(form->Label4), QStringLiteral("Známka: ") + form->Label4->text());
     EXPECT_EQ(SpokenName(form->Label11), QStringLiteral("Úspěšnost: 0 %"));
     EXPECT_EQ(SpokenName(form->spatnych), QStringLiteral("Špatné odpovědi: 20"));

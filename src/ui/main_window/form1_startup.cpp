@@ -99,11 +99,13 @@ void TForm1::Construct()
 
         countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
         SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
+        countPanel->setSpokenAsList(QStringLiteral("Počty děl v okruzích"));
         for (int topic = 1; topic <= topicCount; ++topic) {
             auto* label = new TLabel(countPanel, "", 1, 16 * topic - 9, QStringLiteral("bbb"));
             label->setObjectName(QString());
+            // Black on grey: silver on grey could not be read (2.2:1).
             SetBackground(label, QColor(128, 128, 128));
-            SetTextColor(label, QColor(192, 192, 192));
+            SetTextColor(label, Qt::black);
         }
         countPanel->show();
 

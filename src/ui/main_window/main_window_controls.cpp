@@ -9,6 +9,7 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
+#include "platform/spoken.h"
 #include "settings/ini_file.h"
 
 #include <QAction>
@@ -156,7 +157,11 @@ void TForm1::CreateControls()
 
     Panel1 = new TPanel(client, "Panel1", 144, 82, 361, 25, TPanel::Bevel::Lowered);
 
-    GroupBox1 = MakeGroupBox(client, "GroupBox1", 80, 205, 113, 105, QStringLiteral("Odpovědi "));
+    // The answers summary takes the focus at the evaluation: the user reads
+    // the outcome there, and a screen reader speaks it.
+    GroupBox1 = new FocusableGroupBox(QStringLiteral("Odpovědi "), client);
+    Place(GroupBox1, "GroupBox1", 80, 205, 113, 105);
+    GroupBox1->setAccessibleName(QStringLiteral("Výsledek testu"));
     Label5 = new TLabel(GroupBox1, "Label5", 8, 16, QStringLiteral("Dobré:"));
     dobrych = new TLabel(GroupBox1, "dobrych", 64, 16, QStringLiteral("0"));
     SetTextColor(dobrych, kGreen);
