@@ -30,6 +30,7 @@ test_packages=(
     xvfb
     openbox
     xdotool
+    x11-utils
     orca
     at-spi2-core
     dbus

@@ -150,14 +150,15 @@ TEST_F(KeyboardTest, AWholeTestIsTakenWithKeysAlone)
     WriteDatabase(TwoTopics());
     Start();
 
-    // Tab goes round the topic panel only, from the first topic.
+    // Tab goes round the topic panel only, from the first topic, in the
+    // order of the screen: the topics, the time limit below them, the buttons.
     ASSERT_EQ(QApplication::focusWidget(), TopicBox(1));
     std::vector<QWidget*> round;
     for (int i = 0; i < 5; ++i) {
         Key(Qt::Key_Tab);
         round.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(round, (std::vector<QWidget*>{TopicBox(2), form->SpeedButton1, form->SpeedButton2, form->pouzivat_cas,
+    EXPECT_EQ(round, (std::vector<QWidget*>{TopicBox(2), form->pouzivat_cas, form->SpeedButton1, form->SpeedButton2,
                                             TopicBox(1)}));
 
     Key(Qt::Key_Space);
@@ -178,6 +179,24 @@ TEST_F(KeyboardTest, AWholeTestIsTakenWithKeysAlone)
     EXPECT_TRUE(form->GroupBox2->isVisible());
     EXPECT_EQ(form->dobrych->text(), QStringLiteral("3"));
     EXPECT_EQ(form->Label4->text(), QStringLiteral("5"));
+}
+
+TEST_F(KeyboardTest, F1OpensTheHelpAndEscClosesTheAboutWindow)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    StartTest({1});
+    const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+    QTest::keyClick(form->Edit2, Qt::Key_F1);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore + 1);
+    EXPECT_EQ(form->BitBtn2->text(), QStringLiteral("Ná&pověda"));
+
+    TForm4* about = form->aboutWindow();
+    form->Oprogramu1->trigger();
+    ASSERT_TRUE(about->isVisible());
+    about->Label1->setFocus();
+    QTest::keyClick(about->Label1, Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
 }
 
 TEST_F(KeyboardTest, EveryMenuHasAnAccessLetterThatNoButtonUses)

@@ -85,7 +85,7 @@ void TForm1::Construct()
         // The questions of the first start share one pass over the file.
         overview = overviewSource_(database);
         topicCount = 0;
-        QWidget* previous = pouzivat_cas;
+        QWidget* previous = BitBtn3;
         const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
         for (const std::string& name : overview->topicNames) {
             ++topicCount;
@@ -95,7 +95,8 @@ void TForm1::Construct()
             setTabOrder(previous, box);
             previous = box;
         }
-        setTabOrder(previous, SpeedButton1);
+        setTabOrder(previous, pouzivat_cas);
+        setTabOrder(pouzivat_cas, SpeedButton1);
 
         countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
         SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));

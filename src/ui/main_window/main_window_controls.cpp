@@ -22,6 +22,7 @@
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <algorithm>
 
 namespace {
@@ -207,7 +208,7 @@ void TForm1::CreateControls()
 
     BitBtn2 = new TBitBtn(client, "BitBtn2", 414, 122, 90, 25);
     BitBtn2->setKind(TBitBtn::Kind::Help);
-    BitBtn2->setText(QStringLiteral("Nápověda"));
+    BitBtn2->setText(QStringLiteral("Ná&pověda"));
     SetHint(BitBtn2, QStringLiteral("Nápověda"));
 
     Button1 = new QPushButton(QStringLiteral("Neznámé dílo"), client);
@@ -245,8 +246,8 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this, "Timer1", 1000);
     Timer1->Tag = 301;
 
-    // Tab order of the form's fixed controls; the topic boxes join it after
-    // the time-limit box when they are built.
+    // Tab order of the form's fixed controls; the topic boxes join it before
+    // the time-limit box when they are built, as they stand on the screen.
     setTabOrder(Edit2, LabeledEdit1);
     setTabOrder(LabeledEdit1, BitBtn1);
     setTabOrder(BitBtn1, Button2);
@@ -305,6 +306,10 @@ void TForm1::CreateMenu()
 
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
+
+    // F1 opens the help, as in every desktop program.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, Guarded(this, &TForm1::BitBtn2Click));
 
     // Shortcuts are shown in the menu but act through FormKeys, which runs the
     // menu's own handler first.
