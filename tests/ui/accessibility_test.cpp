@@ -20,6 +20,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QAbstractScrollArea>
+#include <QListWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -132,6 +136,74 @@ TEST_F(AccessibilityTest, AboutWindowLinksAreNamedReachedByTabAndOpenedByKeys)
     QTest::keyClick(about->Label7, Qt::Key_Space);
     QAccessible::queryAccessibleInterface(about->Label1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(openedAddresses.size(), 3u);
+}
+
+namespace {
+double Luminance(const QColor& color)
+{
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) + 0.0722 * channel(color.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double lighter = std::max(Luminance(a), Luminance(b));
+    const double darker = std::min(Luminance(a), Luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The colour behind a control: the nearest one that paints its background.
+QColor Background(const QWidget* widget)
+{
+    for (const QWidget* under = widget; under; under = under->parentWidget())
+        if (under->autoFillBackground() || under->isWindow() || qobject_cast<const QAbstractScrollArea*>(under))
+            return under->palette().color(under->backgroundRole());
+    return widget->palette().color(QPalette::Window);
+}
+
+// Every enabled text on the screen below 4.5:1 (AA for normal text);
+// a locked control is exempt.
+QStringList PoorContrast(QWidget* window)
+{
+    QStringList poor;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        QColor text;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().trimmed().isEmpty())
+            text = label->palette().color(label->foregroundRole());
+        else if (auto* list = qobject_cast<QListWidget*>(widget); list && list->count() > 0)
+            text = list->palette().color(QPalette::Text);
+        else
+            continue;
+        const QColor back = qobject_cast<QListWidget*>(widget) ? widget->palette().color(QPalette::Base) : Background(widget);
+        const double ratio = Contrast(text, back);
+        if (ratio < 4.5)
+            poor << widget->objectName() + u' ' + text.name() + QStringLiteral(" on ") + back.name() + u' ' +
+                        QString::number(ratio, 'f', 2);
+    }
+    return poor;
+}
+} // namespace
+
+TEST_F(AccessibilityTest, EveryTextStandsOutFromItsBackgroundInEveryView)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    form->show();
+    form->ShowCount->setChecked(true);
+    form->ShowCountClick();
+    EXPECT_EQ(PoorContrast(form.get()), QStringList()) << "start";
+    StartTest({1});
+    Answer(QStringLiteral("nevím"));
+    EXPECT_EQ(PoorContrast(form.get()), QStringList()) << "test";
+    Answer(QStringLiteral("nevím"));
+    Answer(QStringLiteral("nevím"));
+    ASSERT_TRUE(form->testEvaluated);
+    EXPECT_EQ(PoorContrast(form.get()), QStringList()) << "graded";
 }
 
 using KeyboardTest = FormFixture;

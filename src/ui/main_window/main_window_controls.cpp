@@ -27,9 +27,11 @@
 
 namespace {
 const QColor kNavy(0, 0, 128);
-const QColor kGray(128, 128, 128);
+// The grey and green texts are a shade darker than the classic 128 so that
+// they are read at 4.5:1 or better, also on silver.
+const QColor kGray(72, 72, 72);
 const QColor kSilver(192, 192, 192);
-const QColor kGreen(0, 128, 0);
+const QColor kGreen(0, 112, 0);
 const QColor kMaroon(128, 0, 0);
 constexpr int kClientWidth = 536;
 constexpr int kClientHeight = 344;
