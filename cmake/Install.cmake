@@ -52,7 +52,6 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Czech literature quiz: name the author of
 # Lines of the extended description stay within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
     "Verzant shows a literary work and the student types who wrote it.\nA test has 20 works drawn from the topics the student ticks and ends\nwith a school grade from 1 to 5. The user interface is in Czech.")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://verzant.example)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES TRUE)
