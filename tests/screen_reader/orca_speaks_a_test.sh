@@ -98,9 +98,10 @@ sleep 2
 # Orca keeps its debug file in a buffer, so the keys come at a pace that
 # leaves it time to speak, rather than waiting for its lines.
 key() { xdotool key --clearmodifiers "$@"; sleep 1; }
-# Tick the only topic, go to "Začít zkoušení" and start.
+# Tick the only topic, go past the time limit and "Označit vše" to
+# "Začít zkoušení" and start.
 key space
-key Tab Tab
+key Tab Tab Tab
 key space
 for _ in $(seq 1 20); do
     xdotool type --delay 80 "nikdo"
