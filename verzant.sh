@@ -33,6 +33,14 @@ test_packages=(
     poppler-utils
     postgresql
     libqt6sql6-psql
+    xvfb
+    openbox
+    xdotool
+    x11-utils
+    orca
+    at-spi2-core
+    dbus
+    lintian
 )
 # libFuzzer comes with clang's runtime libraries.
 fuzz_packages=(

@@ -20,6 +20,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QAbstractScrollArea>
+#include <QListWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,15 +62,25 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     Start();
     form->Reln1->trigger();
 
+    // The counts are one named list, not a label for each topic.
+    QAccessibleInterface* counts = QAccessible::queryAccessibleInterface(form->countPanel);
+    EXPECT_EQ(counts->role(), QAccessible::List);
+    EXPECT_EQ(counts->text(QAccessible::Name), QStringLiteral("Počty děl v okruzích"));
     QStringList countNames;
-    for (QObject* child : form->countPanel->children())
-        countNames << SpokenName(child);
+    for (int i = 0; i < counts->childCount(); ++i) {
+        EXPECT_EQ(counts->child(i)->role(), QAccessible::ListItem);
+        countNames << counts->child(i)->text(QAccessible::Name);
+    }
     EXPECT_EQ(countNames, (QStringList{"Antická literatura: 3 díla", "Česká literatura: 1 dílo"}));
 
     StartTest({1});
     const QString first = form->Panel1->text();
     ASSERT_FALSE(first.isEmpty());
+    // The work is text, never a window of its own, and the field the user
+    // types into says which work it is.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Panel1)->role(), QAccessible::StaticText);
     EXPECT_EQ(SpokenName(form->Panel1), first);
+    EXPECT_EQ(form->Edit2->accessibleDescription(), QStringLiteral("Dílo 1 z 3: ") + first);
     EXPECT_EQ(SpokenName(form->Edit2), QStringLiteral("Příjmení:"));
     EXPECT_EQ(SpokenName(form->LabeledEdit1), QStringLiteral("Jméno:"));
     EXPECT_EQ(SpokenName(form->vzad), QStringLiteral("Předchozí dílo"));
@@ -77,10 +91,16 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     Answer(QStringLiteral("nevím"));
     EXPECT_NE(form->Panel1->text(), first);
     EXPECT_EQ(SpokenName(form->Panel1), form->Panel1->text());
+    EXPECT_EQ(form->Edit2->accessibleDescription(), QStringLiteral("Dílo 2 z 3: ") + form->Panel1->text());
 
     Answer(QStringLiteral("nevím"));
     Answer(QStringLiteral("nevím"));
     ASSERT_TRUE(form->testEvaluated);
+    // The focus goes to the summary, which speaks the whole outcome.
+    EXPECT_EQ(QApplication::focusWidget(), form->GroupBox1);
+    EXPECT_EQ(SpokenName(form->GroupBox1), QStringLiteral("Výsledek testu"));
+    EXPECT_EQ(form->GroupBox1->accessibleDescription(),
+              QStringLiteral("Známka 5. Dobré odpovědi: 0, špatné odpovědi: 20, úspěšnost 0 %."));
     EXPECT_EQ(SpokenName(form->Label4), QStringLiteral("Známka: ") + form->Label4->text());
     EXPECT_EQ(SpokenName(form->Label11), QStringLiteral("Úspěšnost: 0 %"));
     EXPECT_EQ(SpokenName(form->spatnych), QStringLiteral("Špatné odpovědi: 20"));
@@ -118,6 +138,74 @@ TEST_F(AccessibilityTest, AboutWindowLinksAreNamedReachedByTabAndOpenedByKeys)
     EXPECT_EQ(openedAddresses.size(), 3u);
 }
 
+namespace {
+double Luminance(const QColor& color)
+{
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.red()) + 0.7152 * channel(color.green()) + 0.0722 * channel(color.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double lighter = std::max(Luminance(a), Luminance(b));
+    const double darker = std::min(Luminance(a), Luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The colour behind a control: the nearest one that paints its background.
+QColor Background(const QWidget* widget)
+{
+    for (const QWidget* under = widget; under; under = under->parentWidget())
+        if (under->autoFillBackground() || under->isWindow() || qobject_cast<const QAbstractScrollArea*>(under))
+            return under->palette().color(under->backgroundRole());
+    return widget->palette().color(QPalette::Window);
+}
+
+// Every enabled text on the screen below 4.5:1 (AA for normal text);
+// a locked control is exempt.
+QStringList PoorContrast(QWidget* window)
+{
+    QStringList poor;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        QColor text;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().trimmed().isEmpty())
+            text = label->palette().color(label->foregroundRole());
+        else if (auto* list = qobject_cast<QListWidget*>(widget); list && list->count() > 0)
+            text = list->palette().color(QPalette::Text);
+        else
+            continue;
+        const QColor back = qobject_cast<QListWidget*>(widget) ? widget->palette().color(QPalette::Base) : Background(widget);
+        const double ratio = Contrast(text, back);
+        if (ratio < 4.5)
+            poor << widget->objectName() + u' ' + text.name() + QStringLiteral(" on ") + back.name() + u' ' +
+                        QString::number(ratio, 'f', 2);
+    }
+    return poor;
+}
+} // namespace
+
+TEST_F(AccessibilityTest, EveryTextStandsOutFromItsBackgroundInEveryView)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    form->show();
+    form->ShowCount->setChecked(true);
+    form->ShowCountClick();
+    EXPECT_EQ(PoorContrast(form.get()), QStringList()) << "start";
+    StartTest({1});
+    Answer(QStringLiteral("nevím"));
+    EXPECT_EQ(PoorContrast(form.get()), QStringList()) << "test";
+    Answer(QStringLiteral("nevím"));
+    Answer(QStringLiteral("nevím"));
+    ASSERT_TRUE(form->testEvaluated);
+    EXPECT_EQ(PoorContrast(form.get()), QStringList()) << "graded";
+}
+
 using KeyboardTest = FormFixture;
 
 namespace {
@@ -134,15 +222,16 @@ TEST_F(KeyboardTest, AWholeTestIsTakenWithKeysAlone)
     WriteDatabase(TwoTopics());
     Start();
 
-    // Tab goes round the topic panel only, from the first topic.
+    // Tab goes round the topic panel only, from the first topic, in the
+    // order of the screen: the topics, the time limit below them, the buttons.
     ASSERT_EQ(QApplication::focusWidget(), TopicBox(1));
     std::vector<QWidget*> round;
     for (int i = 0; i < 6; ++i) {
         Key(Qt::Key_Tab);
         round.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(round, (std::vector<QWidget*>{TopicBox(2), form->SpeedButton1, form->SpeedButton2, form->TiskTestu,
-                                            form->pouzivat_cas, TopicBox(1)}));
+    EXPECT_EQ(round, (std::vector<QWidget*>{TopicBox(2), form->pouzivat_cas, form->SpeedButton1, form->SpeedButton2,
+                                            form->TiskTestu, TopicBox(1)}));
 
     Key(Qt::Key_Space);
     EXPECT_TRUE(TopicBox(1)->isChecked());
@@ -162,6 +251,24 @@ TEST_F(KeyboardTest, AWholeTestIsTakenWithKeysAlone)
     EXPECT_TRUE(form->GroupBox2->isVisible());
     EXPECT_EQ(form->dobrych->text(), QStringLiteral("3"));
     EXPECT_EQ(form->Label4->text(), QStringLiteral("5"));
+}
+
+TEST_F(KeyboardTest, F1OpensTheHelpAndEscClosesTheAboutWindow)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    StartTest({1});
+    const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
+    QTest::keyClick(form->Edit2, Qt::Key_F1);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore + 1);
+    EXPECT_EQ(form->BitBtn2->text(), QStringLiteral("Ná&pověda"));
+
+    TForm4* about = form->aboutWindow();
+    form->Oprogramu1->trigger();
+    ASSERT_TRUE(about->isVisible());
+    about->Label1->setFocus();
+    QTest::keyClick(about->Label1, Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
 }
 
 TEST_F(KeyboardTest, EveryMenuHasAnAccessLetterThatNoButtonUses)

@@ -11,6 +11,7 @@
 #include "program.h"
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QMenu>
 #include <QCheckBox>
@@ -169,12 +170,17 @@ TEST_F(InstalledModeTest, AboutWindowGivesTheDateOfTheDatabaseInUseAtTheStart)
         << form->aboutWindow()->Label11->text().toStdString();
 }
 
-TEST_F(InstalledModeTest, PictureDialogStartsInPozadiBesideTheProgramElseInPictures)
+TEST_F(InstalledModeTest, PictureDialogStartsInPozadiBesideTheProgramElseInPicturesElseAtHome)
 {
     PutDatabase(systemData, 1);
     Start();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QDir(pictures).removeRecursively();
     Q_EMIT form->Nastaven1->aboutToShow();
-    EXPECT_EQ(form->pictureDialogInitialDir, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    EXPECT_EQ(form->pictureDialogInitialDir, QDir::homePath());
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    Q_EMIT form->Nastaven1->aboutToShow();
+    EXPECT_EQ(form->pictureDialogInitialDir, pictures);
     std::filesystem::create_directory(bin / "Pozadi");
     Q_EMIT form->Nastaven1->aboutToShow();
     EXPECT_EQ(form->pictureDialogInitialDir, QString::fromStdString((bin / "Pozadi").string()));
@@ -278,4 +284,18 @@ TEST_F(PortableModeTest, FolderTurnedReadOnlyWhileRunningKeepsEveryFileBesideThe
             EXPECT_EQ(folder.Read("config.ini"), old);
         }
     }
+TEST(PictureDialog, TheFirstFilterListsEveryKindTheProgramLoadsInAnyCase)
+{
+    // Matched as the dialog matches them on Linux: with case.
+    const QString first = PictureDialogFilters().constFirst();
+    const auto listed = [&](const QString& name) {
+        for (const QString& pattern : first.section(u'(', 1).chopped(1).split(u' '))
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+                return true;
+        return false;
+    };
+    for (const char* name : {"a.jpg", "b.JPEG", "c.jpeg", "d.bmp", "e.png", "IMG_0001.JPG"}) {
+        EXPECT_TRUE(listed(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_FALSE(listed(QStringLiteral("f.gif")));
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace {
@@ -187,4 +188,13 @@ void TForm4::closeEvent(QCloseEvent* event)
 {
     event->accept();
     Q_EMIT Closed();
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

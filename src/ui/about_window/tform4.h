@@ -56,4 +56,6 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Esc closes the window, as it closes every other window of the program.
+    void keyPressEvent(QKeyEvent* event) override;
 };

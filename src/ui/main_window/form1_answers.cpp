@@ -8,6 +8,7 @@
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/spoken.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -145,6 +146,7 @@ void TForm1::Navigate(int step)
     Label6->setCaption(QString::number(shownSlot) + u'.');
     const zaznam2& shown = slots[static_cast<std::size_t>(shownSlot)];
     Panel1->setText(shown.title);
+    Announce(Edit2, SpokenWork(shownSlot, verzant::TestLength(worksInTest), shown.title));
     Edit2->setText(shown.surname);
     LabeledEdit1->setText(shown.firstName);
     vzad->setEnabled(shownSlot != 1);

@@ -8,6 +8,7 @@
 #include "engine/answers.h"
 #include "engine/grading.h"
 #include "platform/controls.h"
+#include "platform/spoken.h"
 #include "platform/message_box.h"
 #include "text/text_encoding.h"
 
@@ -78,6 +79,7 @@ void TForm1::Losuj()
     Panel1->setText(currentTitle);
     ++drawnCount;
     Label6->setCaption(QString::number(drawnCount) + u'.');
+    Announce(Edit2, SpokenWork(drawnCount, verzant::TestLength(worksInTest), currentTitle));
     shownSlot = drawnCount;
     if (modeName == QLatin1String("Real"))
         slots[static_cast<std::size_t>(shownSlot)].title = Panel1->text();

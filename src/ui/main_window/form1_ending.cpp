@@ -7,6 +7,8 @@
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/form_keys.h"
+#include "platform/spoken.h"
 #include "platform/message_box.h"
 
 #include <QAction>
@@ -40,6 +42,14 @@ void TForm1::Vyhodnoceni()
     ZKolikaDel->setVisible(practiceTest);
     GroupBox1->show();
     GroupBox2->show();
+    // The keyboard and a screen reader go to the outcome before the fields
+    // are locked, so that the focus passes over no other control.
+    GroupBox1->setAccessibleDescription(QStringLiteral("Známka %1. Dobré odpovědi: %2, špatné odpovědi: %3, úspěšnost %4.")
+                                            .arg(grade)
+                                            .arg(goodCount)
+                                            .arg(badCount)
+                                            .arg(verzant::PercentText(goodCount, drawnCount)));
+    FocusWithFrame(GroupBox1);
 
     Panel1->setEnabled(false);
     Edit2->setEnabled(false);

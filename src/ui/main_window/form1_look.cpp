@@ -9,25 +9,51 @@
 #include "platform/controls.h"
 #include "platform/message_box.h"
 #include "platform/window_shape.h"
+#include "text/file_error.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-// Loads a BMP or JPEG picture, chosen by the file's extension, at a size
+// A PNG picture, which Qt decodes; as large as the other kinds may be.
+QImage LoadPngPicture(const QString& path)
+{
+    const auto refuse = [&](const char* reason) {
+        throw std::runtime_error("Obrázek \"" + path.toStdString() + "\" nelze načíst: " + reason + ".");
+    };
+    if (!QFileInfo(path).isReadable())
+        verzant::ThrowFileError(QFile::encodeName(path).toStdString(), "otevřít");
+    QImageReader reader(path, "png");
+    const QSize size = reader.size();
+    if (!size.isValid())
+        refuse("soubor není obrázek PNG nebo je poškozený");
+    if (std::int64_t{size.width()} * size.height() > verzant::kMaxPicturePixels)
+        refuse("obrázek je příliš velký");
+    const QImage image = reader.read();
+    if (image.isNull())
+        refuse("soubor je poškozený");
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Loads a BMP, JPEG or PNG picture, chosen by the file's extension, at a size
 // that still covers the picture control. The image keeps the decoded pixels
 // instead of a copy of them.
 QImage LoadPicture(const QString& path, const QSize& cover)
 {
+    if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return LoadPngPicture(path);
     verzant::Picture picture = verzant::LoadPictureFile(QFile::encodeName(path).toStdString(),
                                                         verzant::CoverSize{cover.width(), cover.height()});
     auto pixels = std::make_unique<std::vector<std::uint32_t>>(std::move(picture.pixels));
@@ -43,6 +69,15 @@ QImage LoadPicture(const QString& path, const QSize& cover)
 
 } // namespace
 
+// The dialog matches names case-sensitively on Linux, and cameras name their
+// pictures in capitals.
+QStringList PictureDialogFilters()
+{
+    return {QStringLiteral("Všechny podporované soubory (*.jpg *.jpeg *.bmp *.png *.JPG *.JPEG *.BMP *.PNG)"),
+            QStringLiteral("Obrázky JPEG (*.jpg *.jpeg *.JPG *.JPEG)"), QStringLiteral("Bitmapy (*.bmp *.BMP)"),
+            QStringLiteral("Obrázky PNG (*.png *.PNG)")};
+}
+
 void TForm1::LoadBackground(const QString& path)
 {
     try {
@@ -57,8 +92,9 @@ void TForm1::LoadBackground(const QString& path)
 void TForm1::Zmnit1Click()
 {
     QFileDialog dialog(this, QStringLiteral("Načíst pozadí ..."), pictureDialogInitialDir);
-    dialog.setNameFilters({QStringLiteral("JPG soubory (*.jpg)"), QStringLiteral("Bitmapy (*.bmp)"),
-                           QStringLiteral("Všechny podporované soubory (*.bmp *.jpg)")});
+    dialog.setNameFilters(PictureDialogFilters());
+    // Room for the side panel and the name, size, kind and date columns.
+    dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 520));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -88,7 +88,7 @@ void TForm1::Construct()
         // The questions of the first start share one pass over the file.
         overview = overviewSource_(database);
         topicCount = 0;
-        QWidget* previous = pouzivat_cas;
+        QWidget* previous = BitBtn3;
         const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
         for (const std::string& name : overview->topicNames) {
             ++topicCount;
@@ -98,15 +98,18 @@ void TForm1::Construct()
             setTabOrder(previous, box);
             previous = box;
         }
-        setTabOrder(previous, SpeedButton1);
+        setTabOrder(previous, pouzivat_cas);
+        setTabOrder(pouzivat_cas, SpeedButton1);
 
         countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
         SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
+        countPanel->setSpokenAsList(QStringLiteral("Počty děl v okruzích"));
         for (int topic = 1; topic <= topicCount; ++topic) {
             auto* label = new TLabel(countPanel, "", 1, 16 * topic - 9, QStringLiteral("bbb"));
             label->setObjectName(QString());
+            // Black on grey: silver on grey could not be read (2.2:1).
             SetBackground(label, QColor(128, 128, 128));
-            SetTextColor(label, QColor(192, 192, 192));
+            SetTextColor(label, Qt::black);
         }
         countPanel->show();
 

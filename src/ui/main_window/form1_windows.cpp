@@ -9,6 +9,7 @@
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
 #include "platform/guarded.h"
+#include "platform/window_place.h"
 #include "results_window/tform3.h"
 
 #include <QCheckBox>
@@ -102,12 +103,25 @@ void TForm1::Button2Click()
 
 void TForm1::Chyby1Click()
 {
-    Button2Click();
-    // During a test the user goes on typing with the results in view.
-    if (Edit2->isEnabled()) {
-        activateWindow();
-        Edit2->setFocus();
+    if (!Edit2->isEnabled()) {
+        Button2Click();
+        return;
     }
+    // During a test the user goes on typing with the results in view. A
+    // window manager gives the keyboard to a window that appears, after any
+    // activation of ours, unless the window asks it not to.
+    TForm3* results = resultsWindow();
+    if (results->isHidden()) {
+        // The work, the entry fields and the buttons beside them.
+        const QRect work = Panel1->geometry().united(LabeledEdit1->geometry()).united(BitBtn4->geometry());
+        PlaceBeside(results, this, QRect(centralWidget()->mapTo(this, work.topLeft()), work.size()));
+    }
+    results->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    results->show();
+    results->raise();
+    results->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    activateWindow();
+    Edit2->setFocus();
 }
 
 void TForm1::BitBtn2Click()

@@ -9,6 +9,7 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
+#include "platform/spoken.h"
 #include "settings/ini_file.h"
 
 #include <QAction>
@@ -21,13 +22,16 @@
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <algorithm>
 
 namespace {
 const QColor kNavy(0, 0, 128);
-const QColor kGray(128, 128, 128);
+// The grey and green texts are a shade darker than the classic 128 so that
+// they are read at 4.5:1 or better, also on silver.
+const QColor kGray(72, 72, 72);
 const QColor kSilver(192, 192, 192);
-const QColor kGreen(0, 128, 0);
+const QColor kGreen(0, 112, 0);
 const QColor kMaroon(128, 0, 0);
 constexpr int kClientWidth = 536;
 constexpr int kClientHeight = 344;
@@ -156,7 +160,11 @@ void TForm1::CreateControls()
 
     Panel1 = new TPanel(client, "Panel1", 144, 82, 361, 25, TPanel::Bevel::Lowered);
 
-    GroupBox1 = MakeGroupBox(client, "GroupBox1", 80, 205, 113, 105, QStringLiteral("Odpovědi "));
+    // The answers summary takes the focus at the evaluation: the user reads
+    // the outcome there, and a screen reader speaks it.
+    GroupBox1 = new FocusableGroupBox(QStringLiteral("Odpovědi "), client);
+    Place(GroupBox1, "GroupBox1", 80, 205, 113, 105);
+    GroupBox1->setAccessibleName(QStringLiteral("Výsledek testu"));
     Label5 = new TLabel(GroupBox1, "Label5", 8, 16, QStringLiteral("Dobré:"));
     dobrych = new TLabel(GroupBox1, "dobrych", 64, 16, QStringLiteral("0"));
     SetTextColor(dobrych, kGreen);
@@ -205,7 +213,7 @@ void TForm1::CreateControls()
 
     BitBtn2 = new TBitBtn(client, "BitBtn2", 414, 122, 90, 25);
     BitBtn2->setKind(TBitBtn::Kind::Help);
-    BitBtn2->setText(QStringLiteral("Nápověda"));
+    BitBtn2->setText(QStringLiteral("Ná&pověda"));
     SetHint(BitBtn2, QStringLiteral("Nápověda"));
 
     Button1 = new QPushButton(QStringLiteral("Neznámé dílo"), client);
@@ -246,8 +254,8 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this, "Timer1", 1000);
     Timer1->Tag = 301;
 
-    // Tab order of the form's fixed controls; the topic boxes join it after
-    // the time-limit box when they are built.
+    // Tab order of the form's fixed controls; the topic boxes join it before
+    // the time-limit box when they are built, as they stand on the screen.
     setTabOrder(Edit2, LabeledEdit1);
     setTabOrder(LabeledEdit1, BitBtn1);
     setTabOrder(BitBtn1, Button2);
@@ -314,6 +322,10 @@ void TForm1::CreateMenu()
 
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
+
+    // F1 opens the help, as in every desktop program.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this, Guarded(this, &TForm1::BitBtn2Click));
 
     // Shortcuts are shown in the menu but act through FormKeys, which runs the
     // menu's own handler first.

@@ -60,6 +60,9 @@ struct TestFile {
     bool open = false;
 };
 
+// The name filters of the picture dialog, the first one chosen.
+QStringList PictureDialogFilters();
+
 // The main window. It owns the whole state of the program: the controls of its
 // form, the state of the running test, and a handler for every event. The
 // methods are split into files by concern: main_window_controls.cpp (the form),

@@ -36,15 +36,61 @@ public:
     }
 };
 
-QAccessibleInterface* LinkFactory(const QString& className, QObject* object)
+// A panel that shows a caption is read as text; one that holds controls is
+// a plain pane, or a named list when its children are the list's lines.
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(TPanel* panel) : QAccessibleWidget(panel) {}
+
+    // Asked each time: a panel may start showing a caption after a screen
+    // reader first saw it.
+    QAccessible::Role role() const override
+    {
+        switch (static_cast<const TPanel*>(widget())->spokenAs()) {
+        case TPanel::SpokenAs::Text: return QAccessible::StaticText;
+        case TPanel::SpokenAs::List: return QAccessible::List;
+        case TPanel::SpokenAs::Pane: break;
+        }
+        return QAccessible::Pane;
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* panel = static_cast<const TPanel*>(widget());
+        if (kind == QAccessible::Name && role() == QAccessible::StaticText)
+            return panel->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// A line of a panel spoken as a list.
+class ListLineAccessible : public QAccessibleWidget {
+public:
+    explicit ListLineAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::ListItem) {}
+};
+
+QAccessibleInterface* ControlsFactory(const QString& className, QObject* object)
 {
-    auto* label = qobject_cast<TLabel*>(object);
-    if (className == QLatin1String("TLabel") && label && label->isLink())
-        return new LinkAccessible(label);
+    if (className == QLatin1String("TLabel")) {
+        auto* label = static_cast<TLabel*>(object);
+        if (label->isLink())
+            return new LinkAccessible(label);
+        auto* panel = qobject_cast<TPanel*>(label->parent());
+        if (panel && panel->spokenAs() == TPanel::SpokenAs::List)
+            return new ListLineAccessible(label);
+    }
+    if (className == QLatin1String("TPanel"))
+        return new PanelAccessible(static_cast<TPanel*>(object));
     return nullptr;
 }
 
 } // namespace
+
+void InstallControlsAccessibility()
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(ControlsFactory), true);
+    Q_UNUSED(factoryInstalled);
+}
 
 void TLabel::setSpokenName(const QString& pattern)
 {
@@ -54,8 +100,7 @@ void TLabel::setSpokenName(const QString& pattern)
 
 void TLabel::setLink(const QString& spokenName)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(LinkFactory), true);
-    Q_UNUSED(factoryInstalled);
+    InstallControlsAccessibility();
     link_ = true;
     // The label's first caption already made Qt build and keep a plain-label
     // interface; drop it so that the next query builds the link's.

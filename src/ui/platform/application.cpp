@@ -108,8 +108,10 @@ void ShellOpen(const QString& address)
 {
     if (ShellHandler())
         ShellHandler()(address);
-    else
-        QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    else if (!QDesktopServices::openUrl(QUrl::fromUserInput(address)))
+        // Without a browser Qt only writes an English line to stderr.
+        ShowMessage(MessageKind::Error, QStringLiteral("Adresu %1 se nepodařilo otevřít: v systému není nastaven "
+                                                       "žádný webový prohlížeč.").arg(address));
 }
 
 void SetShellOpenHandler(std::function<void(const QString&)> handler)

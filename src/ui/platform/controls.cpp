@@ -270,14 +270,22 @@ TPanel::TPanel(QWidget* parent, const char* name, int left, int top, int width, 
     case Bevel::Lowered: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
     }
     setAutoFillBackground(true);
+    InstallControlsAccessibility();
 }
 
 void TPanel::setText(const QString& caption)
 {
     caption_ = caption;
-    // Also sends the name-changed event that makes a screen reader speak.
+    spokenAs_ = SpokenAs::Text;
+    // Also sends the name-changed event to a screen reader.
     setAccessibleName(caption);
     update();
+}
+
+void TPanel::setSpokenAsList(const QString& name)
+{
+    spokenAs_ = SpokenAs::List;
+    setAccessibleName(name);
 }
 
 void TPanel::paintEvent(QPaintEvent* event)

@@ -138,6 +138,13 @@ public:
     QString text() const { return caption_; }
     void setText(const QString& caption);
 
+    // What a screen reader takes the panel for: a pane of controls, a line
+    // of text (a panel that has shown a caption), or a list whose lines are
+    // its labels.
+    enum class SpokenAs { Pane, Text, List };
+    SpokenAs spokenAs() const { return spokenAs_; }
+    void setSpokenAsList(const QString& name);
+
     int Tag = 0;
 
 protected:
@@ -145,6 +152,7 @@ protected:
 
 private:
     QString caption_;
+    SpokenAs spokenAs_ = SpokenAs::Pane;
 };
 
 // A line or a frame drawn as an etched bevel.
@@ -180,6 +188,10 @@ private:
     QToolButton* up_;
     QToolButton* down_;
 };
+
+// Tells Qt's accessibility how to present the controls above; run before
+// the first of them is built.
+void InstallControlsAccessibility();
 
 // A timer with an integer tag.
 class TTimer : public QTimer {

@@ -162,7 +162,12 @@ QString PictureFolder()
     const QString beside = QFile::decodeName((Application::Instance().Folder() / "Pozadi").c_str());
     if (QDir(beside).exists())
         return beside;
-    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // An account without a Pictures folder: the dialog would open in its
+    // parent with the missing folder's name typed in as a file name.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QDir(pictures).exists())
+        return pictures;
+    return QDir::homePath();
 }
 
 } // namespace file_places

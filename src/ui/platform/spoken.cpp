@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/spoken.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+QString SpokenWork(int number, int total, const QString& title)
+{
+    return QStringLiteral("Dílo %1 z %2: %3").arg(number).arg(total).arg(title);
+}
+
+namespace {
+
+// Holds the text of the last announcement; never shown on screen.
+class Announcer : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    QString text;
+};
+
+class AnnouncerAccessible : public QAccessibleObject {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer) : QAccessibleObject(announcer) {}
+
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<const Announcer*>(object())->text : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("Announcer"))
+        return new AnnouncerAccessible(static_cast<Announcer*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void Announce(QWidget* control, const QString& text)
+{
+    control->setAccessibleDescription(text);
+    if (!QAccessible::isActive())
+        return;
+    static const bool factoryInstalled = (QAccessible::installFactory(AnnouncerFactory), true);
+    Q_UNUSED(factoryInstalled);
+    QWidget* window = control->window();
+    auto* announcer = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcer)
+        announcer = new Announcer(window);
+    announcer->text = text;
+    QAccessibleEvent appeared(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&appeared);
+}
+
+FocusableGroupBox::FocusableGroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void FocusableGroupBox::paintEvent(QPaintEvent* event)
+{
+    QGroupBox::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = rect().adjusted(1, 1, -1, -1);
+    frame.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+void FocusableGroupBox::focusInEvent(QFocusEvent* event)
+{
+    QGroupBox::focusInEvent(event);
+    update();
+}
+
+void FocusableGroupBox::focusOutEvent(QFocusEvent* event)
+{
+    QGroupBox::focusOutEvent(event);
+    update();
+}
+
+#include "spoken.moc"
