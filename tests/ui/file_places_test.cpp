@@ -284,6 +284,8 @@ TEST_F(PortableModeTest, FolderTurnedReadOnlyWhileRunningKeepsEveryFileBesideThe
             EXPECT_EQ(folder.Read("config.ini"), old);
         }
     }
+}
+
 TEST(PictureDialog, TheFirstFilterListsEveryKindTheProgramLoadsInAnyCase)
 {
     // Matched as the dialog matches them on Linux: with case.
