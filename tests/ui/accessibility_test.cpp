@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 
 #include "about_window/tform4.h"
+#include "results_window/tform3.h"
 #include "platform/controls.h"
 #include "platform/translation.h"
 
@@ -31,6 +32,19 @@ QString SpokenName(QObject* object)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
     return accessible ? accessible->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+// The object names of what a screen reader finds in the window's client area.
+QStringList SpokenChildren(QWidget* pane)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(pane);
+    QStringList names;
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        QAccessibleInterface* child = accessible->child(i);
+        EXPECT_EQ(accessible->indexOfChild(child), i);
+        names << child->object()->objectName();
+    }
+    return names;
 }
 
 std::vector<Topic> TwoTopics()
@@ -60,6 +74,14 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
 {
     WriteDatabase(TwoTopics());
     Start();
+    // While the topic panel covers the window, the controls under it and the
+    // labels still holding placeholders are not there for a screen reader.
+    QWidget* client = form->centralWidget();
+    const QStringList atStart = SpokenChildren(client);
+    EXPECT_TRUE(atStart.contains(QStringLiteral("Panel2")));
+    for (const char* hidden : {"Edit2", "Panel1", "ListBox2", "Label8", "Label12"})
+        EXPECT_FALSE(atStart.contains(QLatin1String(hidden))) << hidden;
+
     form->Reln1->trigger();
 
     // The counts are one named list, not a label for each topic.
@@ -76,6 +98,10 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     StartTest({1});
     const QString first = form->Panel1->text();
     ASSERT_FALSE(first.isEmpty());
+    const QStringList inTest = SpokenChildren(client);
+    for (const char* shown : {"Edit2", "Panel1", "ListBox2", "Label8", "Label12"})
+        EXPECT_TRUE(inTest.contains(QLatin1String(shown))) << shown;
+    EXPECT_FALSE(inTest.contains(QStringLiteral("Panel2")));
     // The work is text, never a window of its own, and the field the user
     // types into says which work it is.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Panel1)->role(), QAccessible::StaticText);
@@ -85,6 +111,10 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     EXPECT_EQ(SpokenName(form->LabeledEdit1), QStringLiteral("Jméno:"));
     EXPECT_EQ(SpokenName(form->vzad), QStringLiteral("Předchozí dílo"));
     EXPECT_EQ(SpokenName(form->vpred), QStringLiteral("Další dílo"));
+    EXPECT_EQ(SpokenName(form->ListBox2), QStringLiteral("Vylosovaná díla"));
+    EXPECT_EQ(SpokenName(form->resultsWindow()->ListBox1), QStringLiteral("Špatné odpovědi"));
+    // The credit's spaced-out letters are read as words.
+    EXPECT_EQ(SpokenName(form->Label9), QStringLiteral("Verzant team 2026"));
 
     // The name follows a new work (setting it also sends the name-changed
     // event, which only a running screen reader receives).
@@ -131,6 +161,10 @@ TEST_F(AccessibilityTest, AboutWindowLinksAreNamedReachedByTabAndOpenedByKeys)
         QTest::keyClick(link, Qt::Key_Tab);
     }
     EXPECT_EQ(about->focusWidget(), about->Label1);
+
+    // The author and the collaborator are two lines, each with its caption.
+    EXPECT_EQ(SpokenName(about->Label4), QStringLiteral("Autor: Verzant"));
+    EXPECT_EQ(SpokenName(about->Label3), QStringLiteral("Spolupráce: učitelé ČJ"));
 
     QTest::keyClick(about->Label13, Qt::Key_Return);
     QTest::keyClick(about->Label7, Qt::Key_Space);
@@ -225,6 +259,8 @@ TEST_F(KeyboardTest, AWholeTestIsTakenWithKeysAlone)
     // Tab goes round the topic panel only, from the first topic, in the
     // order of the screen: the topics, the time limit below them, the buttons.
     ASSERT_EQ(QApplication::focusWidget(), TopicBox(1));
+    // The focus frame shows from the start, before any key.
+    EXPECT_TRUE(form->testAttribute(Qt::WA_KeyboardFocusChange));
     std::vector<QWidget*> round;
     for (int i = 0; i < 6; ++i) {
         Key(Qt::Key_Tab);

@@ -85,6 +85,9 @@ TForm4::TForm4(QWidget* owner, const AboutState& state)
     Label3->setCaption(build_settings::AuthorName +
                        spacesFor(collaboratorLeft - metrics.horizontalAdvance(build_settings::AuthorName)) +
                        build_settings::CollaboratorName);
+    // Read as two lines, each caption with its name, not as the rows on screen.
+    Label4->setAccessibleName(authorCaption + u' ' + build_settings::AuthorName);
+    Label3->setAccessibleName(collaboratorCaption + u' ' + build_settings::CollaboratorName);
     Bevel1 = new TBevel(this, "Bevel1", 6, 76, 205, 2, TBevel::Shape::TopLine);
     Label11 = new TLabel(this, "Label11", 0, 86, QString());
     Label11->setFont(MakeFont(FontFace::Arial, 9));

@@ -223,8 +223,13 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Qt shows the focus frame only after a key moved the focus; the
+        // topic panel is worked by keys, so its frame shows from the start.
+        if (Panel2->isVisible() && Panel2->isAncestorOf(focusWidget()))
+            setAttribute(Qt::WA_KeyboardFocusChange);
         RunGuarded([this]() { FormActivate(); });
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -105,6 +105,7 @@ void TForm1::CreateControls()
     client->setObjectName(QStringLiteral("Form1Client"));
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
+    SpeakVisibleChildrenOnly(client);
 
     Image1 = new TImage(client, "Image1", 0, 0, 536, 348);
 
@@ -124,6 +125,7 @@ void TForm1::CreateControls()
     PlaceNumberInHeadingGap(Label1, Label6);
     Label8 = new TLabel(client, "Label8", 344, 40, QStringLiteral("Label8"));
     Label9 = new TLabel(client, "Label9", 312, 322, build_settings::CreditLine);
+    Label9->setAccessibleName(WordsOfSpacedLetters(build_settings::CreditLine));
     Label9->setFont(MakeFont(FontFace::ArialBlack, 9));
     SetTextColor(Label9, kGray);
     Label9->setCaption(Label9->text());
@@ -198,6 +200,7 @@ void TForm1::CreateControls()
 
     ListBox2 = new QListWidget(client);
     Place(ListBox2, "ListBox2", 384, 213, 121, 95);
+    ListBox2->setAccessibleName(QStringLiteral("Vylosovaná díla"));
     ListBox2->setFocusPolicy(Qt::ClickFocus);
     SetBackground(ListBox2, kSilver);
     SetTextColor(ListBox2, kGray);

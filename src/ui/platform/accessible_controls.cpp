@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
+
 namespace {
 
 // A link label announced as a link whose default action opens it.
@@ -69,8 +71,65 @@ public:
     explicit ListLineAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::ListItem) {}
 };
 
+// A pane whose children a screen reader finds only while they show: not
+// under a panel that covers them, nor a label still holding its placeholder.
+class VisiblePaneAccessible : public QAccessibleWidget {
+public:
+    explicit VisiblePaneAccessible(QWidget* pane) : QAccessibleWidget(pane) {}
+
+    int childCount() const override { return static_cast<int>(shown().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> children = shown();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return static_cast<int>(shown().indexOf(qobject_cast<QWidget*>(child ? child->object() : nullptr)));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        // The topmost child first, as on the screen.
+        const QList<QWidget*> children = shown();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            if (QAccessibleInterface* child = QAccessible::queryAccessibleInterface(*it);
+                child && child->rect().contains(x, y))
+                return child;
+        return nullptr;
+    }
+
+private:
+    QList<QWidget*> shown() const
+    {
+        const QList<QWidget*> children = widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QList<QWidget*> result;
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            QWidget* child = children.at(i);
+            if (child->isWindow() || child->isHidden())
+                continue;
+            if (auto* label = qobject_cast<TLabel*>(child);
+                label && (label->text().trimmed().isEmpty() || label->text() == label->objectName()))
+                continue;
+            // Children later in the list are stacked above.
+            const bool covered = std::any_of(children.begin() + i + 1, children.end(), [child](QWidget* above) {
+                return qobject_cast<TPanel*>(above) && !above->isHidden() &&
+                       above->geometry().contains(child->geometry());
+            });
+            if (!covered)
+                result << child;
+        }
+        return result;
+    }
+};
+
+const char* const kSpeaksVisibleOnly = "verzantSpeaksVisibleOnly";
+
 QAccessibleInterface* ControlsFactory(const QString& className, QObject* object)
 {
+    if (object->property(kSpeaksVisibleOnly).toBool() && object->isWidgetType())
+        return new VisiblePaneAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String("TLabel")) {
         auto* label = static_cast<TLabel*>(object);
         if (label->isLink())
@@ -90,6 +149,14 @@ void InstallControlsAccessibility()
 {
     static const bool factoryInstalled = (QAccessible::installFactory(ControlsFactory), true);
     Q_UNUSED(factoryInstalled);
+}
+
+void SpeakVisibleChildrenOnly(QWidget* pane)
+{
+    InstallControlsAccessibility();
+    pane->setProperty(kSpeaksVisibleOnly, true);
+    if (QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(pane))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(plain));
 }
 
 void TLabel::setSpokenName(const QString& pattern)

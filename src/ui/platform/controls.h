@@ -193,6 +193,10 @@ private:
 // the first of them is built.
 void InstallControlsAccessibility();
 
+// A screen reader finds only the pane's children that show: none under a
+// panel that covers them, no label that still holds its placeholder.
+void SpeakVisibleChildrenOnly(QWidget* pane);
+
 // A timer with an integer tag.
 class TTimer : public QTimer {
     Q_OBJECT

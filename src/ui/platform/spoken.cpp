@@ -13,6 +13,16 @@ QString SpokenWork(int number, int total, const QString& title)
     return QStringLiteral("Dílo %1 z %2: %3").arg(number).arg(total).arg(title);
 }
 
+QString WordsOfSpacedLetters(const QString& text)
+{
+    // Single spaces part the letters, longer runs part the words.
+    QStringList words;
+    for (const QString& word : text.split(QStringLiteral("  "), Qt::SkipEmptyParts))
+        if (const QString letters = QString(word).remove(u' '); !letters.isEmpty())
+            words << letters;
+    return words.join(u' ');
+}
+
 namespace {
 
 // Holds the text of the last announcement; never shown on screen.

@@ -12,6 +12,10 @@ class QWidget;
 // "Dílo 3 z 20: Babička": the work the user is to name.
 QString SpokenWork(int number, int total, const QString& title);
 
+// "V e r z a n t   t e a m" as words: "Verzant team". Letters spaced
+// out for the look are otherwise read one by one.
+QString WordsOfSpacedLetters(const QString& text);
+
 // Tells a screen reader the news at once and leaves it in the control's
 // accessible description, read with the control whenever it gets the focus.
 // Orca 43 reads no change of a name or description that Qt 6.4 sends (it

@@ -44,6 +44,7 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     Place(GroupBox2, "GroupBox2", 8, 8, 561, 297);
     ListBox1 = new QListWidget(GroupBox2);
     Place(ListBox1, "ListBox1", 8, 16, 545, 273);
+    ListBox1->setAccessibleName(QStringLiteral("Špatné odpovědi"));
     SetBackground(ListBox1, silver);
     ListBox1->setSortingEnabled(false);
     ShowItemsShortened(ListBox1);
