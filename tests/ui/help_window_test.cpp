@@ -97,6 +97,13 @@ TEST(HelpWindow, ExamplesStandInTwoColumnsAndNoLineIsWiderThanTheBox)
     EXPECT_EQ(std::count(arrows.begin(), arrows.end(), arrows.first()), arrows.size()) << arrows.first();
     EXPECT_LE(box->document()->idealWidth(), box->viewport()->width());
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
+
+    // Page Down tells a screen reader the line now at the top.
+    QTest::keyClick(box, Qt::Key_PageDown);
+    ASSERT_GT(box->verticalScrollBar()->value(), 0);
+    const QString top = box->cursorForPosition(QPoint(0, 0)).block().text().trimmed();
+    EXPECT_FALSE(top.isEmpty());
+    EXPECT_EQ(box->accessibleDescription(), top);
 }
 
 // What the help tells the student to type must be a good answer: the form after

@@ -20,6 +20,7 @@ public:
     TBitBtn* BitBtn1;
 
     void BitBtn1Click();
+    void AnnounceTopLine();
 
 Q_SIGNALS:
     void Closed();
