@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -145,6 +147,37 @@ TEST(HistoryStore, NewFileGetsTheWholeSchemaAndItsSettings)
     EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 0);
     EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
     EXPECT_EQ(store.TestCount(), 0);
+}
+
+TEST(HistoryStore, TwoCopiesOpeningANewFileAtOnceBothGetTheSchema)
+{
+    // Two copies of the program (or the program and its school sender) that
+    // start together both find the file without a schema; only one may
+    // create it, and the other must not fail on the tables it finds.
+    for (int round = 0; round < 20; ++round) {
+        const TempFolder folder;
+        const auto file = folder / "historie.sqlite";
+        std::atomic<int> ready{0};
+        std::array<std::string, 2> errors;
+        const auto open = [&](int copy) {
+            ++ready;
+            while (ready < 2) {
+            }
+            try {
+                HistoryStore store(file);
+                store.Record(SampleTest(copy, TestMode::Classic, TestEnd::LastWork));
+            } catch (const FileError& error) {
+                errors[static_cast<std::size_t>(copy)] = error.what();
+            }
+        };
+        std::thread first(open, 0);
+        std::thread second(open, 1);
+        first.join();
+        second.join();
+        EXPECT_EQ(errors[0], "") << "round " << round;
+        EXPECT_EQ(errors[1], "") << "round " << round;
+        EXPECT_EQ(HistoryStore(file).TestCount(), 2) << "round " << round;
+    }
 }
 
 TEST(HistoryStore, RecordStepsRunInsideTheOneTransaction)

@@ -5,6 +5,7 @@
 // once the server is back.
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
+#include "platform/message_box.h"
 #include "school_link/school_service.h"
 #include "school_server.h"
 #include "temp_folder.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,12 @@ bool WaitUntil(const std::function<bool()>& condition)
 TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
 {
     ClearSchoolServer();
+    // A box would wait for a click that never comes: record it instead.
+    std::vector<QString> boxes;
+    SetMessageHandler([&boxes](const MessageRequest& request) {
+        boxes.push_back(request.text);
+        return ModalResult::Ok;
+    });
     const TempFolder folder;
     const auto historyFile = folder / "historie.sqlite";
     HistoryService::Instance().Reset();
@@ -69,6 +77,8 @@ TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
 
     SchoolService::Instance().Stop();
     HistoryService::Instance().Reset();
+    SetMessageHandler({});
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
 }
 
 TEST(SendingState, WithoutSkolaIniNothingIsQueuedOrShown)

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 namespace verzant::history {
@@ -131,8 +130,6 @@ using MigrationStep = void (*)(QSqlDatabase&);
 constexpr MigrationStep kMigrations[] = {CreateVersion1};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
-constexpr char kSqliteHeader[] = "SQLite format 3"; // and its terminating zero
-
 const char* const kTestColumns = "id, started, ended, user_name, database_path, database_records, mode, clock_on, "
                                  "topics, works_in_test, good, bad, skipped, percentage, grade, ended_by";
 
@@ -229,15 +226,9 @@ void HistoryStore::Close()
 
 bool HistoryStore::LooksSound()
 {
-    {
-        std::ifstream in(path_, std::ios::binary);
-        char header[sizeof kSqliteHeader] = {};
-        in.read(header, sizeof header);
-        // An empty file is a database without tables yet.
-        if (in.gcount() > 0 && (in.gcount() < std::streamsize(sizeof header) ||
-                                std::memcmp(header, kSqliteHeader, sizeof header) != 0))
-            return false;
-    }
+    // The header is left to SQLite (a file that is no database fails the
+    // check as SQLITE_NOTADB): opening and closing the file any other way
+    // would drop the locks every connection of this process holds on it.
     QSqlQuery check(db_);
     if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
         const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
@@ -303,8 +294,18 @@ void HistoryStore::Migrate(QSqlDatabase& db, int fromVersion, int toVersion)
     for (int version = fromVersion + 1; version <= toVersion; ++version) {
         Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
         try {
-            kMigrations[version - 1](db);
-            Exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+            // Another connection (a second copy of the program, the school
+            // sender's thread) may have taken the file to this version since
+            // it was read: only the write lock makes the version certain.
+            QSqlQuery current(db);
+            if (!current.exec(QStringLiteral("PRAGMA user_version")) || !current.next())
+                Throw(PathOf(db), QStringLiteral("otevřít"), ReasonOf(current.lastError()));
+            const int found = current.value(0).toInt();
+            current.finish();
+            if (found < version) {
+                kMigrations[version - 1](db);
+                Exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+            }
             Exec(db, QStringLiteral("COMMIT"));
         } catch (...) {
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
