@@ -65,6 +65,13 @@ QString BoxesChart::DayLabel(int day) const
     return today_.addDays(day).toString(QStringLiteral("d. M."));
 }
 
+QString BoxesChart::AxisDayLabel(int day) const
+{
+    // Seven days never repeat a day of the month, and "18. 12." is too wide
+    // for the bar under which it stands.
+    return day <= 1 ? DayLabel(day) : today_.addDays(day).toString(QStringLiteral("d."));
+}
+
 QString BoxesChart::Description() const
 {
     QStringList boxes;
@@ -94,7 +101,7 @@ void BoxesChart::paintEvent(QPaintEvent*)
     QList<int> due(overview_.due.begin(), overview_.due.end());
     QStringList dayLabels;
     for (int day = 0; day < verzant::practice::kDaysAhead; ++day)
-        dayLabels.append(DayLabel(day));
+        dayLabels.append(AxisDayLabel(day));
     DrawBars(painter, QRect(area.left() + half + 16, area.top(), area.width() - half - 16, area.height()),
              QStringLiteral("Na řadě v příštích 7 dnech"), due, dayLabels, QColor(128, 0, 0));
 }

@@ -27,6 +27,7 @@ protected:
 private:
     // "dnes", "zítra", then the day's date.
     QString DayLabel(int day) const;
+    QString AxisDayLabel(int day) const;
 
     verzant::practice::BoxesOverview overview_;
     QDate today_;
