@@ -34,4 +34,11 @@ for _ in $(seq 1 100); do
 done
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
-"$@"
+# A session bus of its own, as a desktop has: without one, libdbus tries to
+# autolaunch a bus through dbus-launch, and its failure leaks a buffer that
+# the sanitizer build reports.
+if command -v dbus-run-session >/dev/null; then
+    dbus-run-session -- "$@"
+else
+    "$@"
+fi
