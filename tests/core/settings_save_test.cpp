@@ -170,10 +170,21 @@ TEST(SettingsSave, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOne)
         ASSERT_TRUE(found == old || found == saved)
             << "run " << run << ", killed after " << killAfter.count() << " us: " << found.size() << " bytes";
         ++(found == old ? oldKept : newWritten);
+        // QSaveFile links its unnamed file under a temporary name and renames
+        // that over the old one; a kill between the two leaves that name
+        // behind, holding the whole new file. Nothing else may be left.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "config.ini")
+                continue;
+            ASSERT_EQ(name.size(), std::string("config.ini.XXXXXX").size()) << "run " << run << " left " << name;
+            ASSERT_EQ(name.rfind("config.ini.", 0), 0u) << "run " << run << " left " << name;
+            EXPECT_EQ(folder.Read(name), saved) << "run " << run << " left a torn " << name;
+            std::filesystem::remove(entry.path());
+        }
     }
     RecordProperty("old_kept", oldKept);
     RecordProperty("new_written", newWritten);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 } // namespace
