@@ -79,8 +79,13 @@ TEST_F(ClassWindow, AStudentsLoginSeesNothingAndIsTold)
 {
     FormTrida window(Open("zak1"));
     EXPECT_EQ(window.ZaciTable->rowCount(), 0);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Dotaz na server školy selhal"))) << messages.front().toStdString();
+    // One box, in Czech, the server's own words below.
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(messages.front().section(u'\r', 0, 0),
+              QStringLiteral("Tento účet nemá právo číst výsledky třídy. Požádejte správce školního serveru, ať účtu "
+                             "přidělí roli učitele (verzant_ucitel)."));
+    EXPECT_TRUE(messages.front().section(u'\r', 1).startsWith(QStringLiteral("Zpráva serveru: permission denied")))
+        << messages.front().toStdString();
 }
 
 } // namespace

@@ -144,7 +144,9 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
     try {
         OkruhFiltr->addItems(ClassTopicNames(server_));
     } catch (const ClassReportError& error) {
+        // The rest would be refused the same way: one box tells it.
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return;
     }
     Reload();
 }
