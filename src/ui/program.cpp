@@ -26,7 +26,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSqlDatabase>
 #include <memory>
 #include <optional>
 
@@ -108,10 +110,13 @@ int RunClassWindow(QApplication& app)
         ShowMessage(MessageKind::Error, verzant::school::BadConfigText(config.error));
         return failed();
     }
+    // The connection goes before the application, which holds the SQL
+    // drivers; and after the window, which uses it.
+    const QString connection = QStringLiteral("verzant-class");
+    const auto connectionEnd = qScopeGuard([&connection]() { QSqlDatabase::removeDatabase(connection); });
     std::unique_ptr<FormTrida> window;
     try {
-        window = std::make_unique<FormTrida>(
-            verzant::school::ConnectToSchool(config.connectOptions, QStringLiteral("verzant-class")));
+        window = std::make_unique<FormTrida>(verzant::school::ConnectToSchool(config.connectOptions, connection));
     } catch (const verzant::school::ClassReportError& error) {
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return failed();

@@ -151,6 +151,14 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
     Reload();
 }
 
+FormTrida::~FormTrida()
+{
+    // The focused date field ends its editing when the closing window takes
+    // the focus away, after this window's own members are gone.
+    DatumOd->disconnect(this);
+    DatumDo->disconnect(this);
+}
+
 ClassFilter FormTrida::Filter() const
 {
     return {.from = Bound(DatumOd),

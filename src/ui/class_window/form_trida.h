@@ -21,6 +21,7 @@ class FormTrida : public QWidget {
     Q_OBJECT
 public:
     explicit FormTrida(QSqlDatabase server, QWidget* parent = nullptr);
+    ~FormTrida() override;
 
     QDateEdit* DatumOd;
     QDateEdit* DatumDo;
