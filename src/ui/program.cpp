@@ -116,7 +116,12 @@ int RunClassWindow(QApplication& app)
     const auto connectionEnd = qScopeGuard([&connection]() { QSqlDatabase::removeDatabase(connection); });
     std::unique_ptr<FormTrida> window;
     try {
-        window = std::make_unique<FormTrida>(verzant::school::ConnectToSchool(config.connectOptions, connection));
+        QSqlDatabase server;
+        {
+            const EndAtOnceWhileBlocked connecting;
+            server = verzant::school::ConnectToSchool(config.connectOptions, connection);
+        }
+        window = std::make_unique<FormTrida>(server);
     } catch (const verzant::school::ClassReportError& error) {
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return failed();
