@@ -8,7 +8,10 @@
 #include "temp_folder.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,32 @@ TEST_F(ClassWindow, AStudentsLoginSeesNothingAndIsTold)
                              "přidělí roli učitele (verzant_ucitel)."));
     EXPECT_TRUE(messages.front().section(u'\r', 1).startsWith(QStringLiteral("Zpráva serveru: permission denied")))
         << messages.front().toStdString();
+}
+
+TEST_F(ClassWindow, ARefusalIsToldOnceWhenTheBoxTakesTheFocusFromADateField)
+{
+    FormTrida window(Open("zak1"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A box takes the focus, as the real one does.
+    SetMessageHandler([&](const MessageRequest& request) {
+        messages.push_back(request.text);
+        window.Obnovit->setFocus();
+        return ModalResult::Ok;
+    });
+
+    // Leaving the field unchanged reads nothing again.
+    messages.clear();
+    window.DatumOd->setFocus();
+    window.Obnovit->setFocus();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    // A new date is read once; its box ending the field's editing again does not repeat it.
+    window.DatumOd->setFocus();
+    window.DatumOd->setDate(QDate(2026, 11, 3));
+    QTest::keyClick(window.DatumOd, Qt::Key_Return);
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -34,6 +34,7 @@ struct ClassFilter {
     QDate from;
     QDate to;
     QString topic;
+    bool operator==(const ClassFilter&) const = default;
 };
 
 struct StudentSummary {

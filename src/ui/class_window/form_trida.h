@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QPushButton;
@@ -41,10 +43,13 @@ public:
     verzant::school::ClassFilter Filter() const;
 
 private:
+    void FilterEdited();
     void ExportCsvClick();
     void ShowStudent();
 
     QSqlDatabase server_;
+    std::optional<verzant::school::ClassFilter> shown_; // the filter of the last reading
+    bool reloading_ = false;
     std::vector<verzant::school::StudentSummary> students_;
     std::vector<verzant::school::WorkSuccess> works_;
     std::vector<verzant::school::TopicSuccess> topics_;
