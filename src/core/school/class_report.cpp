@@ -60,7 +60,8 @@ QSqlDatabase ConnectToSchool(const QString& connectOptions, const QString& conne
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid())
-        throw ClassReportError("Chybí ovladač PostgreSQL pro Qt. Požádejte správce počítače, ať nainstaluje balíček libqt6sql6-psql.");
+        throw ClassReportError("Chybí ovladač PostgreSQL pro Qt. Požádejte správce počítače, ať nainstaluje "
+                               "balíček libqt6sql6-psql.");
     db.setConnectOptions(connectOptions);
     if (!db.open())
         throw ClassReportError(

@@ -53,7 +53,8 @@ bool SchoolSender::OpenServer(QString& error)
     if (db.isOpen())
         return true;
     if (!db.isValid()) {
-        error = QStringLiteral("Chybí ovladač PostgreSQL pro Qt. Požádejte správce počítače, ať nainstaluje balíček libqt6sql6-psql.");
+        error = QStringLiteral("Chybí ovladač PostgreSQL pro Qt. Požádejte správce počítače, ať nainstaluje "
+                               "balíček libqt6sql6-psql.");
         return false;
     }
     db.setConnectOptions(connectOptions_);
