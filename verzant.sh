@@ -18,6 +18,7 @@ run_packages=(
     qt6-base-dev
     libqt6sql6-sqlite
     libsqlite3-dev
+    libpq-dev
     libjpeg-dev
     libfontconfig-dev
     qt6-wayland

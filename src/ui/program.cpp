@@ -20,12 +20,15 @@
 #include "school_link/school_service.h"
 #include "school/class_report.h"
 #include "school/school_config.h"
+#include "school/server_error.h"
 #include "text/file_error.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSqlDatabase>
 #include <memory>
 #include <optional>
 
@@ -95,24 +98,36 @@ int RunExportCommand(const QString& folder)
 // `verzant --trida`: the teacher's class window alone.
 int RunClassWindow(QApplication& app)
 {
+    // A signal while a box is up ends the box's loop; the end it asked for
+    // must not be lost in the window's own loop after it.
+    const auto failed = []() { return Application::Instance().Terminated() ? 0 : 1; };
     const verzant::school::SchoolConfig config = verzant::school::LoadSchoolConfig();
     if (config.iniPath.isEmpty()) {
-        ShowMessage(MessageKind::Error, QStringLiteral("Server školy není nastaven: chybí soubor "
-                                                       "/etc/xdg/verzant/skola.ini."));
-        return 1;
+        ShowMessage(MessageKind::Error, verzant::school::MissingConfigText());
+        return failed();
     }
     if (!config.Usable()) {
-        ShowMessage(MessageKind::Error, config.error);
-        return 1;
+        ShowMessage(MessageKind::Error, verzant::school::BadConfigText(config.error));
+        return failed();
     }
+    // The connection goes before the application, which holds the SQL
+    // drivers; and after the window, which uses it.
+    const QString connection = QStringLiteral("verzant-class");
+    const auto connectionEnd = qScopeGuard([&connection]() { QSqlDatabase::removeDatabase(connection); });
     std::unique_ptr<FormTrida> window;
     try {
-        window = std::make_unique<FormTrida>(
-            verzant::school::ConnectToSchool(config.connectOptions, QStringLiteral("verzant-class")));
+        QSqlDatabase server;
+        {
+            const EndAtOnceWhileBlocked connecting;
+            server = verzant::school::ConnectToSchool(config.connectOptions, connection);
+        }
+        window = std::make_unique<FormTrida>(server);
     } catch (const verzant::school::ClassReportError& error) {
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
-        return 1;
+        return failed();
     }
+    if (Application::Instance().Terminated())
+        return 0;
     SetProgramIcon();
     window->show();
     return app.exec();

@@ -8,7 +8,10 @@
 #include "temp_folder.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,8 +82,39 @@ TEST_F(ClassWindow, AStudentsLoginSeesNothingAndIsTold)
 {
     FormTrida window(Open("zak1"));
     EXPECT_EQ(window.ZaciTable->rowCount(), 0);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.front().startsWith(QStringLiteral("Dotaz na server školy selhal"))) << messages.front().toStdString();
+    // One box, in Czech, the server's own words below.
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(messages.front().section(u'\r', 0, 0),
+              QStringLiteral("Tento účet nemá právo číst výsledky třídy. Požádejte správce školního serveru, ať účtu "
+                             "přidělí roli učitele (verzant_ucitel)."));
+    EXPECT_TRUE(messages.front().section(u'\r', 1).startsWith(QStringLiteral("Zpráva serveru: permission denied")))
+        << messages.front().toStdString();
+}
+
+TEST_F(ClassWindow, ARefusalIsToldOnceWhenTheBoxTakesTheFocusFromADateField)
+{
+    FormTrida window(Open("zak1"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A box takes the focus, as the real one does.
+    SetMessageHandler([&](const MessageRequest& request) {
+        messages.push_back(request.text);
+        window.Obnovit->setFocus();
+        return ModalResult::Ok;
+    });
+
+    // Leaving the field unchanged reads nothing again.
+    messages.clear();
+    window.DatumOd->setFocus();
+    window.Obnovit->setFocus();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+
+    // A new date is read once; its box ending the field's editing again does not repeat it.
+    window.DatumOd->setFocus();
+    window.DatumOd->setDate(QDate(2026, 11, 3));
+    QTest::keyClick(window.DatumOd, Qt::Key_Return);
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(Sending, ATestTheServerRefusesIsKeptAsideAndNotSentAgain)
     EXPECT_EQ(state.waiting, 0);
     EXPECT_EQ(state.rejected, 1);
     EXPECT_EQ(state.lastError,
-              QStringLiteral("Server školy odmítl test jako neplatný: známka neodpovídá počtu dobrých odpovědí"));
+              QStringLiteral("Server školy odmítl test jako neplatný. (známka neodpovídá počtu dobrých odpovědí)"));
     EXPECT_EQ(sender.SendWaiting(), state);
     QSqlQuery attempts(store->database());
     ASSERT_TRUE(attempts.exec(QStringLiteral("SELECT attempts, rejected FROM outbox")) && attempts.next());
@@ -107,17 +107,25 @@ TEST_F(Sending, ATestTheServerRefusesIsKeptAsideAndNotSentAgain)
     EXPECT_EQ(ServerCount(), 1);
 }
 
-TEST_F(Sending, RefusedLoginsKeepTheTestsWithTheReason)
+TEST_F(Sending, RefusedConnectionsKeepTheTestsWithTheReasonInCzech)
 {
     RecordTest(14);
+    const QString socket = SchoolServer().SocketFolder();
     const std::vector<std::pair<QString, QString>> cases{
-        {QStringLiteral("nikdo"), QStringLiteral("Server školy odmítl přihlášení.")},
-        {QStringLiteral("ucitel"), QStringLiteral("Server školy nepovolil zápis: účet nepatří do role verzant_zak.")},
+        {SchoolServer().ConnectOptions(QStringLiteral("nikdo")),
+         QStringLiteral("Server školy odmítl přihlášení: tento účet na něm nemá přístup.")},
+        {SchoolServer().ConnectOptions(QStringLiteral("ucitel")),
+         QStringLiteral("Server školy nepovolil zápis: účet nepatří do role verzant_zak.")},
+        {QStringLiteral("host='%1' dbname=neni user=zak1").arg(socket),
+         QStringLiteral("Databáze uvedená v nastavení školy na serveru neexistuje.")},
+        {QStringLiteral("host='%1/neni' dbname=postgres user=zak1").arg(socket),
+         QStringLiteral("Server školy není dostupný.")},
+        {QStringLiteral("service=neni"), QStringLiteral("Nastavení serveru školy je neplatné")},
     };
-    for (const auto& [login, reason] : cases) {
-        SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(login));
+    for (const auto& [options, reason] : cases) {
+        SchoolSender sender(folder / "historie.sqlite", options);
         const OutboxState state = sender.SendWaiting();
-        EXPECT_EQ(state.waiting, 1) << login.toStdString();
+        EXPECT_EQ(state.waiting, 1) << options.toStdString();
         EXPECT_TRUE(state.lastError.startsWith(reason)) << state.lastError.toStdString();
     }
     EXPECT_EQ(ServerCount(), 0);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "class_report.h"
 
-#include "school/school_sender.h"
+#include "school/server_error.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,6 +16,18 @@ namespace {
 // three bound values.
 const QString kWhere = QStringLiteral(
     " WHERE ended >= ?::timestamptz AND ended < ?::timestamptz AND (coalesce(?::text, '') = '' OR ?::text = ANY (topics)) ");
+
+[[noreturn]] void ThrowReadFailure(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    throw ClassReportError(DescribeServerFailure({.task = ServerTask::ReadingClass,
+                                                  .sqlState = error.nativeErrorCode(),
+                                                  .reach = ServerReach::Unknown,
+                                                  .needsPassword = false,
+                                                  .serverText = error.databaseText()})
+                               .BoxText()
+                               .toStdString());
+}
 
 QSqlQuery Run(QSqlDatabase& server, const QString& sql, const ClassFilter& filter, const QVariantList& after = {})
 {
@@ -32,8 +44,7 @@ QSqlQuery Run(QSqlDatabase& server, const QString& sql, const ClassFilter& filte
     for (const QVariant& value : after)
         query.addBindValue(value);
     if (!query.exec())
-        throw ClassReportError(
-            QStringLiteral("Dotaz na server školy selhal: %1").arg(query.lastError().text()).toStdString());
+        ThrowReadFailure(query);
     return query;
 }
 
@@ -49,11 +60,14 @@ QSqlDatabase ConnectToSchool(const QString& connectOptions, const QString& conne
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!db.isValid())
-        throw ClassReportError("Chybí ovladač PostgreSQL pro Qt (balíček libqt6sql6-psql).");
+        throw ClassReportError("Chybí ovladač PostgreSQL pro Qt. Požádejte správce počítače, ať nainstaluje "
+                               "balíček libqt6sql6-psql.");
     db.setConnectOptions(connectOptions);
     if (!db.open())
         throw ClassReportError(
-            SchoolSender::ErrorText({}, db.lastError().databaseText() + db.lastError().driverText(), true)
+            DescribeServerFailure(
+                DiagnoseConnection(connectOptions, db.lastError().databaseText() + db.lastError().driverText()))
+                .BoxText()
                 .toStdString());
     return db;
 }
@@ -126,8 +140,7 @@ QStringList ClassTopicNames(QSqlDatabase& server)
 {
     QSqlQuery query(server);
     if (!query.exec(QStringLiteral("SELECT DISTINCT unnest(topics) AS topic FROM verzant.class_tests ORDER BY topic")))
-        throw ClassReportError(
-            QStringLiteral("Dotaz na server školy selhal: %1").arg(query.lastError().text()).toStdString());
+        ThrowReadFailure(query);
     QStringList names;
     while (query.next())
         names.append(query.value(0).toString());

@@ -18,7 +18,8 @@
 
 namespace verzant::school {
 
-// A query to the server failed; the text is Czech and carries the server's reason.
+// A query to the server failed; the text is a Czech sentence, the server's
+// reason on a line of its own ("\r", as the message boxes take it).
 class ClassReportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -33,6 +34,7 @@ struct ClassFilter {
     QDate from;
     QDate to;
     QString topic;
+    bool operator==(const ClassFilter&) const = default;
 };
 
 struct StudentSummary {

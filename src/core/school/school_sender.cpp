@@ -4,6 +4,7 @@
 
 #include "history/history_store.h"
 #include "school/school_payload.h"
+#include "school/server_error.h"
 #include "text/file_error.h"
 
 #include <QMetaObject>
@@ -22,18 +23,6 @@ QString UniqueName(const char* what)
 {
     static std::atomic<int> made = 0;
     return QStringLiteral("verzant-%1-%2").arg(QLatin1String(what)).arg(++made);
-}
-
-// The first line of libpq's text, which carries the reason, without its
-// severity ("ERROR:  ", "FATAL:  ").
-QString FirstLine(const QString& text)
-{
-    QString line = text.section(u'\n', 0, 0).trimmed();
-    for (const QString& severity : {QStringLiteral("ERROR:"), QStringLiteral("FATAL:")}) {
-        if (line.startsWith(severity))
-            line = line.mid(severity.size()).trimmed();
-    }
-    return line;
 }
 
 } // namespace
@@ -64,46 +53,20 @@ bool SchoolSender::OpenServer(QString& error)
     if (db.isOpen())
         return true;
     if (!db.isValid()) {
-        error = QStringLiteral("Chybí ovladač PostgreSQL pro Qt (balíček libqt6sql6-psql).");
+        error = QStringLiteral("Chybí ovladač PostgreSQL pro Qt. Požádejte správce počítače, ať nainstaluje "
+                               "balíček libqt6sql6-psql.");
         return false;
     }
     db.setConnectOptions(connectOptions_);
     if (!db.open()) {
-        error = ErrorText({}, db.lastError().databaseText() + db.lastError().driverText(), true);
+        error = DescribeServerFailure(DiagnoseConnection(connectOptions_, db.lastError().databaseText() +
+                                                                              db.lastError().driverText()))
+                    .Line();
         return false;
     }
     // A server that stops answering must not hold the thread for ever.
     QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = '60s'"));
     return true;
-}
-
-QString SchoolSender::ErrorText(const QString& sqlState, const QString& serverText, bool connecting)
-{
-    const QString reason = FirstLine(serverText);
-    const QString detail = reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason);
-    if (connecting) {
-        if (reason.contains(QStringLiteral("timeout"), Qt::CaseInsensitive))
-            return QStringLiteral("Server školy neodpověděl včas.") + detail;
-        if (reason.contains(QStringLiteral("authentication"), Qt::CaseInsensitive) ||
-            reason.contains(QStringLiteral("pg_hba.conf")) || reason.contains(QStringLiteral("role \"")) ||
-            reason.contains(QStringLiteral("permission denied")))
-            return QStringLiteral("Server školy odmítl přihlášení.") + detail;
-        return QStringLiteral("Server školy není dostupný.") + detail;
-    }
-    if (IsRejection(sqlState))
-        return QStringLiteral("Server školy odmítl test jako neplatný: %1").arg(reason);
-    if (sqlState == QStringLiteral("42501"))
-        return QStringLiteral("Server školy nepovolil zápis: účet nepatří do role verzant_zak.");
-    if (sqlState == QStringLiteral("3F000") || sqlState == QStringLiteral("42883"))
-        return QStringLiteral("Na serveru školy chybí schéma Verzantu (skola.sql).");
-    if (sqlState == QStringLiteral("57014"))
-        return QStringLiteral("Server školy neodpověděl včas.");
-    return QStringLiteral("Spojení se serverem školy se přerušilo.") + detail;
-}
-
-bool SchoolSender::IsRejection(const QString& sqlState)
-{
-    return sqlState.startsWith(QStringLiteral("22")) || sqlState.startsWith(QStringLiteral("23"));
 }
 
 SendResult SchoolSender::SendOne(const QString& testId, QString& error)
@@ -128,7 +91,12 @@ SendResult SchoolSender::SendOne(const QString& testId, QString& error)
     call_->addBindValue(QString::fromUtf8(SchoolPayload(*test)));
     if (!call_->exec()) {
         const QSqlError failure = call_->lastError();
-        error = ErrorText(failure.nativeErrorCode(), failure.databaseText(), false);
+        error = DescribeServerFailure({.task = ServerTask::SendingTest,
+                                       .sqlState = failure.nativeErrorCode(),
+                                       .reach = ServerReach::Unknown,
+                                       .needsPassword = false,
+                                       .serverText = failure.databaseText()})
+                    .Line();
         return IsRejection(failure.nativeErrorCode()) ? SendResult::Rejected : SendResult::Failed;
     }
     call_->finish();

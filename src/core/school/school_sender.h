@@ -43,11 +43,6 @@ public:
     // The same for a queued call.
     void SendWaitingNow() { SendWaiting(); }
 
-    // Czech text for a failed connection or call, and whether the server
-    // refused the payload itself (SQLSTATE class 22 or 23).
-    static QString ErrorText(const QString& sqlState, const QString& serverText, bool connecting);
-    static bool IsRejection(const QString& sqlState);
-
 Q_SIGNALS:
     void StateChanged(const verzant::school::OutboxState& state);
 

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -136,17 +137,28 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
     connect(Obnovit, &QPushButton::clicked, this, &FormTrida::Reload);
     connect(ExportCsv, &QPushButton::clicked, this, &FormTrida::ExportCsvClick);
     connect(ZaciTable, &QTableWidget::itemSelectionChanged, this, &FormTrida::ShowStudent);
-    connect(OkruhFiltr, &QComboBox::activated, this, &FormTrida::Reload);
-    connect(DatumOd, &QDateEdit::editingFinished, this, &FormTrida::Reload);
-    connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::Reload);
+    connect(OkruhFiltr, &QComboBox::activated, this, &FormTrida::FilterEdited);
+    connect(DatumOd, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
+    connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
 
     OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
     try {
         OkruhFiltr->addItems(ClassTopicNames(server_));
     } catch (const ClassReportError& error) {
+        // The rest would be refused the same way: one box tells it.
+        shown_ = Filter();
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        return;
     }
     Reload();
+}
+
+FormTrida::~FormTrida()
+{
+    // The focused date field ends its editing when the closing window takes
+    // the focus away, after this window's own members are gone.
+    DatumOd->disconnect(this);
+    DatumDo->disconnect(this);
 }
 
 ClassFilter FormTrida::Filter() const
@@ -156,9 +168,19 @@ ClassFilter FormTrida::Filter() const
             .topic = OkruhFiltr->currentIndex() > 0 ? OkruhFiltr->currentText() : QString()};
 }
 
+// A date field ends its editing whenever it loses the focus, also to the box
+// that reports a failed reading: only a changed filter is read again.
+void FormTrida::FilterEdited()
+{
+    if (!reloading_ && Filter() != shown_)
+        Reload();
+}
+
 void FormTrida::Reload()
 {
+    const QScopedValueRollback busy(reloading_, true);
     const ClassFilter filter = Filter();
+    shown_ = filter;
     try {
         students_ = ClassStudents(server_, filter);
         works_ = ClassWorks(server_, filter);

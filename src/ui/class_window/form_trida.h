@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QDateEdit;
 class QPushButton;
@@ -21,6 +23,7 @@ class FormTrida : public QWidget {
     Q_OBJECT
 public:
     explicit FormTrida(QSqlDatabase server, QWidget* parent = nullptr);
+    ~FormTrida() override;
 
     QDateEdit* DatumOd;
     QDateEdit* DatumDo;
@@ -40,10 +43,13 @@ public:
     verzant::school::ClassFilter Filter() const;
 
 private:
+    void FilterEdited();
     void ExportCsvClick();
     void ShowStudent();
 
     QSqlDatabase server_;
+    std::optional<verzant::school::ClassFilter> shown_; // the filter of the last reading
+    bool reloading_ = false;
     std::vector<verzant::school::StudentSummary> students_;
     std::vector<verzant::school::WorkSuccess> works_;
     std::vector<verzant::school::TopicSuccess> topics_;

@@ -12,6 +12,7 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t endAtOnce = 0;
 
 std::function<void()>& EndHandler()
 {
@@ -21,6 +22,8 @@ std::function<void()>& EndHandler()
 
 void WriteSignalByte(int)
 {
+    if (endAtOnce != 0)
+        ::_exit(0);
     const int savedErrno = errno;
     const char byte = 1;
     // A full pipe already holds a request to end; losing this one is fine.
@@ -52,4 +55,14 @@ void CatchEndSignals(std::function<void()> onEnd)
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(signal, &action, nullptr);
+}
+
+EndAtOnceWhileBlocked::EndAtOnceWhileBlocked()
+{
+    endAtOnce = 1;
+}
+
+EndAtOnceWhileBlocked::~EndAtOnceWhileBlocked()
+{
+    endAtOnce = 0;
 }

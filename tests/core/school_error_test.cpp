@@ -1,0 +1,95 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Czech sentences for the failures between the program and the school's
+// server, chosen by SQLSTATE and by what libpq's ping found.
+#include "school/server_error.h"
+
+#include <gtest/gtest.h>
+
+using namespace verzant::school;
+
+namespace {
+
+TEST(SchoolErrors, EachFailureReadsAsACzechSentenceWithTheServersTextAsDetail)
+{
+    struct Case {
+        ServerTask task;
+        const char* sqlState;
+        ServerReach reach;
+        bool needsPassword;
+        QString starts;
+    };
+    const Case cases[] = {
+        {ServerTask::ReadingClass, "42501", ServerReach::Unknown, false,
+         QStringLiteral("Tento účet nemá právo číst výsledky třídy. Požádejte správce školního serveru, ať účtu "
+                        "přidělí roli učitele (verzant_ucitel).")},
+        {ServerTask::SendingTest, "42501", ServerReach::Unknown, false,
+         QStringLiteral("Server školy nepovolil zápis: účet nepatří do role verzant_zak.")},
+        {ServerTask::ReadingClass, "42P01", ServerReach::Unknown, false,
+         QStringLiteral("Na serveru školy chybí schéma Verzantu.")},
+        {ServerTask::SendingTest, "42883", ServerReach::Unknown, false,
+         QStringLiteral("Na serveru školy chybí schéma Verzantu.")},
+        {ServerTask::SendingTest, "22023", ServerReach::Unknown, false,
+         QStringLiteral("Server školy odmítl test jako neplatný.")},
+        {ServerTask::ReadingClass, "57014", ServerReach::Unknown, false,
+         QStringLiteral("Server školy neodpověděl včas.")},
+        {ServerTask::SendingTest, "", ServerReach::Unknown, false,
+         QStringLiteral("Spojení se serverem školy se přerušilo.")},
+        {ServerTask::ReadingClass, "57P01", ServerReach::Unknown, false,
+         QStringLiteral("Spojení se serverem školy se přerušilo.")},
+        {ServerTask::ReadingClass, "XX000", ServerReach::Unknown, false,
+         QStringLiteral("Server školy dotaz na výsledky třídy odmítl.")},
+        {ServerTask::Connecting, "28000", ServerReach::Answering, false,
+         QStringLiteral("Server školy odmítl přihlášení: tento účet na něm nemá přístup.")},
+        {ServerTask::Connecting, "28P01", ServerReach::Answering, false,
+         QStringLiteral("Server školy odmítl přihlášení: heslo nesouhlasí.")},
+        {ServerTask::Connecting, "", ServerReach::Answering, true,
+         QStringLiteral("Server školy žádá heslo, ale žádné nenašel.")},
+        {ServerTask::Connecting, "3D000", ServerReach::Answering, false,
+         QStringLiteral("Databáze uvedená v nastavení školy na serveru neexistuje.")},
+        {ServerTask::Connecting, "53300", ServerReach::Answering, false,
+         QStringLiteral("Server školy má právě příliš mnoho spojení.")},
+        {ServerTask::Connecting, "", ServerReach::NotNow, false,
+         QStringLiteral("Server školy se právě spouští nebo vypíná.")},
+        {ServerTask::Connecting, "", ServerReach::NoAnswer, false, QStringLiteral("Server školy není dostupný.")},
+        {ServerTask::Connecting, "", ServerReach::BadSettings, false,
+         QStringLiteral("Nastavení serveru školy je neplatné, nebo uvedená služba v pg_service.conf neexistuje.")},
+        {ServerTask::Connecting, "", ServerReach::Unknown, false,
+         QStringLiteral("K serveru školy se nelze připojit.")},
+    };
+    for (const Case& c : cases) {
+        const CzechError error = DescribeServerFailure({.task = c.task,
+                                                        .sqlState = QString::fromLatin1(c.sqlState),
+                                                        .reach = c.reach,
+                                                        .needsPassword = c.needsPassword,
+                                                        .serverText = QStringLiteral("ERROR:  the reason\nDETAIL: more")});
+        SCOPED_TRACE(c.sqlState);
+        EXPECT_TRUE(error.sentence.startsWith(c.starts)) << error.sentence.toStdString();
+        EXPECT_TRUE(error.sentence.endsWith(u'.')) << error.sentence.toStdString();
+        EXPECT_EQ(error.detail, QStringLiteral("the reason"));
+        EXPECT_EQ(error.BoxText(), error.sentence + QStringLiteral("\rZpráva serveru: the reason"));
+        EXPECT_EQ(error.Line(), error.sentence + QStringLiteral(" (the reason)"));
+    }
+    // Without the server's text there is nothing to add.
+    const CzechError bare = DescribeServerFailure({.task = ServerTask::Connecting, .sqlState = {},
+                                                   .reach = ServerReach::NoAnswer, .needsPassword = false,
+                                                   .serverText = {}});
+    EXPECT_EQ(bare.BoxText(), bare.sentence);
+}
+
+TEST(SchoolErrors, TheSqlStateIsReadFromLibpqsTerseMessage)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: FATAL:  28000\n"),
+         QStringLiteral("28000")},
+        {QStringLiteral("FATAL:  3D000\n"), QStringLiteral("3D000")},
+        {QStringLiteral("connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such file or directory\n"
+                        "\tIs the server running locally?\n"),
+         QString()},
+        {QStringLiteral("fe_sendauth: no password supplied\n"), QString()},
+    };
+    for (const auto& [message, state] : cases)
+        EXPECT_EQ(SqlStateInMessage(message), state) << message.toStdString();
+}
+
+} // namespace
