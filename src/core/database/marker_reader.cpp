@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@ constexpr std::size_t kMinReadSize = 4096;
 // Before the chunk: the last line of the one before, when short. After it: the last 64-byte load, from a place up to 3 bytes
 // past a block's start (the byte-order mark).
 constexpr std::size_t kCarryRoom = 256;
+constexpr std::size_t kBufferAlignment = 64;
 constexpr std::size_t kPadding = 2 * kWindowSize;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
@@ -269,6 +271,11 @@ MarkerReader::MarkerReader(const std::filesystem::path& path)
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
+void MarkerReader::AlignedDelete::operator()(char* bytes) const
+{
+    ::operator delete[](bytes, std::align_val_t{kBufferAlignment});
+}
+
 MarkerReader::~MarkerReader()
 {
     if (fd_ >= 0) {
@@ -287,17 +294,21 @@ void MarkerReader::Start()
         static_cast<std::uintmax_t>(status.st_size) < kReadSize - kMinReadSize) {
         readSize_ = static_cast<std::size_t>(status.st_size) + kMinReadSize;
     }
-    buffer_.reset(new char[kCarryRoom + readSize_ + kPadding]());
+    buffer_.reset(new (std::align_val_t{kBufferAlignment}) char[kCarryRoom + readSize_ + kPadding]());
     starts_.reset(new std::uint16_t[std::min(kBlockSize, kCarryRoom + readSize_) + kWindowSize]);
     Refill(0, false);
     // The byte-order mark of a UTF-8 file is no part of its first line.
-    if (std::string_view(buffer_.get(), filled_).starts_with(kUtf8ByteOrderMark)) {
-        pos_ = scanned_ = kUtf8ByteOrderMark.size();
+    if (std::string_view(buffer_.get() + pos_, filled_ - pos_).starts_with(kUtf8ByteOrderMark)) {
+        pos_ = scanned_ = pos_ + kUtf8ByteOrderMark.size();
+        byteOrderMarkWithLine_ = filled_ > pos_ && buffer_.get()[pos_] != kEndOfFileMark;
     }
 }
 
 // Reads the next chunk; a marker line cut by the end of the last one (from
-// keepFrom to its end) is carried to the front first, without its CRs.
+// keepFrom to its end) is carried to just before it first, without its CRs.
+// The chunk itself always goes to the same aligned place: the kernel copies
+// into a destination aligned as the page cache three to four times as fast
+// as into any other (AMD Zen 3).
 void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
 {
     char* const buffer = buffer_.get();
@@ -311,9 +322,10 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
             if (kept == 0) {
                 buffer[kept++] = '\r';
             }
+            std::memmove(buffer + kCarryRoom - kept, buffer, kept);
         } else {
             kept = filled_ - keepFrom;
-            std::memmove(buffer, buffer + keepFrom, kept);
+            std::memmove(buffer + kCarryRoom - kept, buffer + keepFrom, kept);
         }
         lineStartsAtScanned_ = true;
     }
@@ -322,9 +334,9 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     // for the copy, which is safe.
     crAtScanned_ = false;
     otherEndsUpTo_ = 0;
-    pos_ = 0;
-    scanned_ = 0;
-    filled_ = kept;
+    pos_ = kCarryRoom - kept;
+    scanned_ = pos_;
+    filled_ = kCarryRoom;
     startCount_ = 0;
     nextStart_ = 0;
     if (fileDone_) {
@@ -332,7 +344,7 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     }
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer + kept, readSize_);
+        count = ::read(fd_, buffer + kCarryRoom, readSize_);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         ThrowFileError(path_, "číst");
@@ -447,8 +459,7 @@ bool MarkerReader::StartsWithByteOrderMark()
     if (!started_) {
         Start();
     }
-    const std::size_t size = kUtf8ByteOrderMark.size();
-    return pos_ == size && filled_ > size && buffer_.get()[size] != kEndOfFileMark;
+    return byteOrderMarkWithLine_;
 }
 
 void MarkerReader::Pass(PassedBytes* passed, std::size_t end)
