@@ -12,7 +12,10 @@
 # BUILD_FOLDER defaults to build/default (the default CMake preset) and must
 # hold bin/verzant_bench_gen; RUNS (default 21) is how often each command runs.
 # The start-up table needs bin/verzant and bin/verzant_bare_window there too,
-# and runs on $DISPLAY (the offscreen platform when there is none).
+# and runs on $DISPLAY (the offscreen platform when there is none), with the
+# settings and caches in a temporary folder; START_CPUS (a taskset list, such
+# as 13,14) gives the start-ups their own cores, since the program reads the
+# works database on a thread of its own while Qt starts.
 #
 # Every command, ours and the tools', runs as its own process with its output
 # going to a file (grep stops at the first match when its output is
@@ -159,7 +162,7 @@ cpu_field() { sed -n "s/^$1\s*: //p" /proc/cpuinfo | head -1; }
 avx512=without
 grep -q -w avx512bw /proc/cpuinfo && avx512=with
 echo "Processor: $(cpu_field 'model name') (family $(cpu_field 'cpu family'), model $(cpu_field model)," \
-    "$(nproc) cores, $avx512 AVX-512); block searches here: ${levels[*]}."
+    "$(nproc) of its $(nproc --all) cores used, $avx512 AVX-512); block searches here: ${levels[*]}."
 echo "Works database: $records records, $topics topics, $bytes bytes, CR LF line ends."
 echo "Ratio: verzant's time over the tool's, medians of $runs runs in turns, each"
 echo "without its process start-up (next column: the best runs instead); load average before: $load_before."
@@ -200,10 +203,16 @@ if [[ -x $program && -x $bare ]]; then
     cp "$here/../data/verzant.ini" "$work/shipped/verzant.ini"
     cp "$program" "$work/large/verzant"
     ln "$work/works.ini" "$work/large/verzant.ini"
+    for folder in config data cache state runtime; do mkdir -p "$work/xdg/$folder"; done
+    chmod 700 "$work/xdg/runtime"
+    export XDG_CONFIG_HOME=$work/xdg/config XDG_DATA_HOME=$work/xdg/data XDG_CACHE_HOME=$work/xdg/cache \
+        XDG_STATE_HOME=$work/xdg/state XDG_RUNTIME_DIR=$work/xdg/runtime
+    pin=()
+    [[ -n ${START_CPUS:-} ]] && pin=(taskset -c "$START_CPUS")
     declare -A starts=()
     start_once() { # program -> microseconds
         local start=${EPOCHREALTIME/./}
-        "$@" >/dev/null 2>&1 || true
+        "${pin[@]}" "$@" >/dev/null 2>&1 || true
         local stop=${EPOCHREALTIME/./}
         echo $((stop - start))
     }
@@ -222,7 +231,7 @@ if [[ -x $program && -x $bare ]]; then
     start_median() { tr ' ' '\n' <<<"${starts[$1]}" | sed '/^$/d' | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
     start_best() { tr ' ' '\n' <<<"${starts[$1]}" | sed '/^$/d' | sort -n | head -1; }
     echo
-    echo "Start-up, exec to the first frame of the main window (whole processes, medians of $runs runs in turns; platform ${QT_QPA_PLATFORM:-of \$DISPLAY}):"
+    echo "Start-up, exec to the first frame of the main window (whole processes, medians of $runs runs in turns; platform ${QT_QPA_PLATFORM:-of \$DISPLAY}; cores ${START_CPUS:-those of the script}):"
     echo
     echo "| works database | verzant ms | bare Qt window ms | ratio | ratio, best runs |"
     echo "|---|--:|--:|--:|--:|"

@@ -413,11 +413,13 @@ TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
 }
 
 // Half a megabyte of random lines of marker-like bytes, line ends of every
-// kind and lone CRs.
+// kind and lone CRs; ')' and '/' are taken for '+' or '-' by the block
+// search and must be turned down by the check of the line.
 TEST(Scans, RandomMarkerLinesAgreeWithModel)
 {
     const std::vector<std::string> texts = {"++", "-*-", "+\r+", "\r++", "++\r", "-*- ", "+", "-*", "-", "",
-                                            "Title", "Surname", "Name", "\r", "+-", "++++"};
+                                            "Title", "Surname", "Name", "\r", "+-", "++++",
+                                            ")*-", "/*-", "/+", ")", "/"};
     const std::vector<std::string> ends = {"\r\n", "\r\n", "\n", "\r", "\r\r\n"};
     std::mt19937 random(23);
     std::string bytes;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,12 +34,19 @@ constexpr std::size_t kMinReadSize = 4096;
 // Before the chunk: the last line of the one before, when short. After it: the last 64-byte load, from a place up to 3 bytes
 // past a block's start (the byte-order mark).
 constexpr std::size_t kCarryRoom = 256;
+constexpr std::size_t kBufferAlignment = 64;
 constexpr std::size_t kPadding = 2 * kWindowSize;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
+// '+' (0x2B) and '-' (0x2D) differ from '/' (0x2F) only in the bits of 6:
+// one comparison of the byte with those bits set finds both, and ')' and '/'
+// with them, whose lines the check of a candidate turns down.
+constexpr char kPlusOrMinusFree = 6;
+constexpr char kPlusOrMinus = '/';
+
 struct WindowBits {
     std::uint64_t lf = 0;
-    std::uint64_t first = 0; // '+' or '-': what a marker line may start with
+    std::uint64_t first = 0; // '+' or '-' (or ')', '/'): what a marker line may start with
     std::uint64_t cr = 0;    // a CR, which is no text, so a marker may follow it
     bool mayHoldMark = false;
 };
@@ -59,9 +67,8 @@ namespace {
 // Writes the place of each set bit; four at a time whatever their number,
 // since a window seldom holds more (entries beyond the count are
 // overwritten later).
-[[gnu::always_inline]] inline void WriteStarts(std::uint16_t* out, std::uint64_t bits, std::uint16_t base)
+[[gnu::always_inline]] inline void WriteStarts(std::uint16_t* out, std::uint64_t bits, int count, std::uint16_t base)
 {
-    const int count = std::popcount(bits);
     for (int i = 0; i < 4; ++i) {
         out[i] = static_cast<std::uint16_t>(base + (__builtin_ctzll(bits | (std::uint64_t{1} << 63))));
         bits &= bits - 1;
@@ -75,20 +82,34 @@ namespace {
 }
 
 struct Sse2Window {
+    // The SSE2 level is built for processors without a popcount instruction,
+    // where std::popcount is a call into libgcc: counted in place instead.
+    static int Count(std::uint64_t bits)
+    {
+#if defined(__POPCNT__)
+        return std::popcount(bits);
+#else
+        bits -= (bits >> 1) & 0x5555555555555555;
+        bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
+        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+        return static_cast<int>((bits * 0x0101010101010101) >> 56);
+#endif
+    }
+
     static WindowBits Scan(const char* bytes)
     {
         WindowBits bits;
 #if defined(__SSE2__)
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i plus = _mm_set1_epi8('+');
-        const __m128i minus = _mm_set1_epi8('-');
+        const __m128i six = _mm_set1_epi8(kPlusOrMinusFree);
+        const __m128i plusOrMinus = _mm_set1_epi8(kPlusOrMinus);
         const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
         __m128i marks = _mm_setzero_si128();
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-            const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(chunk, plus), _mm_cmpeq_epi8(chunk, minus));
+            const __m128i first = _mm_cmpeq_epi8(_mm_or_si128(chunk, six), plusOrMinus);
             const auto lfMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
             const auto firstMask = static_cast<std::uint32_t>(_mm_movemask_epi8(first));
             const auto crMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
@@ -102,7 +123,7 @@ struct Sse2Window {
         for (std::size_t i = 0; i < kWindowSize; ++i) {
             const char c = bytes[i];
             bits.lf |= std::uint64_t{c == '\n'} << i;
-            bits.first |= std::uint64_t{c == '+' || c == '-'} << i;
+            bits.first |= std::uint64_t{(c | kPlusOrMinusFree) == kPlusOrMinus} << i;
             bits.cr |= std::uint64_t{c == '\r'} << i;
             bits.mayHoldMark |= c == kEndOfFileMark;
         }
@@ -152,8 +173,9 @@ template <typename Window>
             crCarry = bits.cr >> 63;
         }
         otherEnds |= mixed;
-        WriteStarts(out + count, starts, static_cast<std::uint16_t>(base));
-        count += static_cast<std::size_t>(std::popcount(starts));
+        const int found = Window::Count(starts);
+        WriteStarts(out + count, starts, found, static_cast<std::uint16_t>(base));
+        count += static_cast<std::size_t>(found);
     }
     found.size = size;
     found.count = count;
@@ -173,10 +195,12 @@ BlockStarts FindStartsSse2(const char* data, std::size_t size, bool lineStart, b
 #define VERZANT_AVX512 "avx512f,avx512bw,avx2,bmi,bmi2,popcnt"
 
 struct Avx2Window {
+    [[gnu::target(VERZANT_AVX2)]] static int Count(std::uint64_t bits) { return std::popcount(bits); }
+
     [[gnu::target(VERZANT_AVX2)]] static __m256i First(__m256i chunk)
     {
-        return _mm256_or_si256(_mm256_cmpeq_epi8(chunk, _mm256_set1_epi8('+')),
-                               _mm256_cmpeq_epi8(chunk, _mm256_set1_epi8('-')));
+        return _mm256_cmpeq_epi8(_mm256_or_si256(chunk, _mm256_set1_epi8(kPlusOrMinusFree)),
+                                 _mm256_set1_epi8(kPlusOrMinus));
     }
 
     [[gnu::target(VERZANT_AVX2)]] static WindowBits Scan(const char* bytes)
@@ -203,6 +227,8 @@ struct Avx2Window {
 };
 
 struct Avx512Window {
+    [[gnu::target(VERZANT_AVX512)]] static int Count(std::uint64_t bits) { return std::popcount(bits); }
+
     [[gnu::target(VERZANT_AVX512)]] static WindowBits Scan(const char* bytes)
     {
         const __m512i chunk = _mm512_loadu_si512(bytes);
@@ -269,6 +295,11 @@ MarkerReader::MarkerReader(const std::filesystem::path& path)
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
+void MarkerReader::AlignedDelete::operator()(char* bytes) const
+{
+    ::operator delete[](bytes, std::align_val_t{kBufferAlignment});
+}
+
 MarkerReader::~MarkerReader()
 {
     if (fd_ >= 0) {
@@ -287,17 +318,21 @@ void MarkerReader::Start()
         static_cast<std::uintmax_t>(status.st_size) < kReadSize - kMinReadSize) {
         readSize_ = static_cast<std::size_t>(status.st_size) + kMinReadSize;
     }
-    buffer_.reset(new char[kCarryRoom + readSize_ + kPadding]());
+    buffer_.reset(new (std::align_val_t{kBufferAlignment}) char[kCarryRoom + readSize_ + kPadding]());
     starts_.reset(new std::uint16_t[std::min(kBlockSize, kCarryRoom + readSize_) + kWindowSize]);
     Refill(0, false);
     // The byte-order mark of a UTF-8 file is no part of its first line.
-    if (std::string_view(buffer_.get(), filled_).starts_with(kUtf8ByteOrderMark)) {
-        pos_ = scanned_ = kUtf8ByteOrderMark.size();
+    if (std::string_view(buffer_.get() + pos_, filled_ - pos_).starts_with(kUtf8ByteOrderMark)) {
+        pos_ = scanned_ = pos_ + kUtf8ByteOrderMark.size();
+        byteOrderMarkWithLine_ = filled_ > pos_ && buffer_.get()[pos_] != kEndOfFileMark;
     }
 }
 
 // Reads the next chunk; a marker line cut by the end of the last one (from
-// keepFrom to its end) is carried to the front first, without its CRs.
+// keepFrom to its end) is carried to just before it first, without its CRs.
+// The chunk itself always goes to the same aligned place: the kernel copies
+// into a destination aligned as the page cache three to four times as fast
+// as into any other (AMD Zen 3).
 void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
 {
     char* const buffer = buffer_.get();
@@ -311,9 +346,10 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
             if (kept == 0) {
                 buffer[kept++] = '\r';
             }
+            std::memmove(buffer + kCarryRoom - kept, buffer, kept);
         } else {
             kept = filled_ - keepFrom;
-            std::memmove(buffer, buffer + keepFrom, kept);
+            std::memmove(buffer + kCarryRoom - kept, buffer + keepFrom, kept);
         }
         lineStartsAtScanned_ = true;
     }
@@ -322,9 +358,9 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     // for the copy, which is safe.
     crAtScanned_ = false;
     otherEndsUpTo_ = 0;
-    pos_ = 0;
-    scanned_ = 0;
-    filled_ = kept;
+    pos_ = kCarryRoom - kept;
+    scanned_ = pos_;
+    filled_ = kCarryRoom;
     startCount_ = 0;
     nextStart_ = 0;
     if (fileDone_) {
@@ -332,7 +368,7 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     }
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer + kept, readSize_);
+        count = ::read(fd_, buffer + kCarryRoom, readSize_);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         ThrowFileError(path_, "číst");
@@ -447,8 +483,7 @@ bool MarkerReader::StartsWithByteOrderMark()
     if (!started_) {
         Start();
     }
-    const std::size_t size = kUtf8ByteOrderMark.size();
-    return pos_ == size && filled_ > size && buffer_.get()[size] != kEndOfFileMark;
+    return byteOrderMarkWithLine_;
 }
 
 void MarkerReader::Pass(PassedBytes* passed, std::size_t end)

@@ -97,11 +97,15 @@ private:
     int fd_ = -1;
     bool started_ = false;
     bool fileDone_ = false; // no byte comes after filled_
+    bool byteOrderMarkWithLine_ = false;
 
     // One chunk of the file. The last line of a chunk, when short, is carried
     // to the front of the next one; a possible marker line cut by the chunk's
     // end is carried without its CRs, so that it is checked whole.
-    std::unique_ptr<char[]> buffer_;
+    struct AlignedDelete {
+        void operator()(char* bytes) const;
+    };
+    std::unique_ptr<char[], AlignedDelete> buffer_;
     std::size_t readSize_ = 128 * 1024;
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;     // where the next line starts

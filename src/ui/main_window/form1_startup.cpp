@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QStringList>
 #include <filesystem>
 #include <functional>
@@ -104,12 +105,23 @@ void TForm1::Construct()
         countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
         SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
         countPanel->setSpokenAsList(QStringLiteral("Počty děl v okruzích"));
+        // Each label is made with its count, so that its text is measured
+        // once; a database of many topics has hundreds of them.
+        // Black on grey: silver on grey could not be read (2.2:1).
+        QPalette countColours = countPanel->palette();
+        for (const auto role : {QPalette::Window, QPalette::Base})
+            countColours.setColor(role, QColor(128, 128, 128));
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            countColours.setColor(role, Qt::black);
+        const std::vector<int>& counts = overview->worksPerTopic;
+        const QList<QCheckBox*> boxes = TopicBoxes();
         for (int topic = 1; topic <= topicCount; ++topic) {
-            auto* label = new TLabel(countPanel, "", 1, 16 * topic - 9, QStringLiteral("bbb"));
-            label->setObjectName(QString());
-            // Black on grey: silver on grey could not be read (2.2:1).
-            SetBackground(label, QColor(128, 128, 128));
-            SetTextColor(label, Qt::black);
+            const int count = counts[static_cast<std::size_t>(topic - 1)];
+            auto* label = new TLabel(countPanel, "", 1, 16 * topic - 9, verzant::CountLabelText(count));
+            label->setPalette(countColours);
+            label->setAutoFillBackground(true);
+            label->setAccessibleName(boxes.value(topic - 1)->text() + QStringLiteral(": ") +
+                                     verzant::WorkCountText(count));
         }
         countPanel->show();
 
@@ -119,18 +131,6 @@ void TForm1::Construct()
         for (QCheckBox* box : TopicBoxes())
             if (box->isChecked())
                 ++checkedCount;
-
-        const std::vector<int>& counts = overview->worksPerTopic;
-        const QList<QCheckBox*> boxes = TopicBoxes();
-        int index = 0;
-        for (QObject* child : countPanel->children())
-            if (auto* label = qobject_cast<TLabel*>(child); label && index < topicCount) {
-                const int count = counts[static_cast<std::size_t>(index)];
-                label->setCaption(verzant::CountLabelText(count));
-                label->setAccessibleName(boxes.value(index)->text() + QStringLiteral(": ") +
-                                         verzant::WorkCountText(count));
-                ++index;
-            }
 
         if (checkedCount == topicCount)
             SpeedButton1->setText(QStringLiteral("ODoznačit vše"));
