@@ -7,6 +7,7 @@
 #include "works_scans.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -317,6 +318,8 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
         }
         lineStartsAtScanned_ = true;
     }
+    firstChunk_ = !refilled_;
+    refilled_ = true;
     lineAtPosRead_ = lineAtPosRead_ && pos_ == keepFrom;
     // A chunk is taken to start after no CR: an LF first is then no CR LF
     // for the copy, which is safe.
@@ -440,6 +443,41 @@ MarkerReader::Check MarkerReader::CheckOtherLine(std::size_t start, std::size_t&
 MarkerReader::Marker MarkerReader::NextTopicHeader(PassedBytes& passed)
 {
     return FindMarker(&passed);
+}
+
+TextEncoding MarkerReader::Encoding()
+{
+    if (!started_) {
+        Start();
+    }
+    if (!firstChunk_) {
+        return DetectFileEncoding(path_);
+    }
+    const std::string_view head(buffer_.get(), filled_);
+    if (const std::optional<TextEncoding> decided = DecideEncoding(head, fileDone_)) {
+        return *decided;
+    }
+    // ASCII so far, which decides nothing: the bytes after the chunk do,
+    // read beside the reading, which goes on from the chunk.
+    const auto isHigh = [](char c) { return static_cast<unsigned char>(c) > 0x7F; };
+    std::string rest(std::find_if(head.begin(), head.end(), isHigh), head.end());
+    std::array<char, 16 * 1024> chunk{};
+    auto offset = static_cast<off_t>(filled_);
+    for (;;) {
+        const ssize_t count = ::pread(fd_, chunk.data(), chunk.size(), offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ThrowFileError(path_, "číst");
+        }
+        offset += count;
+        rest.append(chunk.data(), static_cast<std::size_t>(count));
+        if (const std::optional<TextEncoding> decided = DecideEncoding(rest, count == 0)) {
+            return *decided;
+        }
+        rest.erase(rest.begin(), std::find_if(rest.begin(), rest.end(), isHigh));
+    }
 }
 
 bool MarkerReader::StartsWithByteOrderMark()

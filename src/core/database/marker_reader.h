@@ -3,6 +3,7 @@
 #pragma once
 
 #include "text/line_reader.h"
+#include "text/text_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +71,12 @@ public:
     // passed, a piece at a time.
     Marker NextTopicHeader(PassedBytes& passed);
 
+    // The file's encoding (DetectFileEncoding's rule). Asked before the first
+    // line is read, it is told from the chunk the reading starts with; only a
+    // file whose first chunk is ASCII is read on, from there, until a byte
+    // decides. Throws FileError on a read error.
+    TextEncoding Encoding();
+
     // Whether the file starts with a UTF-8 byte-order mark and holds a line
     // after it.
     bool StartsWithByteOrderMark();
@@ -97,6 +104,8 @@ private:
     int fd_ = -1;
     bool started_ = false;
     bool fileDone_ = false; // no byte comes after filled_
+    bool firstChunk_ = true; // the buffer holds the file from its first byte
+    bool refilled_ = false;
 
     // One chunk of the file. The last line of a chunk, when short, is carried
     // to the front of the next one; a possible marker line cut by the chunk's
