@@ -573,6 +573,30 @@ std::string_view MarkerReader::NextLine()
         lineAtPosRead_ = false;
         NextLine();
     }
+#if defined(__SSE2__)
+    // A short line among bytes searched already, whose only CR is that of
+    // its CR LF (titles and names): its end found by one look at 32 bytes.
+    if (pos_ + 32 <= scanned_) {
+        const char* const at = buffer_.get() + pos_;
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+        const auto mask = [&](char c) {
+            const __m128i wanted = _mm_set1_epi8(c);
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
+                   static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
+        };
+        const std::uint32_t lf = mask('\n');
+        if (lf != 0) {
+            const auto end = static_cast<std::size_t>(std::countr_zero(lf));
+            const std::uint32_t crs = mask('\r') & ((std::uint32_t{1} << end) - 1);
+            const std::size_t crLf = end > 0 && crs == std::uint32_t{1} << (end - 1) ? 1 : 0;
+            if (crs == 0 || crLf == 1) {
+                pos_ += end + 1;
+                return std::string_view(at, end - crLf);
+            }
+        }
+    }
+#endif
     bool spanning = false;
     std::string_view line;
     std::size_t searched = pos_; // no LF between pos_ and here
