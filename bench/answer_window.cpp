@@ -86,8 +86,8 @@ public:
         form_->show();
         if (!QTest::qWaitForWindowExposed(form_.get()))
             std::fputs("verzant_answer_window: the window did not show\n", stderr);
-        const auto boxes =
-            form_->findChild<QGroupBox*>(QStringLiteral("GroupBox3"))->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly);
+        const auto* topics = form_->findChild<QGroupBox*>(QStringLiteral("GroupBox3"));
+        const auto boxes = topics->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly);
         for (QCheckBox* box : boxes)
             box->setChecked(true);
         QTest::mouseClick(static_cast<QAbstractButton*>(form_->SpeedButton2), Qt::LeftButton);

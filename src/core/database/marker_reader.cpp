@@ -35,6 +35,7 @@ constexpr std::size_t kMinReadSize = 4096;
 // past a block's start (the byte-order mark).
 constexpr std::size_t kCarryRoom = 256;
 constexpr std::size_t kPadding = 2 * kWindowSize;
+constexpr std::size_t kAlignment = 64;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
 struct WindowBits {
@@ -288,11 +289,18 @@ void MarkerReader::Start()
         static_cast<std::uintmax_t>(status.st_size) < kReadSize - kMinReadSize) {
         readSize_ = static_cast<std::size_t>(status.st_size) + kMinReadSize;
     }
-    buffer_.reset(new char[kCarryRoom + readSize_ + kPadding]());
+    // Each chunk is read to the same 64-byte aligned place, the line carried
+    // over standing just before it: the kernel's copy to a place that is not
+    // is about four times as slow on some processors (AMD Zen 3, even at 16
+    // bytes off).
+    storage_.reset(new char[kAlignment + kCarryRoom + readSize_ + kPadding]());
+    const auto base = reinterpret_cast<std::uintptr_t>(storage_.get());
+    chunkStart_ = storage_.get() + (kAlignment - base % kAlignment) % kAlignment + kCarryRoom;
+    buffer_ = chunkStart_;
     starts_.reset(new std::uint16_t[std::min(kBlockSize, kCarryRoom + readSize_) + kWindowSize]);
     Refill(0, false);
     // The byte-order mark of a UTF-8 file is no part of its first line.
-    if (std::string_view(buffer_.get(), filled_).starts_with(kUtf8ByteOrderMark)) {
+    if (std::string_view(buffer_, filled_).starts_with(kUtf8ByteOrderMark)) {
         pos_ = scanned_ = kUtf8ByteOrderMark.size();
     }
 }
@@ -301,7 +309,7 @@ void MarkerReader::Start()
 // keepFrom to its end) is carried to the front first, without its CRs.
 void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
 {
-    char* const buffer = buffer_.get();
+    char* const buffer = buffer_;
     std::size_t kept = 0;
     if (keepFrom < filled_) {
         if (dropCrs && filled_ - keepFrom > kCarryRoom) {
@@ -312,12 +320,14 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
             if (kept == 0) {
                 buffer[kept++] = '\r';
             }
+            std::memmove(chunkStart_ - kept, buffer, kept);
         } else {
             kept = filled_ - keepFrom;
-            std::memmove(buffer, buffer + keepFrom, kept);
+            std::memmove(chunkStart_ - kept, buffer + keepFrom, kept);
         }
         lineStartsAtScanned_ = true;
     }
+    buffer_ = chunkStart_ - kept;
     firstChunk_ = !refilled_;
     refilled_ = true;
     lineAtPosRead_ = lineAtPosRead_ && pos_ == keepFrom;
@@ -335,7 +345,7 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     }
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer + kept, readSize_);
+        count = ::read(fd_, chunkStart_, readSize_);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         ThrowFileError(path_, "číst");
@@ -352,7 +362,7 @@ void MarkerReader::ScanNextBlock()
 {
     const std::size_t size = std::min(kBlockSize, filled_ - scanned_);
     const BlockStarts found =
-        findStarts_(buffer_.get() + scanned_, size, lineStartsAtScanned_, crAtScanned_, starts_.get());
+        findStarts_(buffer_ + scanned_, size, lineStartsAtScanned_, crAtScanned_, starts_.get());
     crAtScanned_ = found.crAtEnd;
     if (found.otherEnds) {
         otherEndsUpTo_ = scanned_ + found.size;
@@ -372,7 +382,7 @@ void MarkerReader::ScanNextBlock()
 // starts: the usual marker lines are told by one comparison, in the loop.
 [[gnu::always_inline]] inline MarkerReader::Check MarkerReader::CheckLine(std::size_t start, std::size_t& after) const
 {
-    const char* const buffer = buffer_.get();
+    const char* const buffer = buffer_;
     if (start + 5 <= filled_) [[likely]] {
         const std::uint32_t head = Load4(buffer + start);
         if (head == kRecordCrLf) {
@@ -404,7 +414,7 @@ void MarkerReader::ScanNextBlock()
 // Any other line that may be a marker, read byte by byte, its CRs passed over.
 MarkerReader::Check MarkerReader::CheckOtherLine(std::size_t start, std::size_t& after) const
 {
-    const char* const buffer = buffer_.get();
+    const char* const buffer = buffer_;
     char text[3] = {};
     std::size_t length = 0;
     for (std::size_t i = start;; ++i) {
@@ -453,7 +463,7 @@ TextEncoding MarkerReader::Encoding()
     if (!firstChunk_) {
         return DetectFileEncoding(path_);
     }
-    const std::string_view head(buffer_.get(), filled_);
+    const std::string_view head(buffer_, filled_);
     if (const std::optional<TextEncoding> decided = DecideEncoding(head, fileDone_)) {
         return *decided;
     }
@@ -486,7 +496,7 @@ bool MarkerReader::StartsWithByteOrderMark()
         Start();
     }
     const std::size_t size = kUtf8ByteOrderMark.size();
-    return pos_ == size && filled_ > size && buffer_.get()[size] != kEndOfFileMark;
+    return pos_ == size && filled_ > size && buffer_[size] != kEndOfFileMark;
 }
 
 void MarkerReader::Pass(PassedBytes* passed, std::size_t end)
@@ -494,7 +504,7 @@ void MarkerReader::Pass(PassedBytes* passed, std::size_t end)
     if (passed == nullptr || end <= pos_) {
         return;
     }
-    const char* const buffer = buffer_.get();
+    const char* const buffer = buffer_;
     // The bytes stand as a copy needs them when every line end among them is
     // a CR LF: no block searched since pos_ found another, and no CR at
     // their end waits for its LF.
@@ -508,8 +518,8 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
     if (!started_) {
         Start();
     }
-    const char* buffer = buffer_.get();
     for (;;) {
+        const char* const buffer = buffer_; // a chunk read moves it
         while (nextStart_ < startCount_) {
             const std::size_t start = blockBase_ + starts_[nextStart_++];
             if (start < pos_ || (start == pos_ && lineAtPosRead_)) {
@@ -564,7 +574,7 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
     }
 }
 
-std::string_view MarkerReader::NextLine()
+std::string_view MarkerReader::NextLineSlow()
 {
     if (!started_) {
         Start();
@@ -573,35 +583,11 @@ std::string_view MarkerReader::NextLine()
         lineAtPosRead_ = false;
         NextLine();
     }
-#if defined(__SSE2__)
-    // A short line among bytes searched already, whose only CR is that of
-    // its CR LF (titles and names): its end found by one look at 32 bytes.
-    if (pos_ + 32 <= scanned_) {
-        const char* const at = buffer_.get() + pos_;
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
-        const auto mask = [&](char c) {
-            const __m128i wanted = _mm_set1_epi8(c);
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted))) |
-                   static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted))) << 16;
-        };
-        const std::uint32_t lf = mask('\n');
-        if (lf != 0) {
-            const auto end = static_cast<std::size_t>(std::countr_zero(lf));
-            const std::uint32_t crs = mask('\r') & ((std::uint32_t{1} << end) - 1);
-            const std::size_t crLf = end > 0 && crs == std::uint32_t{1} << (end - 1) ? 1 : 0;
-            if (crs == 0 || crLf == 1) {
-                pos_ += end + 1;
-                return std::string_view(at, end - crLf);
-            }
-        }
-    }
-#endif
     bool spanning = false;
     std::string_view line;
     std::size_t searched = pos_; // no LF between pos_ and here
     for (;;) {
-        const char* const buffer = buffer_.get();
+        const char* const buffer = buffer_;
         // Only bytes searched for a Ctrl+Z are handed out.
         while (scanned_ <= pos_ && scanned_ < filled_) {
             ScanNextBlock();
@@ -657,7 +643,7 @@ bool MarkerReader::NextLineIs(std::string_view text)
 {
     if (!lineAtPosRead_ && pos_ < filled_ && !text.empty()) {
         // A line's text starts with its first byte unless that is a CR.
-        const char first = buffer_.get()[pos_];
+        const char first = buffer_[pos_];
         if (first != text.front() && first != '\r') {
             lineAtPosRead_ = true;
             return false;

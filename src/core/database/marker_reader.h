@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace verzant {
 
 struct BlockStarts;
@@ -42,7 +46,7 @@ public:
         // Inline for the usual next candidate: a record marker ending in CR LF.
         if (nextStart_ < startCount_) {
             const std::size_t start = blockBase_ + starts_[nextStart_];
-            if (start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_.get() + start, "++\r\n", 4) == 0) {
+            if (start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_ + start, "++\r\n", 4) == 0) {
                 ++nextStart_;
                 pos_ = start + 4;
                 lineAtPosRead_ = false;
@@ -54,7 +58,27 @@ public:
 
     // The next line, whatever it holds; empty past the end. Valid until the
     // next call. Throws FileError on a read error.
-    std::string_view NextLine();
+    std::string_view NextLine()
+    {
+#if defined(__SSE2__)
+        // Inline for a line of a record among bytes searched already, whose
+        // only CR is that of its CR LF: its end found by one look at 64 bytes.
+        if (pos_ + 64 <= scanned_ && !lineAtPosRead_) {
+            const char* const at = buffer_ + pos_;
+            const std::uint64_t lf = ByteMask(at, '\n');
+            if (lf != 0) {
+                const auto end = static_cast<unsigned>(__builtin_ctzll(lf));
+                const std::uint64_t crs = ByteMask(at, '\r') & ((std::uint64_t{1} << end) - 1);
+                const unsigned crLf = end > 0 && crs == std::uint64_t{1} << (end - 1) ? 1 : 0;
+                if (crs == 0 || crLf == 1) {
+                    pos_ += end + 1;
+                    return std::string_view(at, end - crLf);
+                }
+            }
+        }
+#endif
+        return NextLineSlow();
+    }
 
     // Takes the bytes a search passes over: crLfOnly when every line end
     // among them is a CR LF and every CR part of one.
@@ -90,6 +114,21 @@ public:
     using FindStartsFunction = BlockStarts (*)(const char*, std::size_t, bool, bool, std::uint16_t*);
 
 private:
+#if defined(__SSE2__)
+    // Bit i set when byte i of the 64 at bytes is c.
+    static std::uint64_t ByteMask(const char* bytes, char c)
+    {
+        const __m128i wanted = _mm_set1_epi8(c);
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)))}
+                    << (16 * i);
+        }
+        return mask;
+    }
+#endif
+    std::string_view NextLineSlow();
     enum class Check { NotMarker, Record, Topic, NeedMore };
     Check CheckLine(std::size_t start, std::size_t& after) const;
     Check CheckOtherLine(std::size_t start, std::size_t& after) const;
@@ -110,7 +149,9 @@ private:
     // One chunk of the file. The last line of a chunk, when short, is carried
     // to the front of the next one; a possible marker line cut by the chunk's
     // end is carried without its CRs, so that it is checked whole.
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> storage_;
+    char* chunkStart_ = nullptr; // where each chunk is read to
+    char* buffer_ = nullptr;     // the carried line's start, or chunkStart_
     std::size_t readSize_ = 128 * 1024;
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;     // where the next line starts
