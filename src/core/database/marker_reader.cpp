@@ -171,6 +171,15 @@ BlockStarts FindStartsSse2(const char* data, std::size_t size, bool lineStart, b
 }
 
 #if defined(__x86_64__)
+// Nearly every processor without AVX2 has POPCNT; without it each count of
+// a window's line starts is a call into the compiler's library.
+[[gnu::target("popcnt"), gnu::flatten]] BlockStarts FindStartsSse2Popcnt(const char* data, std::size_t size,
+                                                                       bool lineStart, bool crBefore,
+                                                                       std::uint16_t* out)
+{
+    return FindStarts<Sse2Window>(data, size, lineStart, crBefore, out);
+}
+
 #define VERZANT_AVX2 "avx2,bmi,bmi2,popcnt"
 #define VERZANT_AVX512 "avx512f,avx512bw,avx2,bmi,bmi2,popcnt"
 
@@ -241,9 +250,12 @@ MarkerReader::FindStartsFunction FindStartsOf(LineReader::BlockScan scan)
         return &FindStartsAvx512;
     case LineReader::BlockScan::Avx2:
         return &FindStartsAvx2;
-#endif
+    default:
+        return __builtin_cpu_supports("popcnt") ? &FindStartsSse2Popcnt : &FindStartsSse2;
+#else
     default:
         return &FindStartsSse2;
+#endif
     }
 }
 
