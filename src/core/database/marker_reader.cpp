@@ -321,6 +321,10 @@ void MarkerReader::Start()
 // keepFrom to its end) is carried to the front first, without its CRs.
 void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
 {
+    if (kept_.data() != keptCopy_.data()) {
+        keptCopy_.assign(kept_);
+        kept_ = keptCopy_;
+    }
     char* const buffer = buffer_;
     std::size_t kept = 0;
     if (keepFrom < filled_) {

@@ -101,6 +101,21 @@ public:
     // decides. Throws FileError on a read error.
     TextEncoding Encoding();
 
+    // Keeps a line NextLine gave valid over the reading that follows, copied
+    // only when its bytes would be overwritten (a new chunk, or the next line
+    // read through the spare string); KeptLine gives it.
+    void KeepLine(std::string_view line)
+    {
+        const char* const storage = storage_.get();
+        if (line.data() >= storage && line.data() < chunkStart_ + readSize_) {
+            kept_ = line;
+        } else {
+            keptCopy_.assign(line);
+            kept_ = keptCopy_;
+        }
+    }
+    std::string_view KeptLine() const { return kept_; }
+
     // Whether the file starts with a UTF-8 byte-order mark and holds a line
     // after it.
     bool StartsWithByteOrderMark();
@@ -168,6 +183,8 @@ private:
     std::size_t nextStart_ = 0;
 
     std::string longLine_; // a line over chunks, or one without its lone CRs
+    std::string_view kept_;
+    std::string keptCopy_;
 };
 
 } // namespace verzant

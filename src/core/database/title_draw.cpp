@@ -6,8 +6,6 @@
 #include "database/works_scans.h"
 #include "text/line_reader.h"
 
-#include <array>
-#include <cstring>
 #include <string_view>
 
 namespace verzant {
@@ -89,25 +87,17 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
     bool titleNext = false; // the draw's: the line before was a marker
     int titles = 0;         // titles passed
     bool anyTitle = false;
-    // The title of the record before; most fit the array, kept without the
-    // string's bookkeeping, as it changes at nearly every record.
-    std::array<char, 120> shortPrevious{};
-    std::string longPrevious;
-    std::string_view previous;
+    // The title of the record before stays in the reader's chunk.
     const auto drawTitle = [&](std::string_view title) {
-        if (anyTitle && title == previous) {
+        if (anyTitle && title == reader.KeptLine()) {
             return;
         }
         anyTitle = true;
         if (titles++ == *titleAt) {
             found.drawnTitle.emplace(title);
             drawing = false;
-        } else if (title.size() <= shortPrevious.size()) {
-            std::memcpy(shortPrevious.data(), title.data(), title.size());
-            previous = std::string_view(shortPrevious.data(), title.size());
         } else {
-            longPrevious.assign(title);
-            previous = longPrevious;
+            reader.KeepLine(title);
         }
     };
     for (;;) {
