@@ -22,6 +22,7 @@
 
 #include "block_scan_choice.h"
 #include "database/test_subset.h"
+#include "database/title_draw.h"
 #include "database/works_scans.h"
 #include "works_generator.h"
 
@@ -75,8 +76,10 @@ int Scan(std::string_view scan, const std::filesystem::path& file, const std::st
         std::printf("%zu %d %d\n", overview.topicNames.size(), overview.hasRecordMarker ? 1 : 0,
                     overview.hasTopicHeader ? 1 : 0);
     } else if (scan == "Answer") {
-        const std::size_t authors = LookUpAuthors(file, argument).value_or(AuthorList{}).surnames.size();
-        std::printf("%zu %s\n", authors, ReadWorkAt(file, std::stoi(k)).title.c_str());
+        // As the window reads when every topic is ticked: one pass for both.
+        const AnswerReading reading = ReadForAnswer(file, argument, std::stoi(k));
+        std::printf("%zu %s\n", reading.authors.value_or(AuthorList{}).surnames.size(),
+                    reading.drawnTitle.value_or(std::string()).c_str());
     } else if (scan == "LookUpAuthors") {
         std::printf("%zu\n", LookUpAuthors(file, argument).value_or(AuthorList{}).surnames.size());
     } else if (scan == "WriteTestSubset") {

@@ -1,5 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "database/marker_reader.h"
+#include "database/works_scans.h"
 #include "qt_printing.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
@@ -34,8 +36,25 @@ TEST_P(DetectEncodingTest, OfFile)
     EXPECT_EQ(DetectFileEncoding(folder.Write("verzant.ini", GetParam().bytes)), GetParam().encoding);
 }
 
+// The works database's reader tells it from the chunk it starts with, and
+// reads on beside it only when that chunk decides nothing; its reading is
+// the same after.
+TEST_P(DetectEncodingTest, OfMarkerReader)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", GetParam().bytes + "\r\n++\r\n");
+    MarkerReader reader(file);
+    EXPECT_EQ(reader.Encoding(), DetectFileEncoding(file));
+    int markers = 0;
+    for (MarkerReader::Marker marker; (marker = reader.NextMarker()) != MarkerReader::Marker::None;)
+        markers += marker == MarkerReader::Marker::Record ? 1 : 0;
+    EXPECT_EQ(markers, CountWorks(file));
+}
+
 // Past the first chunk the file is read in, whatever its exact size.
 const std::string kAscii(100'000, 'a');
+// The works database's reader reads 128 KiB at a time.
+const std::string kAsciiChunk(128 * 1024, 'a');
 
 using enum TextEncoding;
 
@@ -62,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"AfterCtrlZNotRead", "abc\x1A\xC3\xA1", Cp1250},
         DetectCase{"FarIntoFile", kAscii + "\xC5\xA1", Utf8},
         DetectCase{"SequenceOverChunks", std::string(16 * 1024 - 1, 'a') + "\xE2\x80\x9E", Utf8},
-        DetectCase{"Cp1250FarIntoFile", kAscii + "\xE8" "ap", Cp1250}),
+        DetectCase{"Cp1250FarIntoFile", kAscii + "\xE8" "ap", Cp1250},
+        DetectCase{"PastReaderChunk", kAsciiChunk + kAscii + "\xC5\xA1", Utf8},
+        DetectCase{"SequenceOverReaderChunk", kAsciiChunk.substr(1) + "\xE2\x80\x9E", Utf8},
+        DetectCase{"Cp1250PastReaderChunk", kAsciiChunk + "\xE8" "ap", Cp1250},
+        DetectCase{"CtrlZPastReaderChunk", kAsciiChunk + "\x1A\xC5\xA1", Cp1250}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return info.param.name; });
 
 TEST(DetectEncoding, MissingFileThrows)

@@ -8,6 +8,7 @@
 
 #include "database/remaining_titles.h"
 #include "database/test_subset.h"
+#include "database/title_draw.h"
 #include "database/works_scans.h"
 
 #include <cstddef>
@@ -126,6 +127,27 @@ inline std::optional<AuthorList> Authors(const Lines& lines, const std::string& 
     return authors;
 }
 
+// Title k of the draw: every marker line opens a record, the line after it
+// being its title, and records in a row with one title are one title.
+inline std::optional<std::string> TitleAt(const Lines& lines, int k)
+{
+    bool anyTitle = false;
+    std::string previous;
+    int index = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != kRecordMarker)
+            continue;
+        const std::string title = LineAt(lines, i + 1);
+        if (anyTitle && title == previous)
+            continue;
+        anyTitle = true;
+        previous = title;
+        if (index++ == k)
+            return title;
+    }
+    return std::nullopt;
+}
+
 // The lines of the selected topics, without their headers and names, each
 // with CR LF; the byte-order mark kept when any line follows it.
 inline std::string Subset(std::string_view bytes, const std::vector<bool>& selected)
@@ -199,6 +221,24 @@ inline std::string FirstDifference(const std::filesystem::path& file, std::strin
         if (work && LookUpAuthors(file, work->title) != Authors(lines, work->title))
             return "LookUpAuthors " + work->title;
     }
+    // The answer's one pass: the lookup of a title with the draw of title k,
+    // each alone and both at once.
+    std::vector<std::string> sought = {"++", "-*-"};
+    for (const int k : {0, 1, works / 2, works - 1})
+        if (const auto work = WorkAt(lines, k))
+            sought.push_back(work->title);
+    for (const int k : {-1, 0, 1, works / 2, works - 1, works}) {
+        if (FindTitleAt(file, k) != TitleAt(lines, k))
+            return "FindTitleAt " + std::to_string(k);
+        for (const std::string& title : sought) {
+            const AnswerReading both = ReadForAnswer(file, title, k);
+            if (both.authors != Authors(lines, title) || both.drawnTitle != TitleAt(lines, k))
+                return "ReadForAnswer " + title + ", " + std::to_string(k);
+        }
+    }
+    for (const std::string& title : sought)
+        if (ReadForAnswer(file, title, std::nullopt).authors != Authors(lines, title))
+            return "ReadForAnswer " + title;
     // Every title drawn but the last one: some title is left exactly when
     // the last one is not among them.
     if (works > 0) {

@@ -7,11 +7,11 @@
 #include "works_scans.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,8 +34,8 @@ constexpr std::size_t kMinReadSize = 4096;
 // Before the chunk: the last line of the one before, when short. After it: the last 64-byte load, from a place up to 3 bytes
 // past a block's start (the byte-order mark).
 constexpr std::size_t kCarryRoom = 256;
-constexpr std::size_t kBufferAlignment = 64;
 constexpr std::size_t kPadding = 2 * kWindowSize;
+constexpr std::size_t kAlignment = 64;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
 // '+' (0x2B) and '-' (0x2D) differ from '/' (0x2F) only in the bits of 6:
@@ -67,8 +67,9 @@ namespace {
 // Writes the place of each set bit; four at a time whatever their number,
 // since a window seldom holds more (entries beyond the count are
 // overwritten later).
-[[gnu::always_inline]] inline void WriteStarts(std::uint16_t* out, std::uint64_t bits, int count, std::uint16_t base)
+[[gnu::always_inline]] inline void WriteStarts(std::uint16_t* out, std::uint64_t bits, std::uint16_t base)
 {
+    const int count = std::popcount(bits);
     for (int i = 0; i < 4; ++i) {
         out[i] = static_cast<std::uint16_t>(base + (__builtin_ctzll(bits | (std::uint64_t{1} << 63))));
         bits &= bits - 1;
@@ -82,20 +83,6 @@ namespace {
 }
 
 struct Sse2Window {
-    // The SSE2 level is built for processors without a popcount instruction,
-    // where std::popcount is a call into libgcc: counted in place instead.
-    static int Count(std::uint64_t bits)
-    {
-#if defined(__POPCNT__)
-        return std::popcount(bits);
-#else
-        bits -= (bits >> 1) & 0x5555555555555555;
-        bits = (bits & 0x3333333333333333) + ((bits >> 2) & 0x3333333333333333);
-        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
-        return static_cast<int>((bits * 0x0101010101010101) >> 56);
-#endif
-    }
-
     static WindowBits Scan(const char* bytes)
     {
         WindowBits bits;
@@ -173,9 +160,8 @@ template <typename Window>
             crCarry = bits.cr >> 63;
         }
         otherEnds |= mixed;
-        const int found = Window::Count(starts);
-        WriteStarts(out + count, starts, found, static_cast<std::uint16_t>(base));
-        count += static_cast<std::size_t>(found);
+        WriteStarts(out + count, starts, static_cast<std::uint16_t>(base));
+        count += static_cast<std::size_t>(std::popcount(starts));
     }
     found.size = size;
     found.count = count;
@@ -191,12 +177,19 @@ BlockStarts FindStartsSse2(const char* data, std::size_t size, bool lineStart, b
 }
 
 #if defined(__x86_64__)
+// Nearly every processor without AVX2 has POPCNT; without it each count of
+// a window's line starts is a call into the compiler's library.
+[[gnu::target("popcnt"), gnu::flatten]] BlockStarts FindStartsSse2Popcnt(const char* data, std::size_t size,
+                                                                       bool lineStart, bool crBefore,
+                                                                       std::uint16_t* out)
+{
+    return FindStarts<Sse2Window>(data, size, lineStart, crBefore, out);
+}
+
 #define VERZANT_AVX2 "avx2,bmi,bmi2,popcnt"
 #define VERZANT_AVX512 "avx512f,avx512bw,avx2,bmi,bmi2,popcnt"
 
 struct Avx2Window {
-    [[gnu::target(VERZANT_AVX2)]] static int Count(std::uint64_t bits) { return std::popcount(bits); }
-
     [[gnu::target(VERZANT_AVX2)]] static __m256i First(__m256i chunk)
     {
         return _mm256_cmpeq_epi8(_mm256_or_si256(chunk, _mm256_set1_epi8(kPlusOrMinusFree)),
@@ -227,8 +220,6 @@ struct Avx2Window {
 };
 
 struct Avx512Window {
-    [[gnu::target(VERZANT_AVX512)]] static int Count(std::uint64_t bits) { return std::popcount(bits); }
-
     [[gnu::target(VERZANT_AVX512)]] static WindowBits Scan(const char* bytes)
     {
         const __m512i chunk = _mm512_loadu_si512(bytes);
@@ -265,9 +256,12 @@ MarkerReader::FindStartsFunction FindStartsOf(LineReader::BlockScan scan)
         return &FindStartsAvx512;
     case LineReader::BlockScan::Avx2:
         return &FindStartsAvx2;
-#endif
+    default:
+        return __builtin_cpu_supports("popcnt") ? &FindStartsSse2Popcnt : &FindStartsSse2;
+#else
     default:
         return &FindStartsSse2;
+#endif
     }
 }
 
@@ -295,11 +289,6 @@ MarkerReader::MarkerReader(const std::filesystem::path& path)
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-void MarkerReader::AlignedDelete::operator()(char* bytes) const
-{
-    ::operator delete[](bytes, std::align_val_t{kBufferAlignment});
-}
-
 MarkerReader::~MarkerReader()
 {
     if (fd_ >= 0) {
@@ -318,24 +307,31 @@ void MarkerReader::Start()
         static_cast<std::uintmax_t>(status.st_size) < kReadSize - kMinReadSize) {
         readSize_ = static_cast<std::size_t>(status.st_size) + kMinReadSize;
     }
-    buffer_.reset(new (std::align_val_t{kBufferAlignment}) char[kCarryRoom + readSize_ + kPadding]());
+    // Each chunk is read to the same 64-byte aligned place, the line carried
+    // over standing just before it: the kernel's copy to a place that is not
+    // is about four times as slow on some processors (AMD Zen 3, even at 16
+    // bytes off).
+    storage_.reset(new char[kAlignment + kCarryRoom + readSize_ + kPadding]());
+    const auto base = reinterpret_cast<std::uintptr_t>(storage_.get());
+    chunkStart_ = storage_.get() + (kAlignment - base % kAlignment) % kAlignment + kCarryRoom;
+    buffer_ = chunkStart_;
     starts_.reset(new std::uint16_t[std::min(kBlockSize, kCarryRoom + readSize_) + kWindowSize]);
     Refill(0, false);
     // The byte-order mark of a UTF-8 file is no part of its first line.
-    if (std::string_view(buffer_.get() + pos_, filled_ - pos_).starts_with(kUtf8ByteOrderMark)) {
-        pos_ = scanned_ = pos_ + kUtf8ByteOrderMark.size();
-        byteOrderMarkWithLine_ = filled_ > pos_ && buffer_.get()[pos_] != kEndOfFileMark;
+    if (std::string_view(buffer_, filled_).starts_with(kUtf8ByteOrderMark)) {
+        pos_ = scanned_ = kUtf8ByteOrderMark.size();
     }
 }
 
 // Reads the next chunk; a marker line cut by the end of the last one (from
-// keepFrom to its end) is carried to just before it first, without its CRs.
-// The chunk itself always goes to the same aligned place: the kernel copies
-// into a destination aligned as the page cache three to four times as fast
-// as into any other (AMD Zen 3).
+// keepFrom to its end) is carried to the front first, without its CRs.
 void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
 {
-    char* const buffer = buffer_.get();
+    if (kept_.data() != keptCopy_.data()) {
+        keptCopy_.assign(kept_);
+        kept_ = keptCopy_;
+    }
+    char* const buffer = buffer_;
     std::size_t kept = 0;
     if (keepFrom < filled_) {
         if (dropCrs && filled_ - keepFrom > kCarryRoom) {
@@ -346,21 +342,24 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
             if (kept == 0) {
                 buffer[kept++] = '\r';
             }
-            std::memmove(buffer + kCarryRoom - kept, buffer, kept);
+            std::memmove(chunkStart_ - kept, buffer, kept);
         } else {
             kept = filled_ - keepFrom;
-            std::memmove(buffer + kCarryRoom - kept, buffer + keepFrom, kept);
+            std::memmove(chunkStart_ - kept, buffer + keepFrom, kept);
         }
         lineStartsAtScanned_ = true;
     }
+    buffer_ = chunkStart_ - kept;
+    firstChunk_ = !refilled_;
+    refilled_ = true;
     lineAtPosRead_ = lineAtPosRead_ && pos_ == keepFrom;
     // A chunk is taken to start after no CR: an LF first is then no CR LF
     // for the copy, which is safe.
     crAtScanned_ = false;
     otherEndsUpTo_ = 0;
-    pos_ = kCarryRoom - kept;
-    scanned_ = pos_;
-    filled_ = kCarryRoom;
+    pos_ = 0;
+    scanned_ = 0;
+    filled_ = kept;
     startCount_ = 0;
     nextStart_ = 0;
     if (fileDone_) {
@@ -368,7 +367,7 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     }
     ssize_t count = 0;
     do {
-        count = ::read(fd_, buffer + kCarryRoom, readSize_);
+        count = ::read(fd_, chunkStart_, readSize_);
     } while (count < 0 && errno == EINTR);
     if (count < 0) {
         ThrowFileError(path_, "číst");
@@ -385,7 +384,7 @@ void MarkerReader::ScanNextBlock()
 {
     const std::size_t size = std::min(kBlockSize, filled_ - scanned_);
     const BlockStarts found =
-        findStarts_(buffer_.get() + scanned_, size, lineStartsAtScanned_, crAtScanned_, starts_.get());
+        findStarts_(buffer_ + scanned_, size, lineStartsAtScanned_, crAtScanned_, starts_.get());
     crAtScanned_ = found.crAtEnd;
     if (found.otherEnds) {
         otherEndsUpTo_ = scanned_ + found.size;
@@ -405,7 +404,7 @@ void MarkerReader::ScanNextBlock()
 // starts: the usual marker lines are told by one comparison, in the loop.
 [[gnu::always_inline]] inline MarkerReader::Check MarkerReader::CheckLine(std::size_t start, std::size_t& after) const
 {
-    const char* const buffer = buffer_.get();
+    const char* const buffer = buffer_;
     if (start + 5 <= filled_) [[likely]] {
         const std::uint32_t head = Load4(buffer + start);
         if (head == kRecordCrLf) {
@@ -437,7 +436,7 @@ void MarkerReader::ScanNextBlock()
 // Any other line that may be a marker, read byte by byte, its CRs passed over.
 MarkerReader::Check MarkerReader::CheckOtherLine(std::size_t start, std::size_t& after) const
 {
-    const char* const buffer = buffer_.get();
+    const char* const buffer = buffer_;
     char text[3] = {};
     std::size_t length = 0;
     for (std::size_t i = start;; ++i) {
@@ -478,12 +477,48 @@ MarkerReader::Marker MarkerReader::NextTopicHeader(PassedBytes& passed)
     return FindMarker(&passed);
 }
 
+TextEncoding MarkerReader::Encoding()
+{
+    if (!started_) {
+        Start();
+    }
+    if (!firstChunk_) {
+        return DetectFileEncoding(path_);
+    }
+    const std::string_view head(buffer_, filled_);
+    if (const std::optional<TextEncoding> decided = DecideEncoding(head, fileDone_)) {
+        return *decided;
+    }
+    // ASCII so far, which decides nothing: the bytes after the chunk do,
+    // read beside the reading, which goes on from the chunk.
+    const auto isHigh = [](char c) { return static_cast<unsigned char>(c) > 0x7F; };
+    std::string rest(std::find_if(head.begin(), head.end(), isHigh), head.end());
+    std::array<char, 16 * 1024> chunk{};
+    auto offset = static_cast<off_t>(filled_);
+    for (;;) {
+        const ssize_t count = ::pread(fd_, chunk.data(), chunk.size(), offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            ThrowFileError(path_, "číst");
+        }
+        offset += count;
+        rest.append(chunk.data(), static_cast<std::size_t>(count));
+        if (const std::optional<TextEncoding> decided = DecideEncoding(rest, count == 0)) {
+            return *decided;
+        }
+        rest.erase(rest.begin(), std::find_if(rest.begin(), rest.end(), isHigh));
+    }
+}
+
 bool MarkerReader::StartsWithByteOrderMark()
 {
     if (!started_) {
         Start();
     }
-    return byteOrderMarkWithLine_;
+    const std::size_t size = kUtf8ByteOrderMark.size();
+    return pos_ == size && filled_ > size && buffer_[size] != kEndOfFileMark;
 }
 
 void MarkerReader::Pass(PassedBytes* passed, std::size_t end)
@@ -491,7 +526,7 @@ void MarkerReader::Pass(PassedBytes* passed, std::size_t end)
     if (passed == nullptr || end <= pos_) {
         return;
     }
-    const char* const buffer = buffer_.get();
+    const char* const buffer = buffer_;
     // The bytes stand as a copy needs them when every line end among them is
     // a CR LF: no block searched since pos_ found another, and no CR at
     // their end waits for its LF.
@@ -505,8 +540,8 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
     if (!started_) {
         Start();
     }
-    const char* buffer = buffer_.get();
     for (;;) {
+        const char* const buffer = buffer_; // a chunk read moves it
         while (nextStart_ < startCount_) {
             const std::size_t start = blockBase_ + starts_[nextStart_++];
             if (start < pos_ || (start == pos_ && lineAtPosRead_)) {
@@ -561,7 +596,7 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
     }
 }
 
-std::string_view MarkerReader::NextLine()
+std::string_view MarkerReader::NextLineSlow()
 {
     if (!started_) {
         Start();
@@ -574,7 +609,7 @@ std::string_view MarkerReader::NextLine()
     std::string_view line;
     std::size_t searched = pos_; // no LF between pos_ and here
     for (;;) {
-        const char* const buffer = buffer_.get();
+        const char* const buffer = buffer_;
         // Only bytes searched for a Ctrl+Z are handed out.
         while (scanned_ <= pos_ && scanned_ < filled_) {
             ScanNextBlock();
@@ -630,7 +665,7 @@ bool MarkerReader::NextLineIs(std::string_view text)
 {
     if (!lineAtPosRead_ && pos_ < filled_ && !text.empty()) {
         // A line's text starts with its first byte unless that is a CR.
-        const char first = buffer_.get()[pos_];
+        const char first = buffer_[pos_];
         if (first != text.front() && first != '\r') {
             lineAtPosRead_ = true;
             return false;

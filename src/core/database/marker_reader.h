@@ -3,6 +3,7 @@
 #pragma once
 
 #include "text/line_reader.h"
+#include "text/text_encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace verzant {
 
@@ -41,7 +46,7 @@ public:
         // Inline for the usual next candidate: a record marker ending in CR LF.
         if (nextStart_ < startCount_) {
             const std::size_t start = blockBase_ + starts_[nextStart_];
-            if (start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_.get() + start, "++\r\n", 4) == 0) {
+            if (start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_ + start, "++\r\n", 4) == 0) {
                 ++nextStart_;
                 pos_ = start + 4;
                 lineAtPosRead_ = false;
@@ -53,7 +58,27 @@ public:
 
     // The next line, whatever it holds; empty past the end. Valid until the
     // next call. Throws FileError on a read error.
-    std::string_view NextLine();
+    std::string_view NextLine()
+    {
+#if defined(__SSE2__)
+        // Inline for a line of a record among bytes searched already, whose
+        // only CR is that of its CR LF: its end found by one look at 64 bytes.
+        if (pos_ + 64 <= scanned_ && !lineAtPosRead_) {
+            const char* const at = buffer_ + pos_;
+            const std::uint64_t lf = ByteMask(at, '\n');
+            if (lf != 0) {
+                const auto end = static_cast<unsigned>(__builtin_ctzll(lf));
+                const std::uint64_t crs = ByteMask(at, '\r') & ((std::uint64_t{1} << end) - 1);
+                const unsigned crLf = end > 0 && crs == std::uint64_t{1} << (end - 1) ? 1 : 0;
+                if (crs == 0 || crLf == 1) {
+                    pos_ += end + 1;
+                    return std::string_view(at, end - crLf);
+                }
+            }
+        }
+#endif
+        return NextLineSlow();
+    }
 
     // Takes the bytes a search passes over: crLfOnly when every line end
     // among them is a CR LF and every CR part of one.
@@ -70,6 +95,27 @@ public:
     // passed, a piece at a time.
     Marker NextTopicHeader(PassedBytes& passed);
 
+    // The file's encoding (DetectFileEncoding's rule). Asked before the first
+    // line is read, it is told from the chunk the reading starts with; only a
+    // file whose first chunk is ASCII is read on, from there, until a byte
+    // decides. Throws FileError on a read error.
+    TextEncoding Encoding();
+
+    // Keeps a line NextLine gave valid over the reading that follows, copied
+    // only when its bytes would be overwritten (a new chunk, or the next line
+    // read through the spare string); KeptLine gives it.
+    void KeepLine(std::string_view line)
+    {
+        const char* const storage = storage_.get();
+        if (line.data() >= storage && line.data() < chunkStart_ + readSize_) {
+            kept_ = line;
+        } else {
+            keptCopy_.assign(line);
+            kept_ = keptCopy_;
+        }
+    }
+    std::string_view KeptLine() const { return kept_; }
+
     // Whether the file starts with a UTF-8 byte-order mark and holds a line
     // after it.
     bool StartsWithByteOrderMark();
@@ -83,6 +129,21 @@ public:
     using FindStartsFunction = BlockStarts (*)(const char*, std::size_t, bool, bool, std::uint16_t*);
 
 private:
+#if defined(__SSE2__)
+    // Bit i set when byte i of the 64 at bytes is c.
+    static std::uint64_t ByteMask(const char* bytes, char c)
+    {
+        const __m128i wanted = _mm_set1_epi8(c);
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
+            mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)))}
+                    << (16 * i);
+        }
+        return mask;
+    }
+#endif
+    std::string_view NextLineSlow();
     enum class Check { NotMarker, Record, Topic, NeedMore };
     Check CheckLine(std::size_t start, std::size_t& after) const;
     Check CheckOtherLine(std::size_t start, std::size_t& after) const;
@@ -97,15 +158,15 @@ private:
     int fd_ = -1;
     bool started_ = false;
     bool fileDone_ = false; // no byte comes after filled_
-    bool byteOrderMarkWithLine_ = false;
+    bool firstChunk_ = true; // the buffer holds the file from its first byte
+    bool refilled_ = false;
 
     // One chunk of the file. The last line of a chunk, when short, is carried
     // to the front of the next one; a possible marker line cut by the chunk's
     // end is carried without its CRs, so that it is checked whole.
-    struct AlignedDelete {
-        void operator()(char* bytes) const;
-    };
-    std::unique_ptr<char[], AlignedDelete> buffer_;
+    std::unique_ptr<char[]> storage_;
+    char* chunkStart_ = nullptr; // where each chunk is read to
+    char* buffer_ = nullptr;     // the carried line's start, or chunkStart_
     std::size_t readSize_ = 128 * 1024;
     std::size_t filled_ = 0;
     std::size_t pos_ = 0;     // where the next line starts
@@ -122,6 +183,8 @@ private:
     std::size_t nextStart_ = 0;
 
     std::string longLine_; // a line over chunks, or one without its lone CRs
+    std::string_view kept_;
+    std::string keptCopy_;
 };
 
 } // namespace verzant

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "database/works_scans.h"
 
 namespace verzant {
 
@@ -23,5 +26,20 @@ int CountTitles(const std::filesystem::path& testFile);
 // The title of title number k (from 0); nothing when the file holds fewer
 // titles (it was cut short since it was counted).
 std::optional<std::string> FindTitleAt(const std::filesystem::path& testFile, int k);
+
+class MarkerReader;
+
+// What one answer asks of a file, found in one pass: the authors of a title
+// as LookUpAuthors finds them, and title number k as FindTitleAt finds it,
+// for when the file is both the works database and the test file. Either
+// question may be left out; a pass for a title alone ends at that title.
+struct AnswerReading {
+    std::optional<AuthorList> authors;
+    std::optional<std::string> drawnTitle;
+};
+AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view> authorsOf,
+                            std::optional<int> titleAt);
+AnswerReading ReadForAnswer(const std::filesystem::path& file, std::optional<std::string_view> authorsOf,
+                            std::optional<int> titleAt);
 
 } // namespace verzant

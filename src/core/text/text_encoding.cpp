@@ -59,18 +59,36 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
     return length;
 }
 
-TextEncoding DetectEncoding(std::string_view bytes)
+std::optional<TextEncoding> DecideEncoding(std::string_view head, bool whole)
 {
-    bytes = bytes.substr(0, bytes.find(kEndOfText));
-    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+    if (const std::size_t end = head.find(kEndOfText); end != std::string_view::npos) {
+        head = head.substr(0, end);
+        whole = true;
+    }
+    if (head.starts_with(kUtf8ByteOrderMark)) {
         return TextEncoding::Utf8;
     }
-    const auto high = std::find_if(bytes.begin(), bytes.end(), IsHigh);
-    if (high == bytes.end()) {
-        return TextEncoding::Cp1250;
+    if (!whole && head.size() < kUtf8ByteOrderMark.size()) {
+        return std::nullopt;
     }
-    const std::string_view rest = bytes.substr(static_cast<std::size_t>(high - bytes.begin()));
-    return Utf8SequenceLength(rest) > 0 ? TextEncoding::Utf8 : TextEncoding::Cp1250;
+    const auto high = std::find_if(head.begin(), head.end(), IsHigh);
+    if (high == head.end()) {
+        return whole ? std::optional(TextEncoding::Cp1250) : std::nullopt;
+    }
+    const std::string_view rest = head.substr(static_cast<std::size_t>(high - head.begin()));
+    if (Utf8SequenceLength(rest) > 0) {
+        return TextEncoding::Utf8;
+    }
+    // A sequence cut off by the end of the bytes may still be valid.
+    if (!whole && rest.size() < 4) {
+        return std::nullopt;
+    }
+    return TextEncoding::Cp1250;
+}
+
+TextEncoding DetectEncoding(std::string_view bytes)
+{
+    return *DecideEncoding(bytes, true);
 }
 
 TextEncoding DetectFileEncoding(const std::filesystem::path& file)

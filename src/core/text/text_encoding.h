@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // code page 1250 practically never holds such a pair); else code page 1250.
 // Ctrl+Z ends the text, as it ends a file for reading.
 TextEncoding DetectEncoding(std::string_view bytes);
+
+// The same rule on the first bytes of a file (all of them when whole):
+// nothing when more bytes could change the answer.
+std::optional<TextEncoding> DecideEncoding(std::string_view head, bool whole);
 
 // The same rule on a file, read only as far as the rule needs. Throws
 // FileError when the file cannot be opened or read.

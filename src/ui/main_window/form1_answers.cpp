@@ -27,9 +27,9 @@ QString TForm1::WorksGoneReason(int worksGone)
 
 std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QString& lookupTitle,
                                                          const QString& lineTitle, const QString& surname,
-                                                         const QString& firstName)
+                                                         const QString& firstName, std::optional<DrawnAhead>* ahead)
 {
-    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle);
+    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle, ahead);
     if (!found)
         return std::nullopt;
     const verzant::Authors& authors = *found;
@@ -54,14 +54,16 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
 
 void TForm1::CheckTypedAnswer()
 {
-    const std::optional<verzant::Judgement> judgement =
-        JudgeAnswerFor(drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text());
+    std::optional<DrawnAhead> ahead;
+    const bool drawFollows = drawnCount < verzant::TestLength(worksInTest);
+    const std::optional<verzant::Judgement> judgement = JudgeAnswerFor(
+        drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows ? &ahead : nullptr);
     if (judgement && judgement->firstNameSubstituted)
         LabeledEdit1->setText(judgement->substitutedFirstName);
     Edit2->setFocus();
     Edit2->clear();
     LabeledEdit1->clear();
-    GoOnAfterJudging(judgement ? 0 : 1);
+    GoOnAfterJudging(judgement ? 0 : 1, std::move(ahead));
 }
 
 bool TForm1::CheckStoredAnswer(int index, QString title, QString surname, QString firstName)
@@ -84,10 +86,10 @@ int TForm1::JudgeStoredSlots()
     return worksGone;
 }
 
-void TForm1::GoOnAfterJudging(int worksGone)
+void TForm1::GoOnAfterJudging(int worksGone, std::optional<DrawnAhead> ahead)
 {
     if (worksGone == 0) {
-        Losuj();
+        DrawNext(std::move(ahead));
         return;
     }
     drawnCount -= worksGone;

@@ -3,6 +3,7 @@
 // Drawing the works of a test and skipping a work the user does not know.
 #include "main_window/tform1.h"
 
+#include "database/marker_reader.h"
 #include "database/remaining_titles.h"
 #include "database/title_draw.h"
 #include "engine/answers.h"
@@ -40,6 +41,19 @@ std::unordered_set<std::string> TitlesOf(const QListWidget* list, verzant::TextE
 
 void TForm1::Losuj()
 {
+    DrawNext(std::nullopt);
+}
+
+int TForm1::NextDrawIndex()
+{
+    // Over the titles, not the records: a work of several records comes
+    // up as often as any other. A practice test asks its works in the
+    // order of its file.
+    return practiceTest ? nextPracticeTitle++ : random_.Next(titlesInTest);
+}
+
+void TForm1::DrawNext(std::optional<DrawnAhead> ahead)
+{
     const int testLength = verzant::TestLength(worksInTest);
     if (worksInTest < verzant::kTestLength)
         Button1->setEnabled(false);
@@ -49,14 +63,20 @@ void TForm1::Losuj()
     }
 
     bool exhaustionChecked = false;
-    const verzant::TextEncoding encoding = verzant::DetectFileEncoding(testFile.path);
+    verzant::TextEncoding encoding = verzant::TextEncoding::Cp1250;
     for (;;) {
         testFile.open = true;
-        // Over the titles, not the records: a work of several records comes
-        // up as often as any other. A practice test asks its works in the
-        // order of its file.
-        const int n = practiceTest ? nextPracticeTitle++ : random_.Next(titlesInTest);
-        const std::optional<std::string> title = verzant::FindTitleAt(testFile.path, n);
+        std::optional<std::string> title;
+        if (ahead) {
+            title = std::move(ahead->title);
+            encoding = ahead->encoding;
+            ahead.reset();
+        } else {
+            const int n = NextDrawIndex();
+            verzant::MarkerReader reader(testFile.path);
+            encoding = reader.Encoding();
+            title = verzant::ReadForAnswer(reader, std::nullopt, n).drawnTitle;
+        }
         if (!title) {
             EndDrawing(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));
             return;
@@ -118,21 +138,30 @@ void TForm1::Button1Click()
     if (!verzant::SkipAllowed(skippedCount, worksInTest))
         Button1->setEnabled(false);
     // A work gone from the works database is skipped all the same.
-    const verzant::Authors authors = LookUpAuthorsOf(Panel1->text()).value_or(verzant::Authors{});
+    std::optional<DrawnAhead> ahead;
+    const verzant::Authors authors = LookUpAuthorsOf(Panel1->text(), &ahead).value_or(verzant::Authors{});
     const QString authorsText = verzant::AuthorsText(authors, verzant::AuthorsForm::FormB);
     testLog_.AddSkipped(drawnCount, currentTitle, authorsText);
     --drawnCount;
     AppendSkippedLine(verzant::SkippedWorkLine(currentTitle, authorsText));
     Edit2->setFocus();
-    Losuj();
+    DrawNext(std::move(ahead));
 }
 
-std::optional<verzant::Authors> TForm1::LookUpAuthorsOf(const QString& title)
+std::optional<verzant::Authors> TForm1::LookUpAuthorsOf(const QString& title, std::optional<DrawnAhead>* ahead)
 {
     const auto database = DatabasePath();
-    const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
-    const std::optional<verzant::AuthorList> found =
-        verzant::LookUpAuthors(database, verzant::EncodeText(title, encoding));
+    verzant::MarkerReader reader(database);
+    const verzant::TextEncoding encoding = reader.Encoding();
+    // When the test file is the works database, the draw after this answer
+    // takes its title from the same pass.
+    std::optional<int> drawIndex;
+    if (ahead != nullptr && testFile.path == database)
+        drawIndex = NextDrawIndex();
+    verzant::AnswerReading reading = verzant::ReadForAnswer(reader, verzant::EncodeText(title, encoding), drawIndex);
+    if (drawIndex)
+        *ahead = DrawnAhead{std::move(reading.drawnTitle), encoding};
+    const std::optional<verzant::AuthorList>& found = reading.authors;
     authorSurnames.clear();
     authorFirstNames.clear();
     if (!found)

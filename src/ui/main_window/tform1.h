@@ -8,6 +8,7 @@
 #include "engine/random_source.h"
 #include "history/test_log.h"
 #include "results_window/results_lines.h"
+#include "text/text_encoding.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -58,6 +60,14 @@ struct zaznam2 {
 struct TestFile {
     std::filesystem::path path;
     bool open = false;
+};
+
+// The title of a draw read on the pass of the author lookup before it, when
+// the test file is the works database: one pass serves the answer and the
+// draw. Nothing in title when the file holds fewer titles than were counted.
+struct DrawnAhead {
+    std::optional<std::string> title;
+    verzant::TextEncoding encoding = verzant::TextEncoding::Cp1250;
 };
 
 // The name filters of the picture dialog, the first one chosen.
@@ -295,16 +305,19 @@ private:
     // Judges one answer: counts it, shows the count and writes the
     // wrong-answer line of a bad one. Nothing, and nothing counted, when no
     // record of the work is left in the works database.
+    // With ahead given, a draw follows, and when the test file is the works
+    // database its title comes from the lookup's pass (see DrawnAhead).
     std::optional<verzant::Judgement> JudgeAnswerFor(int number, const QString& lookupTitle,
                                                      const QString& lineTitle, const QString& surname,
-                                                     const QString& firstName);
+                                                     const QString& firstName,
+                                                     std::optional<DrawnAhead>* ahead = nullptr);
     // Judges every slot that holds a title, from slot 1 upwards; the number
     // of works not judged because their record is gone.
     int JudgeStoredSlots();
     // After answers are judged: the next draw (which evaluates a test whose
     // works are all drawn), or, when some of the works are gone from the
     // database, the early end with the works judged.
-    void GoOnAfterJudging(int worksGone);
+    void GoOnAfterJudging(int worksGone, std::optional<DrawnAhead> ahead = std::nullopt);
     // "The works database changed" for works gone before their answer was judged.
     static QString WorksGoneReason(int worksGone);
     // Ends a test by the clock or by the user: marks both result lists and
@@ -352,7 +365,14 @@ private:
     std::filesystem::path TestFilePath() const;
     // Looks up every author of the title in the works database into
     // authorSurnames and authorFirstNames; nothing when no record holds it.
-    std::optional<verzant::Authors> LookUpAuthorsOf(const QString& title);
+    // With ahead given and the test file being the works database, the same
+    // pass reads the title of the draw that follows into it.
+    std::optional<verzant::Authors> LookUpAuthorsOf(const QString& title,
+                                                    std::optional<DrawnAhead>* ahead = nullptr);
+    // Losuj, its first attempt's title already read when ahead is given.
+    void DrawNext(std::optional<DrawnAhead> ahead);
+    // The draw's number for the next attempt: a title of the test file.
+    int NextDrawIndex();
     // The results lines and the about window's state live here and reach
     // the window when it exists.
     void AddWrongAnswerLine(const QString& line);
