@@ -74,8 +74,8 @@ run() {
     ReadWorkAt) "$gen" scan ReadWorkAt "$file" $((records - 1)) ;;
     LookUpAuthors) "$gen" scan LookUpAuthors "$file" "$title" ;;
     ScanOverview) "$gen" scan ScanOverview "$file" ;;
-    # Judging an answer reads the authors of the title, then draws; a draw
-    # reads to a random record, half the file on average.
+    # Judging an answer reads the authors of the title and, in the same pass,
+    # the next draw's title, half the file in on average.
     Answer) "$gen" scan Answer "$file" "$title" $((records / 2)) ;;
     "grep -c") grep -c -x -F "$crlf_marker" "$file" ;;
     "grep -q") grep -q -x -F "$crlf_marker" "$file" ;;
@@ -97,7 +97,7 @@ rows=(
     "Last record|ReadWorkAt|wc -l|works.ini"
     "Authors of the last title|LookUpAuthors|grep -A2|works.ini"
     "Authors of the last title|LookUpAuthors|wc -l|works.ini"
-    "One judged answer (authors of the last title, then a draw of the middle record)|Answer|wc -l|works.ini"
+    "One judged answer (authors of the last title and the draw of the middle title, one pass)|Answer|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|cat|works.ini"
 )
