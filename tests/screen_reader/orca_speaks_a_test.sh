@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A whole test taken with the keyboard while the Orca screen reader runs: on
 # its own X server with openbox and a D-Bus session, Orca writes what it would
-# say into its debug file, and the test checks that it names every work and
-# the grade.
+# say into its debug file, and the test checks that it names every work, the
+# counts after an answer (asked for in the menu) and the grade.
 #   orca_speaks_a_test.sh PROGRAM
 # Exit code 77 (skipped) when a piece of the desktop is not installed.
 set -u
@@ -98,6 +98,9 @@ sleep 2
 # Orca keeps its debug file in a buffer, so the keys come at a pace that
 # leaves it time to speak, rather than waiting for its lines.
 key() { xdotool key --clearmodifiers "$@"; sleep 1; }
+# "Nastavení", "Hlásit počty po odpovědi".
+key alt+n
+key h
 # Tick the only topic, go past the time limit and "Označit vše" to
 # "Začít zkoušení" and start.
 key space
@@ -122,6 +125,12 @@ failed=0
 for n in $(seq 1 20); do
     if ! grep -qa "Dílo $n z 20: Kniha [0-9]" <<<"$speech"; then
         echo "FAIL: Orca did not name work $n"
+        failed=1
+    fi
+done
+for n in 1 20; do
+    if ! grep -qa "Špatně. Dobře 0, špatně $n\." <<<"$speech"; then
+        echo "FAIL: Orca did not say the counts after answer $n"
         failed=1
     fi
 done
