@@ -179,9 +179,12 @@ TEST_F(StartupTest, DatabaseWithoutRecordsIsRefused)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral(
-        "Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn.\r\r"
-        "Platnou databázi vložte do složky:\r")));
+    // Where a valid one is: the web site's page, or the folder it goes into.
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn.\r\r") +
+        (build_settings::HasWebSite() ? QStringLiteral("Platnou databázi najdete na Internetu:\r")
+                                      : QStringLiteral("Platnou databázi vložte do složky:\r"))))
+        << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].text.count(u'\r'), 4);
     EXPECT_TRUE(Application::Instance().Terminated());
     EXPECT_FALSE(form->isVisible());
