@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A whole test taken with the keyboard while the Orca screen reader runs: on
 # its own X server with openbox and a D-Bus session, Orca writes what it would
-# say into its debug file, and the test checks that it names every work and
-# the grade.
+# say into its debug file, and the test checks that it names every work, the
+# counts after an answer (asked for in the menu) and the grade.
 #   orca_speaks_a_test.sh PROGRAM
 # Exit code 77 (skipped) when a piece of the desktop is not installed.
 set -u
@@ -98,6 +98,16 @@ sleep 2
 # Orca keeps its debug file in a buffer, so the keys come at a pace that
 # leaves it time to speak, rather than waiting for its lines.
 key() { xdotool key --clearmodifiers "$@"; sleep 1; }
+# "Nastavení", "Hlásit počty po odpovědi". The menu at times closes as it
+# opens while Orca takes in the new window; it is a window of its own, so the
+# keys open it again until it shows.
+menu_open() { [ "$(xdotool search --onlyvisible --class verzant 2>/dev/null | wc -l)" -gt 1 ]; }
+for _ in 1 2 3 4 5; do
+    key alt+n
+    menu_open && break
+done
+menu_open || { echo "FAIL: the menu Nastavení did not open"; exit 1; }
+key h
 # Tick the only topic, go past the time limit and "Označit vše" to
 # "Začít zkoušení" and start.
 key space
@@ -110,9 +120,23 @@ done
 sleep 3
 KEYS
 
-WORK=$work timeout 240 dbus-run-session -- bash "$work/session.sh"
-status=$?
-speech=$(grep -a "SPEECH OUTPUT" "$work/orca.log" 2>/dev/null)
+# "orca --replace" ends every other Orca of this user, and without it Orca
+# will not start beside one: in a process namespace of its own it sees only
+# this test's, and leaves the user's screen reader and other runs alone.
+isolate=()
+if unshare --pid --fork --mount-proc true 2>/dev/null; then
+    isolate=(unshare --pid --fork --mount-proc)
+fi
+# Orca now and then hangs while it starts its registry and then says nothing
+# at all; that is tried once more, from the same start.
+for try in 1 2; do
+    rm -f "$work/orca.log" "$work/app/config.ini" "$work/app"/historie.sqlite*
+    WORK=$work timeout 140 "${isolate[@]}" dbus-run-session -- bash "$work/session.sh"
+    status=$?
+    speech=$(grep -a "SPEECH OUTPUT" "$work/orca.log" 2>/dev/null)
+    [ -n "$speech" ] && break
+    echo "Orca said nothing on try $try"
+done
 if [ -z "$speech" ]; then
     echo "FAIL: Orca said nothing (exit $status)"
     tail -40 "$work/orca.log" 2>/dev/null; cat "$work/orca.out" "$work/verzant.log"
@@ -122,6 +146,12 @@ failed=0
 for n in $(seq 1 20); do
     if ! grep -qa "Dílo $n z 20: Kniha [0-9]" <<<"$speech"; then
         echo "FAIL: Orca did not name work $n"
+        failed=1
+    fi
+done
+for n in 1 20; do
+    if ! grep -qa "Špatně. Dobře 0, špatně $n\." <<<"$speech"; then
+        echo "FAIL: Orca did not say the counts after answer $n"
         failed=1
     fi
 done

@@ -4,15 +4,19 @@
 // controls are called, and a whole test taken with keys.
 #include "form_fixture.h"
 
+#include "about_window/about_links.h"
 #include "about_window/tform4.h"
+#include "build_settings.h"
 #include "results_window/tform3.h"
 #include "platform/controls.h"
+#include "platform/spoken.h"
 #include "platform/translation.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -136,6 +140,59 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     EXPECT_EQ(SpokenName(form->spatnych), QStringLiteral("Špatné odpovědi: 20"));
 }
 
+TEST_F(AccessibilityTest, EachAnswersVerdictAndCountsAreSpokenBeforeWhatComesNextWhenAsked)
+{
+    struct Case {
+        const char* name;
+        bool realMode;
+        bool countsAsked;
+        std::vector<QString> afterAnswers; // the news before the next work, then after the last answer
+    };
+    const std::vector<Case> cases = {
+        {"classic, asked", false, true,
+         {QStringLiteral("Správně. Dobře 1, špatně 0. "), QStringLiteral("Špatně. Dobře 1, špatně 1. "),
+          QStringLiteral("Špatně. Dobře 1, špatně 2.")}},
+        {"classic, not asked", false, false, {QString(), QString()}},
+        // Answers are judged only at the end of a real-mode test.
+        {"real mode, asked", true, true, {QString(), QString()}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        // Every work's author has a first name, so one answer can get only
+        // the first name wrong.
+        WriteDatabase({{"Okruh", {{"Dílo 1", "Autor 1", "Jan"}, {"Dílo 2", "Autor 2", "Jan"}, {"Dílo 3", "Autor 3", "Jan"}}}});
+        if (test.countsAsked)
+            WriteFile("config.ini", "[Hlaseni]\npocty=1\n");
+        Start();
+        ASSERT_EQ(form->HlasitPocty1->isChecked(), test.countsAsked);
+        if (test.realMode)
+            form->Reln1->trigger();
+        std::vector<QString> notified;
+        SetAnnouncementListener([&notified](const QString& news) { notified.push_back(news); });
+        StartTest({1});
+        std::vector<QString> expected;
+        const std::vector<QString> firstNames = {QStringLiteral("Jan"), QStringLiteral("Petr"), QString()};
+        for (std::size_t answer = 0; answer < 3; ++answer) {
+            const QString work = form->Panel1->text();
+            const QString spokenWork = QStringLiteral("Dílo %1 z 3: ").arg(answer + 1) + work;
+            expected.push_back(answer == 0 ? spokenWork : test.afterAnswers[answer - 1] + spokenWork);
+            // The description keeps the work alone, for when the field gets the focus again.
+            EXPECT_EQ(form->Edit2->accessibleDescription(), spokenWork);
+            Answer(answer == 2 ? QStringLiteral("nikdo") : QStringLiteral("Autor ") + work.section(u' ', 1),
+                   firstNames[answer]);
+        }
+        if (test.afterAnswers.size() == 3)
+            expected.push_back(test.afterAnswers[2]);
+        ASSERT_TRUE(form->testEvaluated);
+        EXPECT_EQ(notified, expected);
+        EXPECT_EQ(QApplication::focusWidget(), form->GroupBox1);
+        EXPECT_EQ(form->dobrych->text(), QStringLiteral("1"));
+        SetAnnouncementListener({});
+        form.reset();
+        std::filesystem::remove(folder.path() / "config.ini");
+    }
+}
+
 TEST_F(AccessibilityTest, AboutWindowLinksAreNamedReachedByTabAndOpenedByKeys)
 {
     WriteDatabase(TwoTopics());
@@ -144,15 +201,15 @@ TEST_F(AccessibilityTest, AboutWindowLinksAreNamedReachedByTabAndOpenedByKeys)
     form->Oprogramu1->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowActive(about));
 
-    const std::vector<std::pair<TLabel*, QString>> links = {
-        {about->Label1, QStringLiteral("Webové stránky programu")},
-        {about->Label7, QStringLiteral("Aktualizace programového balíku")},
-        {about->Label9, QStringLiteral("Aktualizace databáze")},
-        {about->Label13, QStringLiteral("Několik pozadí ke stažení")}};
+    const AboutLinks links = AboutLinksOfThisBuild();
+    const std::vector<std::pair<TLabel*, QString>> named = {{about->Label1, links.title.spokenName},
+                                                            {about->Label7, links.package.spokenName},
+                                                            {about->Label9, links.database.spokenName},
+                                                            {about->Label13, links.backgrounds.spokenName}};
     // The offscreen platform leaves the main window active, so the about
     // window's own focus is what moves.
     about->Label1->setFocus();
-    for (const auto& [link, name] : links) {
+    for (const auto& [link, name] : named) {
         ASSERT_EQ(about->focusWidget(), link) << name.toStdString();
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
         EXPECT_EQ(accessible->role(), QAccessible::Link);
@@ -167,9 +224,126 @@ TEST_F(AccessibilityTest, AboutWindowLinksAreNamedReachedByTabAndOpenedByKeys)
     EXPECT_EQ(SpokenName(about->Label3), QStringLiteral("Spolupráce: učitelé ČJ"));
 
     QTest::keyClick(about->Label13, Qt::Key_Return);
-    QTest::keyClick(about->Label7, Qt::Key_Space);
+    QTest::keyClick(about->Label9, Qt::Key_Space);
     QAccessible::queryAccessibleInterface(about->Label1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(openedAddresses.size(), 3u);
+    const std::vector<QString> expected = {links.backgrounds.target, links.database.target};
+    std::vector<QString> opened = openedAddresses;
+    // The README of a copy that is not installed is not on this machine: a box says so.
+    if (!messages.empty())
+        EXPECT_EQ(messages.back().kind, MessageKind::Error);
+    else
+        opened.pop_back();
+    EXPECT_EQ(opened, expected);
+}
+
+TEST_F(AccessibilityTest, AboutWindowShowsTheWebSiteOrThisMachinesFolders)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    const std::filesystem::path docs = folder.path() / "doc";
+    std::filesystem::create_directories(docs);
+    folder.Write("doc/README.md", "# Verzant\n");
+    const std::filesystem::path pictures = folder.path() / "Obrázky";
+    std::filesystem::create_directories(pictures);
+    const auto text = [](const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); };
+    // A teacher's folder, not made yet, in a home of a long name.
+    const QString databaseFolder = text(folder.path() / "domov-s-velmi-dlouhym-jmenem-uzivatele" / ".local" / "share" / "verzant");
+    const LocalPlaces here{text(docs), databaseFolder, text(pictures)};
+    const QString site = QStringLiteral("https://verzant.cz");
+
+    struct Case {
+        const char* name;
+        AboutLinks links;
+        std::vector<QString> captions; // the title's hint, then each frame's two lines
+        std::vector<QString> spokenNames;
+        std::vector<QString> opened; // the title, the package, the database, the backgrounds
+    };
+    const std::vector<Case> cases = {
+        {"with a web site", AboutLinksFor(site, here),
+         {QStringLiteral("Kliknutím se připojíte na webové stránky programu\n                (https://verzant.cz)"),
+          QStringLiteral("Aktualizace programového balíku na"), site + QStringLiteral("/verzant.zip"),
+          QStringLiteral("Aktualizace databáze na"), site + QStringLiteral("/verzant.ini"),
+          QStringLiteral("Několik pozadí najdete na adrese"), site + QStringLiteral("/pozadi.zip")},
+         {QStringLiteral("Webové stránky programu"), QStringLiteral("Aktualizace programového balíku"),
+          QStringLiteral("Aktualizace databáze"), QStringLiteral("Několik pozadí ke stažení")},
+         // The package link shows the archive but opens the program's page.
+         {site, site + QStringLiteral("/program.html"), site + QStringLiteral("/verzant.ini"),
+          site + QStringLiteral("/pozadi.zip")}},
+        {"without a web site", AboutLinksFor(QString(), here),
+         {QStringLiteral("Kliknutím otevřete popis programu\n                (") + text(docs / "README.md") + u')',
+          QStringLiteral("Popis programového balíku je ve složce"), text(docs),
+          QStringLiteral("Upravenou databázi vložte do složky"), databaseFolder,
+          QStringLiteral("Několik pozadí najdete ve složce"), text(pictures)},
+         {QStringLiteral("Popis programu"), QStringLiteral("Složka s popisem programu"),
+          QStringLiteral("Složka pro upravenou databázi"), QStringLiteral("Složka s pozadími")},
+         {text(docs / "README.md"), text(docs), databaseFolder, text(pictures)}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        openedAddresses.clear();
+        auto about = std::make_unique<TForm4>(form.get(), AboutState{}, test.links);
+        about->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
+        EXPECT_EQ(about->Label1->toolTip(), test.captions[0]);
+        const std::vector<QString> shown = {about->Label6->text(), about->Label7->text(), about->Label8->text(),
+                                            about->Label9->text(), about->Label12->text(), about->Label13->text()};
+        EXPECT_EQ(shown, std::vector<QString>(test.captions.begin() + 1, test.captions.end()));
+        EXPECT_EQ((std::vector<QString>{SpokenName(about->Label1), SpokenName(about->Label7), SpokenName(about->Label9),
+                                        SpokenName(about->Label13)}),
+                  test.spokenNames);
+        for (const QString& caption : test.captions)
+            EXPECT_FALSE(caption.contains(QStringLiteral(".example"))) << caption.toStdString();
+
+        // Every caption whole inside its frame, the window no wider than that needs.
+        int widest = 0;
+        for (const auto& [label, frame] :
+             {std::pair{about->Label6, about->Bevel2}, std::pair{about->Label7, about->Bevel2},
+              std::pair{about->Label8, about->Bevel3}, std::pair{about->Label9, about->Bevel3},
+              std::pair{about->Label12, about->Bevel4}, std::pair{about->Label13, about->Bevel4}}) {
+            EXPECT_GE(label->x(), frame->x() + 3) << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), frame->geometry().right() - 3) << label->text().toStdString();
+            widest = std::max(widest, label->width());
+        }
+        EXPECT_EQ(about->width(), std::max(219, widest + 6 + 30));
+        EXPECT_EQ(about->Bevel5->width(), about->width() - 14);
+
+        about->Label1Click();
+        about->Label7Click();
+        about->Label9Click();
+        about->Label13Click();
+        EXPECT_EQ(openedAddresses, test.opened);
+        EXPECT_TRUE(messages.empty()) << messages.back().text.toStdString();
+    }
+    // The teacher's folder is made by the click that opens it.
+    EXPECT_TRUE(std::filesystem::is_directory(QFile::encodeName(databaseFolder).toStdString()));
+
+    // A place that is not on this machine: a box, nothing opened.
+    openedAddresses.clear();
+    TForm4 missing(form.get(), AboutState{}, AboutLinksFor(QString(), {text(folder.path() / "nic"), databaseFolder, text(pictures)}));
+    missing.Label1Click();
+    missing.Label7Click();
+    EXPECT_TRUE(openedAddresses.empty());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].kind, MessageKind::Error);
+    EXPECT_EQ(messages[1].text, QStringLiteral("Umístění ") + text(folder.path() / "nic") +
+                                    QStringLiteral(" se nepodařilo otevřít: na tomto počítači není."));
+}
+
+TEST_F(AccessibilityTest, NoPlaceholderAddressShowsAnywhere)
+{
+    WriteDatabase(TwoTopics());
+    Start();
+    form->aboutWindow();
+    for (QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->aboutWindow())})
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(widget);
+            for (const QString& text : {label ? label->text() : QString(), widget->toolTip(), SpokenName(widget)}) {
+                EXPECT_FALSE(text.contains(QStringLiteral(".example"))) << text.toStdString();
+                if (!build_settings::HasWebSite()) {
+                    EXPECT_FALSE(text.contains(QStringLiteral("http"))) << text.toStdString();
+                }
+            }
+        }
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_fixture.h"
 
+#include "platform/spoken.h"
+
 #include "history_window/history_service.h"
 #include "practice/practice_boxes.h"
 #include "platform/application.h"
@@ -75,6 +77,7 @@ void FormFixture::TearDown()
     SetMessageHandler({});
     SetShellOpenHandler({});
     SetBeepHandler({});
+    SetAnnouncementListener({});
     Application::Instance().Reset();
 }
 

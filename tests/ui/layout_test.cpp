@@ -303,6 +303,13 @@ const WindowState kStates[] = {
          table.Form().MojeVysledky1->trigger();
          return table.Form().historyWindow();
      }},
+    {"AboutOfABuildWithAWebSite",
+     [](LayoutTable& table) -> QWidget* {
+         auto* about = new TForm4(&table.Form(), AboutState{},
+                                  AboutLinksFor(QStringLiteral("https://verzant.cz"), PlacesOnThisMachine()));
+         about->show();
+         return about;
+     }},
     {"AboutWithTheDatesOfTheCLocale",
      [](LayoutTable& table) -> QWidget* {
          TForm4* about = table.Form().aboutWindow();

@@ -26,7 +26,18 @@ TEST_F(SettingsTest, FirstRunWritesEveryKey)
     EXPECT_EQ(folder.Read("config.ini"), Cp1250Lines("[Pozadi]\nPrizpusobit=1\nPouzivat=0\n"
                                                      "[Okruhy]\n1=0\n2=1\nShowCount=1\n"
                                                      "[Cas]\nPouzivat=0\n[Mod]\ntyp=Klasik\n"
-                                                     "[Zaobleni]\npouzivat=0\n[Jmeno]\nnepouzivat=0\n"));
+                                                     "[Zaobleni]\npouzivat=0\n[Jmeno]\nnepouzivat=0\n[Hlaseni]\npocty=0\n"));
+}
+
+TEST_F(SettingsTest, CountsAfterEachAnswerAreKeptFromRunToRun)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(1)}});
+    WriteFile("config.ini", "[Hlaseni]\npocty=1\n");
+    Start();
+    EXPECT_TRUE(form->HlasitPocty1->isChecked());
+    form->HlasitPocty1->trigger();
+    Finish();
+    EXPECT_NE(folder.Read("config.ini").find(Cp1250Lines("[Hlaseni]\npocty=0\n")), std::string::npos);
 }
 
 TEST_F(SettingsTest, RewritesOnlyTheProgramsKeys)

@@ -4,6 +4,7 @@
 #include "form_fixture.h"
 
 #include "about_window/tform4.h"
+#include "build_settings.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "results_window/tform3.h"
@@ -178,9 +179,12 @@ TEST_F(StartupTest, DatabaseWithoutRecordsIsRefused)
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral(
-        "Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn.\r\r"
-        "Platnou databázi najdete na Internetu:\r")));
+    // Where a valid one is: the web site's page, or the folder it goes into.
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn.\r\r") +
+        (build_settings::HasWebSite() ? QStringLiteral("Platnou databázi najdete na Internetu:\r")
+                                      : QStringLiteral("Platnou databázi vložte do složky:\r"))))
+        << messages[0].text.toStdString();
     EXPECT_EQ(messages[0].text.count(u'\r'), 4);
     EXPECT_TRUE(Application::Instance().Terminated());
     EXPECT_FALSE(form->isVisible());
@@ -262,7 +266,7 @@ TEST_F(StartupTest, EveryControlAndMenuItemCarriesItsName)
           "Label13", "Bevel4", "pouzivat_cas", "PageScroller1", "GroupBox3", "countPanel"})
         EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     for (const char* name : {"Nastaven1", "Skiny1", "Zmnit1", "N2", "fit", "pouzivat", "N4", "Pekreslit1", "Okruhy2",
-                             "zmenit_okruhy1", "Zobrazit1", "N5", "ShowCount", "NepouzivatJmeno", "N1", "Rounded",
+                             "zmenit_okruhy1", "Zobrazit1", "N5", "ShowCount", "NepouzivatJmeno", "HlasitPocty1", "N1", "Rounded",
                              "N3", "Chyby1", "Md1", "Klasick1", "Reln1", "Oprogramu1"})
         EXPECT_NE(form->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(form->findChild<QObject*>(QStringLiteral("Timer1")), nullptr);
@@ -286,6 +290,9 @@ TEST_F(StartupTest, FormShowsItsDesignStateBeforeTheFirstTest)
     EXPECT_EQ(form->BitBtn3->text(), QStringLiteral("&Znovu"));
     EXPECT_EQ(form->Chyby1->text().remove(u'&'), QStringLiteral("Zobrazit okno s chybami "));
     EXPECT_EQ(form->NepouzivatJmeno->text().remove(u'&'), QStringLiteral("Nepoužívat kolonku \"Jméno\""));
+    EXPECT_EQ(form->HlasitPocty1->text().remove(u'&'), QStringLiteral("Hlásit počty po odpovědi"));
+    EXPECT_TRUE(form->HlasitPocty1->isCheckable());
+    EXPECT_FALSE(form->HlasitPocty1->isChecked());
     EXPECT_TRUE(form->GroupBox1->isHidden());
     EXPECT_TRUE(form->GroupBox2->isHidden());
     EXPECT_TRUE(form->BitBtn3->isHidden());
@@ -304,13 +311,20 @@ TEST_F(StartupTest, FormShowsItsDesignStateBeforeTheFirstTest)
     EXPECT_TRUE(form->Image1->isHidden());
 }
 
-TEST_F(StartupTest, CreditLabelOpensTheMakersPage)
+TEST_F(StartupTest, CreditLabelOpensTheMakersPageOfABuildWithAWebSite)
 {
     WriteDatabase(TopicsWithCounts({1}));
     Start();
     QTest::mouseDClick(form->Label9, Qt::LeftButton);
-    ASSERT_EQ(openedAddresses.size(), 1u);
-    EXPECT_TRUE(openedAddresses[0].startsWith(QStringLiteral("http")));
+    if (build_settings::HasWebSite()) {
+        ASSERT_EQ(openedAddresses.size(), 1u);
+        EXPECT_EQ(openedAddresses[0], build_settings::WebSiteAddress + QStringLiteral("/autor.html"));
+        EXPECT_FALSE(form->Label9->toolTip().isEmpty());
+    } else {
+        // No page to go to, and no hint promising one.
+        EXPECT_TRUE(openedAddresses.empty());
+        EXPECT_TRUE(form->Label9->toolTip().isEmpty());
+    }
 }
 
 // A refused start asks the program to end before any event loop runs; that

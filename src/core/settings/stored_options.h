@@ -25,6 +25,7 @@ struct StoredOptions {
     std::optional<std::string> mode;
     bool rounded = false;
     bool noFirstName = false;
+    bool speakCounts = false;
 };
 
 // Writes the options into the settings file, every other line of it kept as

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QKeyEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QColor kNavy(0, 0, 128);
@@ -49,8 +50,9 @@ QString DateText(const QDateTime& written)
 }
 } // namespace
 
-TForm4::TForm4(QWidget* owner, const AboutState& state)
-    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+TForm4::TForm4(QWidget* owner, const AboutState& state, AboutLinks links)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      links_(std::move(links))
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("O programu"));
@@ -59,7 +61,7 @@ TForm4::TForm4(QWidget* owner, const AboutState& state)
     move(316, 134);
 
     Image1 = new TImage(this, "Image1", 8, 10, 32, 32);
-    Label1 = MakeLink(this, "Label1", 62, 8, QStringLiteral("VERZANT"), QStringLiteral("Webové stránky programu"));
+    Label1 = MakeLink(this, "Label1", 62, 8, links_.title.caption, links_.title.spokenName);
     Label1->setFont(MakeFont(FontFace::Sans, 19, {.bold = true, .underline = true}));
     Label1->setCaption(Label1->text());
     Label1->setMouseTracking(true);
@@ -92,24 +94,16 @@ TForm4::TForm4(QWidget* owner, const AboutState& state)
     Label11 = new TLabel(this, "Label11", 0, 86, QString());
     Label11->setFont(MakeFont(FontFace::Arial, 9));
     Bevel2 = new TBevel(this, "Bevel2", 15, 112, 189, 33, TBevel::Shape::Frame);
-    Label6 = new TLabel(this, "Label6", 22, 112, QStringLiteral("Aktualizace programového balíku na"));
-    Label7 = MakeLink(this, "Label7", 30, 128, build_settings::PackageAddress,
-                      QStringLiteral("Aktualizace programového balíku"));
-    KeepInside(Label6, Bevel2);
-    KeepInside(Label7, Bevel2);
+    Label6 = new TLabel(this, "Label6", 22, 112, links_.package.intro);
+    Label7 = MakeLink(this, "Label7", 30, 128, links_.package.caption, links_.package.spokenName);
     Bevel3 = new TBevel(this, "Bevel3", 15, 152, 189, 33, TBevel::Shape::Frame);
-    Label8 = new TLabel(this, "Label8", 48, 152, QStringLiteral("Aktualizace databáze na"));
-    Label9 = MakeLink(this, "Label9", 16, 168, build_settings::DatabaseAddress,
-                      QStringLiteral("Aktualizace databáze"));
-    KeepInside(Label8, Bevel3);
-    KeepInside(Label9, Bevel3);
+    Label8 = new TLabel(this, "Label8", 48, 152, links_.database.intro);
+    Label9 = MakeLink(this, "Label9", 16, 168, links_.database.caption, links_.database.spokenName);
     Bevel4 = new TBevel(this, "Bevel4", 15, 192, 189, 33, TBevel::Shape::Frame);
-    Label12 = new TLabel(this, "Label12", 28, 192, QStringLiteral("Několik pozadí najdete na adrese"));
-    Label13 = MakeLink(this, "Label13", 17, 208, build_settings::BackgroundsAddress,
-                       QStringLiteral("Několik pozadí ke stažení"));
-    KeepInside(Label12, Bevel4);
-    KeepInside(Label13, Bevel4);
+    Label12 = new TLabel(this, "Label12", 28, 192, links_.backgrounds.intro);
+    Label13 = MakeLink(this, "Label13", 17, 208, links_.backgrounds.caption, links_.backgrounds.spokenName);
     Bevel5 = new TBevel(this, "Bevel5", 6, 236, 205, 2, TBevel::Shape::TopLine);
+    WidenToFitTheLinks();
     Label5 = new TLabel(this, "Label5", 13, 242, QStringLiteral("Program pro přípravu k maturitě z literatury."));
     Label5->setFont(MakeFont(FontFace::ArialNarrow, 9));
     Label5->setCaption(Label5->text());
@@ -126,6 +120,25 @@ TForm4::TForm4(QWidget* owner, const AboutState& state)
     RunGuarded([this, &state]() { FormCreate(state); });
 }
 
+void TForm4::WidenToFitTheLinks()
+{
+    // A folder of this machine can be longer than the frames were drawn for:
+    // the window widens by the least that shows every caption whole.
+    int widest = 0;
+    for (const TLabel* label : {Label6, Label7, Label8, Label9, Label12, Label13})
+        widest = std::max(widest, label->width());
+    const int extra = std::max(0, widest + 6 - Bevel2->width());
+    if (extra > 0) {
+        setFixedSize(width() + extra, height());
+        for (TBevel* line : {Bevel1, Bevel2, Bevel3, Bevel4, Bevel5})
+            line->resize(line->width() + extra, line->height());
+    }
+    for (const auto& [label, frame] : {std::pair{Label6, Bevel2}, std::pair{Label7, Bevel2}, std::pair{Label8, Bevel3},
+                                       std::pair{Label9, Bevel3}, std::pair{Label12, Bevel4},
+                                       std::pair{Label13, Bevel4}})
+        KeepInside(label, frame);
+}
+
 void AboutState::TakeDates(const std::filesystem::path& database)
 {
     programWritten = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
@@ -137,8 +150,7 @@ void TForm4::FormCreate(const AboutState& state)
     Image1->setPicture(QImage(QStringLiteral(":/images/IKONA.bmp")));
     ShowDates(DateText(state.programWritten), DateText(state.databaseWritten));
     SetDatabaseLinkAvailable(state.databaseLinkAvailable);
-    SetHint(Label1, QStringLiteral("Kliknutím se připojíte na webové stránky programu\r") + QString(16, u' ') +
-                        QStringLiteral("(") + build_settings::WebSiteAddress + QStringLiteral(")"));
+    SetHint(Label1, links_.title.intro);
     Label1->setToolTip(Label1->toolTip().replace(u'\r', u'\n'));
 }
 
@@ -166,25 +178,34 @@ void TForm4::Label1MouseLeave()
     SetTextColor(Label1, kNavy);
 }
 
+void TForm4::Open(const AboutLink& link)
+{
+    if (link.local)
+        // The teacher's folder need not exist before the first database is put in.
+        OpenLocalPlace(link.target, &link == &links_.database);
+    else
+        ShellOpen(link.target);
+}
+
 void TForm4::Label1Click()
 {
-    ShellOpen(build_settings::WebSiteAddress);
+    Open(links_.title);
 }
 
 void TForm4::Label7Click()
 {
-    ShellOpen(build_settings::ProgramPageAddress);
+    Open(links_.package);
 }
 
 void TForm4::Label9Click()
 {
     if (Label9->palette().color(QPalette::WindowText) == kNavy)
-        ShellOpen(build_settings::DatabaseAddress);
+        Open(links_.database);
 }
 
 void TForm4::Label13Click()
 {
-    ShellOpen(build_settings::BackgroundsAddress);
+    Open(links_.backgrounds);
 }
 
 void TForm4::closeEvent(QCloseEvent* event)

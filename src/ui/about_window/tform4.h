@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "about_window/about_links.h"
 #include "about_window/about_state.h"
 
 #include <QWidget>
@@ -12,12 +13,12 @@ class TImage;
 class TLabel;
 
 // The about window: name, dates of the program and of the works database, and
-// the web links. The database link is unavailable while a test runs. Built
+// the links to the program's web site or to this machine's folders. The database link is unavailable while a test runs. Built
 // on first use from the state the main window keeps.
 class TForm4 : public QWidget {
     Q_OBJECT
 public:
-    TForm4(QWidget* owner, const AboutState& state);
+    TForm4(QWidget* owner, const AboutState& state, AboutLinks links = AboutLinksOfThisBuild());
 
     TImage* Image1;
     TLabel* Label1;
@@ -58,4 +59,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Esc closes the window, as it closes every other window of the program.
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void WidenToFitTheLinks();
+    void Open(const AboutLink& link);
+
+    AboutLinks links_;
 };

@@ -60,6 +60,8 @@ void TForm1::CheckTypedAnswer()
         drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows ? &ahead : nullptr);
     if (judgement && judgement->firstNameSubstituted)
         LabeledEdit1->setText(judgement->substitutedFirstName);
+    if (judgement && HlasitPocty1->isChecked())
+        countsToSpeak_ = SpokenCounts(judgement->outcome == Outcome::Good, goodCount, badCount);
     Edit2->setFocus();
     Edit2->clear();
     LabeledEdit1->clear();

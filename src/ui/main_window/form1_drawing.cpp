@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -99,7 +100,8 @@ void TForm1::DrawNext(std::optional<DrawnAhead> ahead)
     Panel1->setText(currentTitle);
     ++drawnCount;
     Label6->setCaption(QString::number(drawnCount) + u'.');
-    Announce(Edit2, SpokenWork(drawnCount, verzant::TestLength(worksInTest), currentTitle));
+    Announce(Edit2, SpokenWork(drawnCount, verzant::TestLength(worksInTest), currentTitle),
+             std::exchange(countsToSpeak_, QString()));
     shownSlot = drawnCount;
     if (modeName == QLatin1String("Real"))
         slots[static_cast<std::size_t>(shownSlot)].title = Panel1->text();

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QFile>
+#include <utility>
 
 namespace {
 const QString kTimeOutMarker = QStringLiteral("---ČASOVÝ LIMIT VYPRŠEL---");
@@ -49,6 +50,9 @@ void TForm1::Vyhodnoceni()
                                             .arg(goodCount)
                                             .arg(badCount)
                                             .arg(verzant::PercentText(goodCount, drawnCount)));
+    // The last answer's verdict comes before the grade the summary speaks.
+    if (!countsToSpeak_.isEmpty())
+        AnnounceNews(Edit2, std::exchange(countsToSpeak_, QString()));
     FocusWithFrame(GroupBox1);
 
     Panel1->setEnabled(false);

@@ -42,6 +42,7 @@ void TForm1::ReadSettings()
     if (Rounded->isChecked())
         SetWindowShape(true);
     NepouzivatJmeno->setChecked(settings->ReadBool("Jmeno", "nepouzivat", false));
+    HlasitPocty1->setChecked(settings->ReadBool("Hlaseni", "pocty", false));
     settings.reset();
 }
 
@@ -63,6 +64,7 @@ void TForm1::WriteSettings()
         options.mode = "Klasik";
     options.rounded = Rounded->isChecked();
     options.noFirstName = NepouzivatJmeno->isChecked();
+    options.speakCounts = HlasitPocty1->isChecked();
     verzant::SaveOptions(file_places::SettingsPath(), options);
 }
 

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -146,9 +147,12 @@ void TForm1::Construct()
     const auto database = DatabasePath();
     if (!(overview ? overview->hasRecordMarker : verzant::ContainsRecordMarker(database))) {
         ShowMessage(MessageKind::Error,
-                    QStringLiteral("Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn."
-                                   "\r\rPlatnou databázi najdete na Internetu:\r") +
-                        build_settings::DatabasePageAddress);
+                    QStringLiteral("Vaše databáze obsahuje neplatný formát.\rProgram Verzant nemůže být spuštěn.\r\r") +
+                        (build_settings::HasWebSite()
+                             ? QStringLiteral("Platnou databázi najdete na Internetu:\r") +
+                                   build_settings::DatabasePageAddress
+                             : QStringLiteral("Platnou databázi vložte do složky:\r") +
+                                   QDir::toNativeSeparators(file_places::EditedDatabaseFolder())));
         Application::Instance().Terminate();
         if (restarting)
             close();
@@ -203,7 +207,8 @@ void TForm1::FormActivate()
 
 void TForm1::Label9DblClick()
 {
-    ShellOpen(build_settings::WebPageAddress);
+    if (build_settings::HasWebSite())
+        ShellOpen(build_settings::WebPageAddress);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

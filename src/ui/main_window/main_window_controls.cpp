@@ -129,7 +129,9 @@ void TForm1::CreateControls()
     Label9->setFont(MakeFont(FontFace::ArialBlack, 9));
     SetTextColor(Label9, kGray);
     Label9->setCaption(Label9->text());
-    SetHint(Label9, QStringLiteral("Dvojklikem se připojíte na webovou stránku autora."));
+    // A build without a web site has no author's page to go to.
+    if (build_settings::HasWebSite())
+        SetHint(Label9, QStringLiteral("Dvojklikem se připojíte na webovou stránku autora."));
     Bevel1 = new TBevel(client, "Bevel1", 16, 312, 289, 18, TBevel::Shape::BottomLine);
     Label10 = new TLabel(client, "Label10", 396, 200, QStringLiteral("Vylosovaná díla:"));
     Label10->setFont(MakeFont(FontFace::Sans, 11, {.bold = true}));
@@ -301,6 +303,8 @@ void TForm1::CreateMenu()
     AddSeparator(Okruhy2, "N5");
     ShowCount = MakeItem(Okruhy2, "ShowCount", QStringLiteral("Zobrazovat &počet děl"), true);
     NepouzivatJmeno = MakeItem(Nastaven1, "NepouzivatJmeno", QStringLiteral("&Nepoužívat kolonku \"Jméno\""), true);
+    // For a screen reader: the counts on screen are not read after an answer.
+    HlasitPocty1 = MakeItem(Nastaven1, "HlasitPocty1", QStringLiteral("&Hlásit počty po odpovědi"), true);
     AddSeparator(Nastaven1, "N1");
     Rounded = MakeItem(Nastaven1, "Rounded", QStringLiteral("Z&aoblené okno"), true);
     AddSeparator(Nastaven1, "N3");

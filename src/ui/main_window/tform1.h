@@ -163,6 +163,7 @@ public:
     QAction* Zobrazit1;
     QAction* ShowCount;
     QAction* NepouzivatJmeno;
+    QAction* HlasitPocty1;
     QAction* Rounded;
     QAction* Chyby1;
     QMenu* Md1;
@@ -403,4 +404,6 @@ private:
     QStringList lastMisses_; // of the test last evaluated, in the order they came
     std::filesystem::path databasePath_;
     OverviewSource overviewSource_;
+    // The verdict on the answer just judged, spoken before what comes next.
+    QString countsToSpeak_;
 };

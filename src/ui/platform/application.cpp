@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QThread>
 #include <QUrl>
@@ -112,6 +114,22 @@ void ShellOpen(const QString& address)
         // Without a browser Qt only writes an English line to stderr.
         ShowMessage(MessageKind::Error, QStringLiteral("Adresu %1 se nepodařilo otevřít: v systému není nastaven "
                                                        "žádný webový prohlížeč.").arg(address));
+}
+
+void OpenLocalPlace(const QString& path, bool createFolder)
+{
+    if (createFolder)
+        QDir().mkpath(path);
+    if (!QFileInfo::exists(path)) {
+        ShowMessage(MessageKind::Error,
+                    QStringLiteral("Umístění %1 se nepodařilo otevřít: na tomto počítači není.").arg(path));
+        return;
+    }
+    if (ShellHandler())
+        ShellHandler()(path);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowMessage(MessageKind::Error, QStringLiteral("Umístění %1 se nepodařilo otevřít: v systému není nastaven "
+                                                       "žádný program, který by je otevřel.").arg(path));
 }
 
 void SetShellOpenHandler(std::function<void(const QString&)> handler)

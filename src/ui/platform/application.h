@@ -60,6 +60,10 @@ void SetProgramIcon();
 
 // The system's shell and sound, replaceable by tests.
 void ShellOpen(const QString& address);
+// Opens a file or folder of this machine in the program the desktop has for
+// it (the same handler as ShellOpen in tests); a folder that is missing is
+// created first when asked, anything else missing is said in a box.
+void OpenLocalPlace(const QString& path, bool createFolder = false);
 void SetShellOpenHandler(std::function<void(const QString&)> handler);
 void Beep();
 void SetBeepHandler(std::function<void()> handler);

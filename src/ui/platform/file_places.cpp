@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_places.h"
 
+#include "build_settings.h"
+
 #include "platform/application.h"
 
 #include <QCoreApplication>
@@ -168,6 +170,24 @@ QString PictureFolder()
     if (!pictures.isEmpty() && QDir(pictures).exists())
         return pictures;
     return QDir::homePath();
+}
+
+QString EditedDatabaseFolder()
+{
+    if (CurrentMode() == Mode::Portable)
+        return QFile::decodeName(Application::Instance().Folder().c_str());
+    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    return dataFolders.isEmpty() ? QFile::decodeName(Application::Instance().Folder().c_str()) : dataFolders.first();
+}
+
+QString DocumentationFolder()
+{
+    const std::filesystem::path folder = Application::Instance().Folder();
+    std::error_code ignored;
+    if (std::filesystem::exists(folder / "README.md", ignored))
+        return QFile::decodeName(folder.c_str());
+    return QFile::decodeName(
+        (folder / build_settings::DocumentationFromProgram.toStdString()).lexically_normal().c_str());
 }
 
 } // namespace file_places

@@ -49,5 +49,11 @@ std::filesystem::path HistoryPath();
 // Where the picture dialog opens: the "Pozadi" folder beside the program
 // when it exists, else the user's Pictures folder.
 QString PictureFolder();
+// Where a teacher puts an edited works database for this user: beside a
+// portable copy, else the user's data folder (looked in before the shipped one).
+QString EditedDatabaseFolder();
+// The folder with the program's README.md: beside a portable copy that has
+// one, else the install's documentation folder.
+QString DocumentationFolder();
 
 } // namespace file_places

@@ -7,10 +7,19 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <utility>
 
 QString SpokenWork(int number, int total, const QString& title)
 {
     return QStringLiteral("Dílo %1 z %2: %3").arg(number).arg(total).arg(title);
+}
+
+QString SpokenCounts(bool good, int goodCount, int badCount)
+{
+    return QStringLiteral("%1 Dobře %2, špatně %3.")
+        .arg(good ? QStringLiteral("Správně.") : QStringLiteral("Špatně."))
+        .arg(goodCount)
+        .arg(badCount);
 }
 
 QString WordsOfSpacedLetters(const QString& text)
@@ -66,9 +75,29 @@ QAccessibleInterface* AnnouncerFactory(const QString& className, QObject* object
 
 } // namespace
 
-void Announce(QWidget* control, const QString& text)
+void Announce(QWidget* control, const QString& text, const QString& news)
 {
     control->setAccessibleDescription(text);
+    AnnounceNews(control, news.isEmpty() ? text : news + u' ' + text);
+}
+
+namespace {
+std::function<void(const QString&)>& AnnouncementListener()
+{
+    static std::function<void(const QString&)> listener;
+    return listener;
+}
+} // namespace
+
+void SetAnnouncementListener(std::function<void(const QString&)> listener)
+{
+    AnnouncementListener() = std::move(listener);
+}
+
+void AnnounceNews(QWidget* control, const QString& news)
+{
+    if (AnnouncementListener())
+        AnnouncementListener()(news);
     if (!QAccessible::isActive())
         return;
     static const bool factoryInstalled = (QAccessible::installFactory(AnnouncerFactory), true);
@@ -77,7 +106,7 @@ void Announce(QWidget* control, const QString& text)
     auto* announcer = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
     if (!announcer)
         announcer = new Announcer(window);
-    announcer->text = text;
+    announcer->text = news;
     QAccessibleEvent appeared(announcer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&appeared);
 }
