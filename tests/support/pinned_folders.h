@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Points the per-user and system data, config, cache and runtime folders at
-// empty temporary folders for the whole test run, so that a Verzant installed
-// on the machine, or the tester's own settings, never leak into a test.
+// Points the home, the per-user and system data, config, cache and runtime
+// folders at empty temporary folders for the whole test run, so that a
+// Verzant installed on the machine, or the tester's own settings, never leak
+// into a test, and no test touches the tester's own folders (~/Pictures is
+// the picture dialog's first folder, which a test removes and makes).
 // Call first in main().
 inline const TempFolder& PinUserFolders()
 {
@@ -21,6 +23,7 @@ inline const TempFolder& PinUserFolders()
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         ::setenv(variable, folder.c_str(), 1);
     };
+    pin("HOME", "home");
     pin("XDG_DATA_HOME", "data");
     pin("XDG_DATA_DIRS", "system-data");
     pin("XDG_CONFIG_HOME", "config");
