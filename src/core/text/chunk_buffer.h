@@ -9,8 +9,10 @@
 namespace verzant {
 
 // The memory a file is read() into a chunk at a time, every chunk to the same
-// 64-byte aligned place: the kernel's copy to a place that is not is about
-// four times as slow on some processors (AMD Zen 3, even at 16 bytes off).
+// 64-byte aligned place. On some processors (AMD Zen 3) the kernel's copy is
+// about four times as slow to a place a few bytes past a page's start, where
+// the allocator puts a large block (16 bytes past); whether a new block lands
+// there depends on what was allocated before, an aligned place never does.
 // Zeroed room before the chunk takes bytes carried over from the one before,
 // room after it the vector loads that reach past its end.
 class ChunkBuffer {
