@@ -14,7 +14,8 @@
 //       for CountWorksPerTopic and WriteTestSubset, k for ReadWorkAt and the
 //       title for LookUpAuthors; WriteTestSubset writes FILE.subset.
 //       ScanOverview is the start-up's one pass; Answer is what judging one
-//       answer reads: the authors of the title, then the draw of record K
+//       answer reads: the authors of the title, then the draw of record K;
+//       CountTitles is what a test counts at its start (the line reader)
 //
 // VERZANT_BLOCK_SCAN chooses the reader's block scan (see block_scan_choice.h).
 // Only the core's reading code is linked in (no Qt), so that the process
@@ -80,6 +81,8 @@ int Scan(std::string_view scan, const std::filesystem::path& file, const std::st
         const AnswerReading reading = ReadForAnswer(file, argument, std::stoi(k));
         std::printf("%zu %s\n", reading.authors.value_or(AuthorList{}).surnames.size(),
                     reading.drawnTitle.value_or(std::string()).c_str());
+    } else if (scan == "CountTitles") {
+        std::printf("%d\n", CountTitles(file));
     } else if (scan == "LookUpAuthors") {
         std::printf("%zu\n", LookUpAuthors(file, argument).value_or(AuthorList{}).surnames.size());
     } else if (scan == "WriteTestSubset") {

@@ -69,7 +69,7 @@ run() {
         return
     fi
     case $1 in
-    CountWorks | ScanTopics | ContainsRecordMarker) "$gen" scan "$1" "$file" ;;
+    CountWorks | ScanTopics | ContainsRecordMarker | CountTitles) "$gen" scan "$1" "$file" ;;
     CountWorksPerTopic | WriteTestSubset) "$gen" scan "$1" "$file" "$topics" ;;
     ReadWorkAt) "$gen" scan ReadWorkAt "$file" $((records - 1)) ;;
     LookUpAuthors) "$gen" scan LookUpAuthors "$file" "$title" ;;
@@ -98,6 +98,7 @@ rows=(
     "Authors of the last title|LookUpAuthors|grep -A2|works.ini"
     "Authors of the last title|LookUpAuthors|wc -l|works.ini"
     "One judged answer (authors of the last title and the draw of the middle title, one pass)|Answer|wc -l|works.ini"
+    "Titles of the test file, at a test's start (every line read)|CountTitles|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|cat|works.ini"
 )

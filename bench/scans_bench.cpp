@@ -15,6 +15,7 @@
 
 #include "block_scan_choice.h"
 #include "database/test_subset.h"
+#include "database/title_draw.h"
 #include "database/works_scans.h"
 #include "works_generator.h"
 
@@ -309,6 +310,21 @@ void BM_WriteTestSubset_HalfTopics(benchmark::State& state)
     std::filesystem::remove(subset);
 }
 
+// Read by the line reader, which looks at every line.
+void BM_CountTitles(benchmark::State& state)
+{
+    const auto& db = files->Of(static_cast<int>(state.range(0)));
+    // Titles repeat in the generated file, each run counted once.
+    const int titles = CountTitles(db.file);
+    if (!Check(state, titles > 0 && titles <= db.made.records, true)) {
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CountTitles(db.file));
+    }
+    Processed(state, db.made.bytes);
+}
+
 void Sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -322,6 +338,7 @@ BENCHMARK(BM_ContainsRecordMarker_OnlyLastLine)->Apply(Sizes);
 BENCHMARK(BM_ReadWorkAt_LastRecord)->Apply(Sizes);
 BENCHMARK(BM_LookUpAuthors_LastTitle)->Apply(Sizes);
 BENCHMARK(BM_WriteTestSubset_HalfTopics)->Apply(Sizes);
+BENCHMARK(BM_CountTitles)->Apply(Sizes);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt_printing.h"
 #include "temp_folder.h"
+#include "text/chunk_buffer.h"
 #include "text/cp1250.h"
 #include "text/file_error.h"
 #include "text/line_reader.h"
@@ -9,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace verzant {
@@ -258,6 +262,60 @@ TEST(LineReader, FileCutShortWhileReadEndsWhereTheFileEnds)
     }
     // What was read before the cut, and nothing of what is gone.
     EXPECT_LT(lines, text.size() / record.size() * 4);
+}
+
+// ---------------------------------------------------------------- ChunkBuffer
+
+TEST(ChunkBuffer, ChunkIsAlignedWithZeroedRoomAroundIt)
+{
+    struct Rooms {
+        std::size_t before, size, after;
+    };
+    for (const Rooms rooms : {Rooms{0, 128 * 1024, 64}, Rooms{256, 4096 + 17, 128}, Rooms{3, 1, 0},
+                              Rooms{65, 100, 7}}) {
+        SCOPED_TRACE(testing::Message() << rooms.before << " " << rooms.size << " " << rooms.after);
+        // Several at once, so that the allocations do not all start alike.
+        std::vector<ChunkBuffer> buffers;
+        for (int i = 0; i < 8; ++i) {
+            buffers.emplace_back(rooms.before, rooms.size, rooms.after);
+        }
+        for (const ChunkBuffer& buffer : buffers) {
+            const char* const chunk = buffer.Chunk();
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(chunk) % ChunkBuffer::kAlignment, 0u);
+            EXPECT_EQ(buffer.ChunkSize(), rooms.size);
+            const std::string zeros(rooms.before + rooms.size + rooms.after, '\0');
+            EXPECT_EQ(std::string(chunk - rooms.before, zeros.size()), zeros);
+            EXPECT_TRUE(buffer.Holds(chunk - rooms.before));
+            EXPECT_TRUE(buffer.Holds(chunk + rooms.size - 1));
+            EXPECT_FALSE(buffer.Holds(chunk + rooms.size));
+        }
+    }
+}
+
+TEST(ChunkBuffer, ReadsAChunkAtATimeAndThrowsOnAReadError)
+{
+    TempFolder folder;
+    const auto path = folder.Write("verzant.ini", "0123456789");
+    const ChunkBuffer buffer(16, 4, 64);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::string read;
+    while (const std::size_t count = buffer.Read(fd, path)) {
+        EXPECT_LE(count, 4u);
+        read.append(buffer.Chunk(), count);
+    }
+    ::close(fd);
+    EXPECT_EQ(read, "0123456789");
+
+    const int folderFd = ::open(folder.path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    try {
+        buffer.Read(folderFd, folder.path());
+        ADD_FAILURE() << "no error for reading a folder";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.path(), folder.path());
+    }
+    ::close(folderFd);
 }
 
 // ---------------------------------------------------------------- Code page

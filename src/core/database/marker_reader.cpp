@@ -35,7 +35,6 @@ constexpr std::size_t kMinReadSize = 4096;
 // past a block's start (the byte-order mark).
 constexpr std::size_t kCarryRoom = 256;
 constexpr std::size_t kPadding = 2 * kWindowSize;
-constexpr std::size_t kAlignment = 64;
 constexpr char kEndOfFileMark = 26; // Ctrl+Z
 
 // '+' (0x2B) and '-' (0x2D) differ from '/' (0x2F) only in the bits of 6:
@@ -307,13 +306,9 @@ void MarkerReader::Start()
         static_cast<std::uintmax_t>(status.st_size) < kReadSize - kMinReadSize) {
         readSize_ = static_cast<std::size_t>(status.st_size) + kMinReadSize;
     }
-    // Each chunk is read to the same 64-byte aligned place, the line carried
-    // over standing just before it: the kernel's copy to a place that is not
-    // is about four times as slow on some processors (AMD Zen 3, even at 16
-    // bytes off).
-    storage_.reset(new char[kAlignment + kCarryRoom + readSize_ + kPadding]());
-    const auto base = reinterpret_cast<std::uintptr_t>(storage_.get());
-    chunkStart_ = storage_.get() + (kAlignment - base % kAlignment) % kAlignment + kCarryRoom;
+    // The line carried over stands just before each chunk.
+    chunks_ = ChunkBuffer(kCarryRoom, readSize_, kPadding);
+    chunkStart_ = chunks_.Chunk();
     buffer_ = chunkStart_;
     starts_.reset(new std::uint16_t[std::min(kBlockSize, kCarryRoom + readSize_) + kWindowSize]);
     Refill(0, false);
@@ -365,14 +360,8 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     if (fileDone_) {
         return;
     }
-    ssize_t count = 0;
-    do {
-        count = ::read(fd_, chunkStart_, readSize_);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        ThrowFileError(path_, "číst");
-    }
-    filled_ += static_cast<std::size_t>(count);
+    const std::size_t count = chunks_.Read(fd_, path_);
+    filled_ += count;
     if (count == 0) {
         fileDone_ = true;
         ::close(fd_);

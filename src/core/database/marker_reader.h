@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "text/chunk_buffer.h"
 #include "text/line_reader.h"
 #include "text/text_encoding.h"
 
@@ -106,8 +107,7 @@ public:
     // read through the spare string); KeptLine gives it.
     void KeepLine(std::string_view line)
     {
-        const char* const storage = storage_.get();
-        if (line.data() >= storage && line.data() < chunkStart_ + readSize_) {
+        if (chunks_.Holds(line.data())) {
             kept_ = line;
         } else {
             keptCopy_.assign(line);
@@ -164,7 +164,7 @@ private:
     // One chunk of the file. The last line of a chunk, when short, is carried
     // to the front of the next one; a possible marker line cut by the chunk's
     // end is carried without its CRs, so that it is checked whole.
-    std::unique_ptr<char[]> storage_;
+    ChunkBuffer chunks_;
     char* chunkStart_ = nullptr; // where each chunk is read to
     char* buffer_ = nullptr;     // the carried line's start, or chunkStart_
     std::size_t readSize_ = 128 * 1024;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -163,6 +162,14 @@ BlockLines FindLineEndsSse2(const char* data, std::size_t size, std::uint16_t* e
 }
 
 #if defined(__x86_64__)
+// Nearly every processor without AVX2 has POPCNT; without it each count of
+// a window's line ends is a call into the compiler's library.
+[[gnu::target("popcnt"), gnu::flatten]] BlockLines FindLineEndsSse2Popcnt(const char* data, std::size_t size,
+                                                                        std::uint16_t* ends)
+{
+    return FindLineEnds<Sse2Window>(data, size, ends);
+}
+
 #define VERZANT_AVX2 "avx2,bmi,bmi2,popcnt"
 #define VERZANT_AVX512 "avx512f,avx512bw,avx512vbmi2,avx2,bmi,bmi2,popcnt"
 
@@ -264,9 +271,12 @@ FindLineEndsFunction FindLineEndsOf(LineReader::BlockScan scan)
         return &FindLineEndsAvx512;
     case LineReader::BlockScan::Avx2:
         return &FindLineEndsAvx2;
-#endif
+    default:
+        return __builtin_cpu_supports("popcnt") ? &FindLineEndsSse2Popcnt : &FindLineEndsSse2;
+#else
     default:
         return &FindLineEndsSse2;
+#endif
     }
 }
 
@@ -323,7 +333,7 @@ bool LineReader::FillBuffer()
             return false;
         }
     }
-    block_ = buffer_.get() + bufferUsed_;
+    block_ = buffer_.Chunk() + bufferUsed_;
     end_ = std::min(kBlockSize, bufferFilled_ - bufferUsed_);
     bufferUsed_ += end_;
     ScanBlock();
@@ -342,26 +352,19 @@ bool LineReader::FillBuffer()
 }
 
 // The file is copied with read() into one small buffer, used again for every
-// chunk. Mapping the file instead saves the copy, but where page faults are
+// chunk (at the aligned place ChunkBuffer gives). Mapping the file instead saves the copy, but where page faults are
 // dear (some virtual machines) a mapped scan took three times as long as
 // wc -l, while the copy into a buffer that stays in the L2 cache costs the
 // same on every machine. A file that shrinks or grows while it is read is
 // read as far as it reaches.
 void LineReader::ReadNextChunk()
 {
-    if (!buffer_) {
-        buffer_.reset(new char[kReadSize + kWindowSize]()); // room for the last 64-byte load
+    if (buffer_.Chunk() == nullptr) {
+        buffer_ = ChunkBuffer(0, kReadSize, kWindowSize); // room for the last 64-byte load
     }
-    ssize_t count = 0;
-    do {
-        count = ::read(fd_, buffer_.get(), kReadSize);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        ThrowFileError(path_, "číst");
-    }
-    bufferFilled_ = static_cast<std::size_t>(count);
+    bufferFilled_ = buffer_.Read(fd_, path_);
     bufferUsed_ = 0;
-    if (count == 0) {
+    if (bufferFilled_ == 0) {
         fileDone_ = true;
         ::close(fd_);
         fd_ = -1;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "chunk_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -97,7 +99,7 @@ private:
     std::size_t end_ = 0;         // one past the last valid byte of the block
 
     // The chunk of the file read last (see ReadNextChunk), handed out as blocks.
-    std::unique_ptr<char[]> buffer_;
+    ChunkBuffer buffer_;
     std::size_t bufferFilled_ = 0;
     std::size_t bufferUsed_ = 0;
 
