@@ -177,6 +177,7 @@ int RunProgram(int argc, char** argv)
     if (request.classWindow)
         return RunClassWindow(app);
 
+    prefetch->WaitForFonts();
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
     HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());

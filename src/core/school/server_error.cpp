@@ -3,6 +3,7 @@
 #include "server_error.h"
 
 #include <QElapsedTimer>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -24,6 +25,56 @@ QString FirstLine(const QString& text)
             line = line.mid(at + severity.size()).trimmed();
     }
     return line;
+}
+
+// libpq is opened on the first diagnosis rather than linked: linked, it and
+// the TLS, Kerberos and LDAP libraries it brings cost every start of the
+// program several milliseconds, for a question asked only when a school
+// connection fails, through Qt's PostgreSQL driver, which brings libpq.
+struct Libpq {
+    decltype(&PQping) ping = nullptr;
+    decltype(&PQconnectStart) connectStart = nullptr;
+    decltype(&PQsetErrorVerbosity) setErrorVerbosity = nullptr;
+    decltype(&PQstatus) status = nullptr;
+    decltype(&PQsocket) socket = nullptr;
+    decltype(&PQconnectPoll) connectPoll = nullptr;
+    decltype(&PQerrorMessage) errorMessage = nullptr;
+    decltype(&PQconnectionNeedsPassword) connectionNeedsPassword = nullptr;
+    decltype(&PQfinish) finish = nullptr;
+
+    bool Complete() const
+    {
+        return ping && connectStart && setErrorVerbosity && status && socket && connectPoll && errorMessage &&
+               connectionNeedsPassword && finish;
+    }
+};
+
+template <typename Function>
+void Resolve(QLibrary& library, Function& function, const char* name)
+{
+    function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+// Null when libpq cannot be opened: the failure then stays undiagnosed.
+const Libpq* OpenLibpq()
+{
+    static const Libpq* const opened = []() -> const Libpq* {
+        static QLibrary library(QStringLiteral("pq"), 5);
+        static Libpq pq;
+        if (!library.load())
+            return nullptr;
+        Resolve(library, pq.ping, "PQping");
+        Resolve(library, pq.connectStart, "PQconnectStart");
+        Resolve(library, pq.setErrorVerbosity, "PQsetErrorVerbosity");
+        Resolve(library, pq.status, "PQstatus");
+        Resolve(library, pq.socket, "PQsocket");
+        Resolve(library, pq.connectPoll, "PQconnectPoll");
+        Resolve(library, pq.errorMessage, "PQerrorMessage");
+        Resolve(library, pq.connectionNeedsPassword, "PQconnectionNeedsPassword");
+        Resolve(library, pq.finish, "PQfinish");
+        return pq.Complete() ? &pq : nullptr;
+    }();
+    return opened;
 }
 
 const QString kAskAdministrator = QStringLiteral("Požádejte správce školního serveru");
@@ -128,7 +179,10 @@ ServerFailure DiagnoseConnection(const QString& connectOptions, const QString& d
                           .needsPassword = false, .serverText = driverText};
     // Qt's driver reads ";" as a space between options: so does this.
     const QByteArray options = QString(connectOptions).replace(u';', u' ').toUtf8();
-    switch (PQping(options.constData())) {
+    const Libpq* const pq = OpenLibpq();
+    if (pq == nullptr)
+        return failure;
+    switch (pq->ping(options.constData())) {
     case PQPING_OK: failure.reach = ServerReach::Answering; break;
     case PQPING_REJECT: failure.reach = ServerReach::NotNow; return failure;
     case PQPING_NO_RESPONSE: failure.reach = ServerReach::NoAnswer; return failure;
@@ -136,27 +190,27 @@ ServerFailure DiagnoseConnection(const QString& connectOptions, const QString& d
     }
     // The server answers, so it refused this login or this database: a
     // connection of our own, at the verbosity that reports the SQLSTATE.
-    PGconn* connection = PQconnectStart(options.constData());
+    PGconn* connection = pq->connectStart(options.constData());
     if (connection == nullptr)
         return failure;
-    PQsetErrorVerbosity(connection, PQERRORS_SQLSTATE);
+    pq->setErrorVerbosity(connection, PQERRORS_SQLSTATE);
     PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
     QElapsedTimer waited;
     waited.start();
-    while (PQstatus(connection) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
+    while (pq->status(connection) != CONNECTION_BAD && polling != PGRES_POLLING_OK &&
            polling != PGRES_POLLING_FAILED && waited.elapsed() < 30000) {
-        pollfd socket{.fd = PQsocket(connection),
+        pollfd socket{.fd = pq->socket(connection),
                       .events = static_cast<short>(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT),
                       .revents = 0};
         if (::poll(&socket, 1, 1000) == 0)
             continue;
-        polling = PQconnectPoll(connection);
+        polling = pq->connectPoll(connection);
     }
-    if (PQstatus(connection) == CONNECTION_BAD) {
-        failure.sqlState = SqlStateInMessage(QString::fromUtf8(PQerrorMessage(connection)));
-        failure.needsPassword = PQconnectionNeedsPassword(connection) != 0;
+    if (pq->status(connection) == CONNECTION_BAD) {
+        failure.sqlState = SqlStateInMessage(QString::fromUtf8(pq->errorMessage(connection)));
+        failure.needsPassword = pq->connectionNeedsPassword(connection) != 0;
     }
-    PQfinish(connection);
+    pq->finish(connection);
     return failure;
 }
 

@@ -25,7 +25,7 @@ StartPrefetch::StartPrefetch(std::optional<std::filesystem::path> database) : da
 
 StartPrefetch::~StartPrefetch()
 {
-    fontconfig_.join();
+    WaitForFonts();
     if (scan_.joinable())
         scan_.join();
 }
@@ -35,4 +35,10 @@ verzant::DatabaseOverview StartPrefetch::Overview(const std::filesystem::path& d
     if (database_ && *database_ == database && overview_.valid())
         return overview_.get();
     return verzant::ScanOverview(database);
+}
+
+void StartPrefetch::WaitForFonts()
+{
+    if (fontconfig_.joinable())
+        fontconfig_.join();
 }

@@ -24,6 +24,10 @@ public:
     // is the file prefetched (once), else a pass now. Throws as
     // verzant::ScanOverview does.
     verzant::DatabaseOverview Overview(const std::filesystem::path& database);
+    // Waits for fontconfig's configuration. Call it before the first text is
+    // measured: fontconfig does not share a load under way, so Qt would
+    // parse the whole configuration a second time beside it.
+    void WaitForFonts();
 
 private:
     std::optional<std::filesystem::path> database_;
