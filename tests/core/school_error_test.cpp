@@ -44,7 +44,7 @@ TEST(SchoolErrors, EachFailureReadsAsACzechSentenceWithTheServersTextAsDetail)
         {ServerTask::Connecting, "28P01", ServerReach::Answering, false,
          QStringLiteral("Server školy odmítl přihlášení: heslo nesouhlasí.")},
         {ServerTask::Connecting, "", ServerReach::Answering, true,
-         QStringLiteral("Server školy žádá heslo, ale žádné nenašel.")},
+         QStringLiteral("Server školy žádá heslo, ale v tomto počítači žádné uložené není.")},
         {ServerTask::Connecting, "3D000", ServerReach::Answering, false,
          QStringLiteral("Databáze uvedená v nastavení školy na serveru neexistuje.")},
         {ServerTask::Connecting, "53300", ServerReach::Answering, false,

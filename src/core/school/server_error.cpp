@@ -83,8 +83,8 @@ const QString kAskAdministratorInside = QStringLiteral("požádejte správce šk
 QString ConnectingSentence(const ServerFailure& failure)
 {
     if (failure.needsPassword)
-        return QStringLiteral("Server školy žádá heslo, ale žádné nenašel. Uložte heslo do souboru ~/.pgpass, "
-                              "nebo se obraťte na správce školního serveru.");
+        return QStringLiteral("Server školy žádá heslo, ale v tomto počítači žádné uložené není. "
+                              "Uložte heslo do souboru ~/.pgpass, nebo se obraťte na správce školního serveru.");
     const QString& state = failure.sqlState;
     if (state == QStringLiteral("28P01"))
         return QStringLiteral("Server školy odmítl přihlášení: heslo nesouhlasí. Opravte heslo v souboru ~/.pgpass.");
