@@ -4,9 +4,7 @@
 
 #include "file_error.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <unistd.h>
 
 namespace verzant {
 
@@ -20,14 +18,7 @@ ChunkBuffer::ChunkBuffer(std::size_t roomBefore, std::size_t chunkSize, std::siz
 
 std::size_t ChunkBuffer::Read(int fd, const std::filesystem::path& path) const
 {
-    ssize_t count = 0;
-    do {
-        count = ::read(fd, chunk_, chunkSize_);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        ThrowFileError(path, "číst");
-    }
-    return static_cast<std::size_t>(count);
+    return ReadSome(fd, chunk_, chunkSize_, path);
 }
 
 } // namespace verzant

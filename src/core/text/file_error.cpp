@@ -79,6 +79,18 @@ void RemoveFileIfPresent(const std::filesystem::path& path)
     }
 }
 
+std::size_t ReadSome(int fd, char* into, std::size_t size, const std::filesystem::path& path)
+{
+    ssize_t count = 0;
+    do {
+        count = ::read(fd, into, size);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) {
+        ThrowFileError(path, "číst");
+    }
+    return static_cast<std::size_t>(count);
+}
+
 void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
 {
     while (!bytes.empty()) {
@@ -109,14 +121,7 @@ ReadOnlyFile::~ReadOnlyFile()
 
 std::size_t ReadOnlyFile::Read(char* into, std::size_t size)
 {
-    ssize_t count = 0;
-    do {
-        count = ::read(fd_, into, size);
-    } while (count < 0 && errno == EINTR);
-    if (count < 0) {
-        ThrowFileError(path_, "číst");
-    }
-    return static_cast<std::size_t>(count);
+    return ReadSome(fd_, into, size, path_);
 }
 
 std::string ReadOnlyFile::ReadAll()

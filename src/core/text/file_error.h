@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,10 @@ std::string FileErrorMessage(const std::filesystem::filesystem_error& error);
 
 // Removes the file if it exists. Throws FileError naming the path.
 void RemoveFileIfPresent(const std::filesystem::path& path);
+
+// Reads up to size bytes of an open file descriptor, going on after
+// interruptions; 0 at the end of the file. Throws FileError naming the path.
+std::size_t ReadSome(int fd, char* into, std::size_t size, const std::filesystem::path& path);
 
 // Writes all the bytes to an open file descriptor, going on after
 // interruptions. Throws FileError naming the path; the descriptor stays open.
