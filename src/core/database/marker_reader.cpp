@@ -481,24 +481,19 @@ TextEncoding MarkerReader::Encoding()
     // ASCII so far, which decides nothing: the bytes after the chunk do,
     // read beside the reading, which goes on from the chunk.
     const auto isHigh = [](char c) { return static_cast<unsigned char>(c) > 0x7F; };
-    std::string rest(std::find_if(head.begin(), head.end(), isHigh), head.end());
-    std::array<char, 16 * 1024> chunk{};
     auto offset = static_cast<off_t>(filled_);
-    for (;;) {
-        const ssize_t count = ::pread(fd_, chunk.data(), chunk.size(), offset);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            ThrowFileError(path_, "číst");
-        }
-        offset += count;
-        rest.append(chunk.data(), static_cast<std::size_t>(count));
-        if (const std::optional<TextEncoding> decided = DecideEncoding(rest, count == 0)) {
-            return *decided;
-        }
-        rest.erase(rest.begin(), std::find_if(rest.begin(), rest.end(), isHigh));
-    }
+    return DecideEncodingReadingOn(std::string(std::find_if(head.begin(), head.end(), isHigh), head.end()),
+                                   [this, &offset](char* into, std::size_t size) {
+                                       ssize_t count = 0;
+                                       do {
+                                           count = ::pread(fd_, into, size, offset);
+                                       } while (count < 0 && errno == EINTR);
+                                       if (count < 0) {
+                                           ThrowFileError(path_, "číst");
+                                       }
+                                       offset += count;
+                                       return static_cast<std::size_t>(count);
+                                   });
 }
 
 bool MarkerReader::StartsWithByteOrderMark()

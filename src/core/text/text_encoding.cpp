@@ -91,36 +91,29 @@ TextEncoding DetectEncoding(std::string_view bytes)
     return *DecideEncoding(bytes, true);
 }
 
+TextEncoding DecideEncodingReadingOn(std::string head,
+                                     const std::function<std::size_t(char* into, std::size_t size)>& readMore)
+{
+    std::array<char, 16 * 1024> chunk{};
+    bool whole = false;
+    for (;;) {
+        if (const std::optional<TextEncoding> decided = DecideEncoding(head, whole)) {
+            return *decided;
+        }
+        // The ASCII before the first byte above 0x7F decides nothing (a Ctrl+Z
+        // in it would have decided already). A byte-order mark found later is
+        // a valid UTF-8 sequence as well, so the answer is the same.
+        head.erase(head.begin(), std::find_if(head.begin(), head.end(), IsHigh));
+        const std::size_t count = readMore(chunk.data(), chunk.size());
+        head.append(chunk.data(), count);
+        whole = count == 0;
+    }
+}
+
 TextEncoding DetectFileEncoding(const std::filesystem::path& file)
 {
     ReadOnlyFile input(file);
-    std::array<char, 16 * 1024> chunk{};
-    std::string head; // the start of the file, then only from its first byte above 0x7F on
-    bool atStart = true;
-    for (;;) {
-        const std::size_t count = input.Read(chunk.data(), chunk.size());
-        if (count == 0) {
-            break;
-        }
-        head.append(chunk.data(), count);
-        if (atStart) {
-            atStart = false;
-            if (head.starts_with(kUtf8ByteOrderMark)) {
-                return TextEncoding::Utf8;
-            }
-        }
-        const std::size_t end = head.find(kEndOfText);
-        if (end != std::string::npos) {
-            head.resize(end);
-            break;
-        }
-        // The ASCII before the first byte above 0x7F decides nothing.
-        head.erase(head.begin(), std::find_if(head.begin(), head.end(), IsHigh));
-        if (head.size() >= 4) {
-            break;
-        }
-    }
-    return DetectEncoding(head);
+    return DecideEncodingReadingOn({}, [&input](char* into, std::size_t size) { return input.Read(into, size); });
 }
 
 QString DecodeText(std::string_view bytes, TextEncoding encoding)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // The same rule on the first bytes of a file (all of them when whole):
 // nothing when more bytes could change the answer.
 std::optional<TextEncoding> DecideEncoding(std::string_view head, bool whole);
+
+// The same rule on bytes that go on past head: readMore(into, size) puts up
+// to size further bytes into `into` and returns how many, 0 at the end. It is
+// called only as long as the bytes read so far decide nothing.
+TextEncoding DecideEncodingReadingOn(std::string head,
+                                     const std::function<std::size_t(char* into, std::size_t size)>& readMore);
 
 // The same rule on a file, read only as far as the rule needs. Throws
 // FileError when the file cannot be opened or read.
