@@ -50,22 +50,20 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
         lookup = authorsOf->empty() ? Lookup::Off : Lookup::Marker;
     }
     bool drawing = titleAt && *titleAt >= 0;
+    bool titleNext = false; // the draw's: the line before was a marker
     TitleRuns runs(reader);
     int titles = 0; // titles passed
     for (;;) {
         if (!drawing && lookup == Lookup::Off) {
             break;
         }
-        const bool titleNext = drawing && runs.TitleNext();
         if (!titleNext && (lookup == Lookup::Off || lookup == Lookup::Marker)) {
             const MarkerReader::Marker marker = reader.NextMarker();
             if (marker == MarkerReader::Marker::None) {
                 break;
             }
             if (marker == MarkerReader::Marker::Record) {
-                if (drawing) {
-                    runs.TakeRecordMarker();
-                }
+                titleNext = drawing;
                 lookup = lookup == Lookup::Marker ? Lookup::Title : lookup;
             }
             continue;
@@ -80,10 +78,11 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
         // comes back to waiting for a marker.
         const std::string_view line = reader.NextLine();
         const bool isMarker = line == kRecordMarker;
-        if (drawing && runs.TakeLine(line) && titles++ == *titleAt) {
+        if (titleNext && runs.StartsNewTitle(line) && titles++ == *titleAt) {
             found.drawnTitle.emplace(line);
             drawing = false;
         }
+        titleNext = drawing && isMarker;
         switch (lookup) {
         case Lookup::Off:
             break;

@@ -31,30 +31,26 @@ public:
                     return std::nullopt;
                 }
                 titleNext_ = marker == MarkerReader::Marker::Record;
-            } else if (const std::string_view line = reader_.NextLine(); TakeLine(line)) {
-                return line;
+            } else {
+                const std::string_view line = reader_.NextLine();
+                titleNext_ = line == kRecordMarker;
+                if (StartsNewTitle(line)) {
+                    return line;
+                }
             }
         }
     }
 
-    // For a reading that takes the lines itself, the draw's part of it: the
-    // line to come is a record's title.
-    bool TitleNext() const { return titleNext_; }
-
-    // A record marker found with NextMarker.
-    void TakeRecordMarker() { titleNext_ = true; }
-
-    // A line read with NextLine, every one of them in file order: true when
-    // it is the title of a record that starts a new title.
-    bool TakeLine(std::string_view line)
+    // For a reading that finds the records itself, taking them in file
+    // order: whether the record of this title starts a new title. Inlined even where several readings use it: a call for every record
+    // costs more than its work.
+    [[gnu::always_inline]] bool StartsNewTitle(std::string_view title)
     {
-        const bool title = titleNext_;
-        titleNext_ = line == kRecordMarker;
-        if (!title || (anyTitle_ && line == reader_.KeptLine())) {
+        if (anyTitle_ && title == reader_.KeptLine()) {
             return false;
         }
         anyTitle_ = true;
-        reader_.KeepLine(line);
+        reader_.KeepLine(title);
         return true;
     }
 
