@@ -15,7 +15,7 @@
 //       title for LookUpAuthors; WriteTestSubset writes FILE.subset.
 //       ScanOverview is the start-up's one pass; Answer is what judging one
 //       answer reads: the authors of the title, then the draw of record K;
-//       CountTitles is what a test counts at its start (the line reader)
+//       CountTitles is what a test counts at its start
 //
 // VERZANT_BLOCK_SCAN chooses the reader's block scan (see block_scan_choice.h).
 // Only the core's reading code is linked in (no Qt), so that the process

@@ -98,7 +98,7 @@ rows=(
     "Authors of the last title|LookUpAuthors|grep -A2|works.ini"
     "Authors of the last title|LookUpAuthors|wc -l|works.ini"
     "One judged answer (authors of the last title and the draw of the middle title, one pass)|Answer|wc -l|works.ini"
-    "Titles of the test file, at a test's start (every line read)|CountTitles|wc -l|works.ini"
+    "Titles of the test file, at a test's start|CountTitles|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|wc -l|works.ini"
     "Test subset of half the topics (writes ~half)|WriteTestSubset|cat|works.ini"
 )

@@ -310,7 +310,7 @@ void BM_WriteTestSubset_HalfTopics(benchmark::State& state)
     std::filesystem::remove(subset);
 }
 
-// Read by the line reader, which looks at every line.
+// Reads the record markers and the line after each, as the draw counts them.
 void BM_CountTitles(benchmark::State& state)
 {
     const auto& db = files->Of(static_cast<int>(state.range(0)));

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/remaining_titles.h"
+#include "database/title_draw.h"
 #include "database/works_scans.h"
 #include "scans_model.h"
 #include "temp_folder.h"
@@ -261,6 +262,8 @@ TEST(Scans, DatabaseThatCannotBeReadThrows)
     std::filesystem::create_directory(folder / "verzant.ini");
     EXPECT_THROW(ScanTopics(folder / "verzant.ini"), FileError);
     EXPECT_THROW(ContainsRecordMarker(folder / "verzant.ini"), FileError);
+    EXPECT_THROW(CountTitles(folder / "verzant.ini"), FileError);
+    EXPECT_THROW(ContainsTitleOutside(folder / "verzant.ini", {}), FileError);
 
     const auto file = folder.Write("dalsi.ini", "-*-\nA\n++\nT\nS\nF\n");
     EXPECT_TRUE(PassesWithoutReadAccess(file, [&file] {
@@ -280,6 +283,8 @@ TEST(Scans, MissingFileThrows)
     EXPECT_THROW(CountWorks(missing), FileError);
     EXPECT_THROW(LookUpAuthors(missing, "T"), FileError);
     EXPECT_THROW(ReadWorkAt(missing, 0), FileError);
+    EXPECT_THROW(CountTitles(missing), FileError);
+    EXPECT_THROW(ContainsTitleOutside(missing, {}), FileError);
 }
 
 } // namespace
@@ -383,7 +388,9 @@ std::string FillerOf(std::size_t size)
 }
 
 // Marker lines in every form the line rules allow, and near-markers, each
-// placed across the reader's block (32 KiB) and chunk (128 KiB) borders.
+// placed across the reader's block (32 KiB) and chunk (128 KiB) borders. A
+// record of the same title stands before the border, so that the title the
+// draw keeps from it is compared after the reader has moved on.
 TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
 {
     const std::vector<std::string> forms = {
@@ -395,6 +402,7 @@ TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
             for (const std::string& form : forms) {
                 for (const bool byteOrderMark : {false, true}) {
                     std::string bytes = byteOrderMark ? "\xEF\xBB\xBF-*-\r\nA\r\n" : "-*-\r\nA\r\n";
+                    bytes += "++\r\nTitle\r\nS\r\nN\r\n";
                     bytes += FillerOf(border - shift - bytes.size());
                     bytes += form;
                     if (!form.ends_with("++") && !form.ends_with("\r\r")) {

@@ -148,6 +148,29 @@ inline std::optional<std::string> TitleAt(const Lines& lines, int k)
     return std::nullopt;
 }
 
+// The titles of the draw in file order, title k being TitleAt(lines, k).
+inline std::vector<std::string> Titles(const Lines& lines)
+{
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != kRecordMarker)
+            continue;
+        std::string title = LineAt(lines, i + 1);
+        if (titles.empty() || title != titles.back())
+            titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+// Whether some record's title is not among `titles`.
+inline bool TitleOutside(const Lines& lines, const std::unordered_set<std::string>& titles)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == kRecordMarker && !titles.contains(LineAt(lines, i + 1)))
+            return true;
+    return false;
+}
+
 // The lines of the selected topics, without their headers and names, each
 // with CR LF; the byte-order mark kept when any line follows it.
 inline std::string Subset(std::string_view bytes, const std::vector<bool>& selected)
@@ -239,21 +262,23 @@ inline std::string FirstDifference(const std::filesystem::path& file, std::strin
     for (const std::string& title : sought)
         if (ReadForAnswer(file, title, std::nullopt).authors != Authors(lines, title))
             return "ReadForAnswer " + title;
-    // Every title drawn but the last one: some title is left exactly when
-    // the last one is not among them.
-    if (works > 0) {
-        std::unordered_set<std::string> drawn;
-        std::string last;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == kRecordMarker)
-                drawn.insert(last = LineAt(lines, i + 1));
-        drawn.erase(last);
-        if (!ContainsTitleOutside(file, drawn))
-            return "ContainsTitleOutside, one left";
-        drawn.insert(last);
-        if (ContainsTitleOutside(file, drawn))
-            return "ContainsTitleOutside, none left";
+    const std::vector<std::string> titles = Titles(lines);
+    if (CountTitles(file) != static_cast<int>(titles.size()))
+        return "CountTitles";
+    // Every title drawn, none, and every one but the first or the last: the
+    // last record's title stands for the search through the whole file.
+    const std::unordered_set<std::string> everyTitle(titles.begin(), titles.end());
+    std::vector<std::unordered_set<std::string>> drawnSets = {everyTitle, {}};
+    if (!titles.empty()) {
+        for (const std::string& left : {titles.front(), titles.back()}) {
+            drawnSets.push_back(everyTitle);
+            drawnSets.back().erase(left);
+        }
     }
+    for (const auto& drawn : drawnSets)
+        if (ContainsTitleOutside(file, drawn) != TitleOutside(lines, drawn))
+            return "ContainsTitleOutside of " + std::to_string(drawn.size()) + " of " +
+                   std::to_string(everyTitle.size()) + " titles";
     return {};
 }
 

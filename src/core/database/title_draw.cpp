@@ -3,55 +3,21 @@
 #include "database/title_draw.h"
 
 #include "database/marker_reader.h"
+#include "database/title_runs.h"
 #include "database/works_scans.h"
-#include "text/line_reader.h"
 
 #include <string_view>
 
 namespace verzant {
 
-namespace {
-
-// Hands the title of each record that starts a new title to visit, in file
-// order, until it returns false. Only the title before is kept, so memory
-// stays that of the longest title.
-template <typename Visit>
-void ForEachNewTitle(const std::filesystem::path& file, Visit visit)
-{
-    // As the draw counts records: every marker line opens one, also one that
-    // stands where a title should, and the line after it is its title.
-    bool titleNext = false;
-    bool anyTitle = false;
-    bool going = true;
-    std::string previous;
-    const auto record = [&](std::string_view title) {
-        if (anyTitle && title == previous)
-            return true;
-        anyTitle = true;
-        previous.assign(title);
-        going = visit(std::string_view(previous));
-        return going;
-    };
-    LineReader reader(file);
-    reader.ForEachLine([&](std::string_view line) {
-        if (titleNext && !record(line))
-            return false;
-        titleNext = line == kRecordMarker;
-        return true;
-    });
-    if (going && titleNext)
-        record(std::string_view()); // a marker on the last line: its title is empty
-}
-
-} // namespace
-
 int CountTitles(const std::filesystem::path& testFile)
 {
+    MarkerReader reader(testFile);
+    TitleRuns runs(reader);
     int count = 0;
-    ForEachNewTitle(testFile, [&count](std::string_view) {
+    while (runs.NextTitle()) {
         ++count;
-        return true;
-    });
+    }
     return count;
 }
 
@@ -85,21 +51,8 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
     }
     bool drawing = titleAt && *titleAt >= 0;
     bool titleNext = false; // the draw's: the line before was a marker
-    int titles = 0;         // titles passed
-    bool anyTitle = false;
-    // The title of the record before stays in the reader's chunk.
-    const auto drawTitle = [&](std::string_view title) {
-        if (anyTitle && title == reader.KeptLine()) {
-            return;
-        }
-        anyTitle = true;
-        if (titles++ == *titleAt) {
-            found.drawnTitle.emplace(title);
-            drawing = false;
-        } else {
-            reader.KeepLine(title);
-        }
-    };
+    TitleRuns runs(reader);
+    int titles = 0; // titles passed
     for (;;) {
         if (!drawing && lookup == Lookup::Off) {
             break;
@@ -125,8 +78,9 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
         // comes back to waiting for a marker.
         const std::string_view line = reader.NextLine();
         const bool isMarker = line == kRecordMarker;
-        if (titleNext) {
-            drawTitle(line);
+        if (titleNext && runs.StartsNewTitle(line) && titles++ == *titleAt) {
+            found.drawnTitle.emplace(line);
+            drawing = false;
         }
         titleNext = drawing && isMarker;
         switch (lookup) {
