@@ -420,6 +420,40 @@ TEST(Scans, MarkersAcrossBlockBordersAgreeWithModel)
     }
 }
 
+// Records from the first byte to the last over several chunks, the last
+// chunk of every size over two windows: its bytes stand over those of the
+// chunk before, which must not count.
+TEST(Scans, RecordsOverSeveralChunksAgreeWithModel)
+{
+    std::mt19937 random(5);
+    std::string bytes = "-*-\r\nA\r\n";
+    while (bytes.size() < 3 * 128 * 1024) {
+        bytes += "++\r\n" + std::string(5 + random() % 40, 't') + "\r\nSurname\r\nName\r\n\r\n";
+    }
+    TempFolder folder;
+    for (std::size_t shift = 0; shift < 4 * 64; ++shift) {
+        const std::string part = bytes.substr(0, 2 * 128 * 1024 + 40 * 1024 + 7 * shift);
+        const auto file = folder.Write("verzant.ini", part);
+        EXPECT_EQ(verzant::CountWorks(file), model::CountWorks(model::SplitLines(part))) << part.size() << " bytes";
+    }
+}
+
+// Record markers are passed over many at a time; one whose title line is a
+// marker line itself must still give that line to it as its title, wherever
+// the two stand among the bytes searched at once.
+TEST(Scans, RecordWhoseTitleIsAMarkerAgreesWithModel)
+{
+    TempFolder folder;
+    for (std::size_t shift = 0; shift < 2 * 64; ++shift) {
+        std::string bytes = "-*-\r\nA\r\n" + FillerOf(1000 + shift);
+        bytes += "++\r\n++\r\n++\r\nTitle\r\nSurname\r\nName\r\n++\r\nOther\r\nB\r\nC\r\n";
+        const auto file = folder.Write("verzant.ini", bytes);
+        AtEveryBlockScan([&](const std::string& scan) {
+            EXPECT_EQ(model::FirstDifference(file, bytes), "") << scan << ", shift " << shift;
+        });
+    }
+}
+
 // Half a megabyte of random lines of marker-like bytes, line ends of every
 // kind and lone CRs; ')' and '/' are taken for '+' or '-' by the block
 // search and must be turned down by the check of the line.

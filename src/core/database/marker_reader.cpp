@@ -15,254 +15,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace verzant {
 
 namespace {
 
-constexpr std::size_t kWindowSize = 64;
-// As LineReader: read() into one buffer that stays in the L2 cache; searched
-// a block at a time so that the places of a block fit 16 bits.
+// As LineReader: read() into one buffer that stays in the L2 cache.
 constexpr std::size_t kReadSize = 128 * 1024;
-constexpr std::size_t kBlockSize = 32 * 1024;
 constexpr std::size_t kMinReadSize = 4096;
-// Before the chunk: the last line of the one before, when short. After it: the last 64-byte load, from a place up to 3 bytes
+constexpr std::size_t kWindowSize = BlockWords::kWindowBytes;
+// Before the chunk: the last line of the one before, when short. After it:
+// the block search's loads past a block's end, from a place up to 3 bytes
 // past a block's start (the byte-order mark).
 constexpr std::size_t kCarryRoom = 256;
 constexpr std::size_t kPadding = 2 * kWindowSize;
-constexpr char kEndOfFileMark = 26; // Ctrl+Z
-
-// '+' (0x2B) and '-' (0x2D) differ from '/' (0x2F) only in the bits of 6:
-// one comparison of the byte with those bits set finds both, and ')' and '/'
-// with them, whose lines the check of a candidate turns down.
-constexpr char kPlusOrMinusFree = 6;
-constexpr char kPlusOrMinus = '/';
-
-struct WindowBits {
-    std::uint64_t lf = 0;
-    std::uint64_t first = 0; // '+' or '-' (or ')', '/'): what a marker line may start with
-    std::uint64_t cr = 0;    // a CR, which is no text, so a marker may follow it
-    bool mayHoldMark = false;
-};
-
-} // namespace
-
-struct BlockStarts {
-    std::size_t size = 0;  // shortened at a Ctrl+Z
-    std::size_t count = 0; // places written
-    bool endMark = false;
-    bool lineStartsAfter = false; // the byte after the block starts a line
-    bool crAtEnd = false;         // the block's last byte is a CR
-    bool otherEnds = false;       // an LF alone or a lone CR (the last CR aside)
-};
-
-namespace {
-
-// Writes the place of each set bit; four at a time whatever their number,
-// since a window seldom holds more (entries beyond the count are
-// overwritten later).
-[[gnu::always_inline]] inline void WriteStarts(std::uint16_t* out, std::uint64_t bits, std::uint16_t base)
-{
-    const int count = std::popcount(bits);
-    for (int i = 0; i < 4; ++i) {
-        out[i] = static_cast<std::uint16_t>(base + (__builtin_ctzll(bits | (std::uint64_t{1} << 63))));
-        bits &= bits - 1;
-    }
-    if (count > 4) [[unlikely]] {
-        for (int i = 4; i < count; ++i) {
-            out[i] = static_cast<std::uint16_t>(base + __builtin_ctzll(bits));
-            bits &= bits - 1;
-        }
-    }
-}
-
-struct Sse2Window {
-    static WindowBits Scan(const char* bytes)
-    {
-        WindowBits bits;
-#if defined(__SSE2__)
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i six = _mm_set1_epi8(kPlusOrMinusFree);
-        const __m128i plusOrMinus = _mm_set1_epi8(kPlusOrMinus);
-        const __m128i mark = _mm_set1_epi8(kEndOfFileMark);
-        __m128i marks = _mm_setzero_si128();
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
-            const __m128i first = _mm_cmpeq_epi8(_mm_or_si128(chunk, six), plusOrMinus);
-            const auto lfMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lf)));
-            const auto firstMask = static_cast<std::uint32_t>(_mm_movemask_epi8(first));
-            const auto crMask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, cr)));
-            bits.lf |= std::uint64_t{lfMask} << (16 * i);
-            bits.first |= std::uint64_t{firstMask} << (16 * i);
-            bits.cr |= std::uint64_t{crMask} << (16 * i);
-            marks = _mm_or_si128(marks, _mm_cmpeq_epi8(chunk, mark));
-        }
-        bits.mayHoldMark = _mm_movemask_epi8(marks) != 0;
-#else
-        for (std::size_t i = 0; i < kWindowSize; ++i) {
-            const char c = bytes[i];
-            bits.lf |= std::uint64_t{c == '\n'} << i;
-            bits.first |= std::uint64_t{(c | kPlusOrMinusFree) == kPlusOrMinus} << i;
-            bits.cr |= std::uint64_t{c == '\r'} << i;
-            bits.mayHoldMark |= c == kEndOfFileMark;
-        }
-#endif
-        return bits;
-    }
-};
-
-// The line starts of a block that may begin a marker line: the byte after an
-// LF (or the block's first byte, when lineStart says so) being '+', '-' or a
-// CR that is not the CR of an empty line's CR LF (a lone CR is no text, so a
-// marker may follow it). A Ctrl+Z shortens the block.
-// On the way it tells whether every line end in the block is a CR LF and
-// every CR part of one, so that a copy can take the bytes as they stand.
-template <typename Window>
-[[gnu::always_inline]] inline BlockStarts FindStarts(const char* data, std::size_t size, bool lineStart,
-                                                     bool crBefore, std::uint16_t* out)
-{
-    BlockStarts found;
-    std::uint64_t carry = lineStart ? 1 : 0;
-    std::uint64_t crCarry = crBefore ? 1 : 0;
-    std::uint64_t otherEnds = 0;
-    std::size_t count = 0;
-    for (std::size_t base = 0; base < size; base += kWindowSize) {
-        WindowBits bits = Window::Scan(data + base);
-        std::size_t valid = std::min(kWindowSize, size - base);
-        if (bits.mayHoldMark) [[unlikely]] {
-            if (const void* mark = std::memchr(data + base, kEndOfFileMark, valid)) {
-                valid = static_cast<std::size_t>(static_cast<const char*>(mark) - data) - base;
-                size = base + valid;
-                found.endMark = true;
-            }
-        }
-        // A CR last in the window is taken, whatever follows it.
-        const std::uint64_t first = bits.first | (bits.cr & ~(bits.lf >> 1));
-        std::uint64_t starts = ((bits.lf << 1) | carry) & first;
-        // Bit p: an LF without a CR before it, or a CR before p without an LF at p.
-        std::uint64_t mixed = ((bits.cr << 1) | crCarry) ^ bits.lf;
-        if (valid < kWindowSize) {
-            const std::uint64_t inBlock = (std::uint64_t{1} << valid) - 1;
-            starts &= inBlock;
-            mixed &= inBlock;
-            carry = valid == 0 ? carry : (bits.lf >> (valid - 1)) & 1;
-            crCarry = valid == 0 ? crCarry : (bits.cr >> (valid - 1)) & 1;
-        } else {
-            carry = bits.lf >> 63;
-            crCarry = bits.cr >> 63;
-        }
-        otherEnds |= mixed;
-        WriteStarts(out + count, starts, static_cast<std::uint16_t>(base));
-        count += static_cast<std::size_t>(std::popcount(starts));
-    }
-    found.size = size;
-    found.count = count;
-    found.lineStartsAfter = carry != 0;
-    found.crAtEnd = crCarry != 0;
-    found.otherEnds = otherEnds != 0;
-    return found;
-}
-
-BlockStarts FindStartsSse2(const char* data, std::size_t size, bool lineStart, bool crBefore, std::uint16_t* out)
-{
-    return FindStarts<Sse2Window>(data, size, lineStart, crBefore, out);
-}
-
-#if defined(__x86_64__)
-// Nearly every processor without AVX2 has POPCNT; without it each count of
-// a window's line starts is a call into the compiler's library.
-[[gnu::target("popcnt"), gnu::flatten]] BlockStarts FindStartsSse2Popcnt(const char* data, std::size_t size,
-                                                                       bool lineStart, bool crBefore,
-                                                                       std::uint16_t* out)
-{
-    return FindStarts<Sse2Window>(data, size, lineStart, crBefore, out);
-}
-
-#define VERZANT_AVX2 "avx2,bmi,bmi2,popcnt"
-#define VERZANT_AVX512 "avx512f,avx512bw,avx2,bmi,bmi2,popcnt"
-
-struct Avx2Window {
-    [[gnu::target(VERZANT_AVX2)]] static __m256i First(__m256i chunk)
-    {
-        return _mm256_cmpeq_epi8(_mm256_or_si256(chunk, _mm256_set1_epi8(kPlusOrMinusFree)),
-                                 _mm256_set1_epi8(kPlusOrMinus));
-    }
-
-    [[gnu::target(VERZANT_AVX2)]] static WindowBits Scan(const char* bytes)
-    {
-        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
-        const __m256i lf = _mm256_set1_epi8('\n');
-        const auto lfLow = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf)));
-        const auto lfHigh = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)));
-        const auto firstLow = static_cast<std::uint32_t>(_mm256_movemask_epi8(First(low)));
-        const auto firstHigh = static_cast<std::uint32_t>(_mm256_movemask_epi8(First(high)));
-        const __m256i cr = _mm256_set1_epi8('\r');
-        const auto crLow = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, cr)));
-        const auto crHigh = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, cr)));
-        WindowBits bits;
-        bits.lf = lfLow | std::uint64_t{lfHigh} << 32;
-        bits.first = firstLow | std::uint64_t{firstHigh} << 32;
-        bits.cr = crLow | std::uint64_t{crHigh} << 32;
-        const __m256i mark = _mm256_set1_epi8(kEndOfFileMark);
-        const __m256i marks = _mm256_or_si256(_mm256_cmpeq_epi8(low, mark), _mm256_cmpeq_epi8(high, mark));
-        bits.mayHoldMark = !_mm256_testz_si256(marks, marks);
-        return bits;
-    }
-};
-
-struct Avx512Window {
-    [[gnu::target(VERZANT_AVX512)]] static WindowBits Scan(const char* bytes)
-    {
-        const __m512i chunk = _mm512_loadu_si512(bytes);
-        WindowBits bits;
-        bits.lf = _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8('\n'));
-        bits.first = _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8('+')) |
-                     _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8('-'));
-        bits.cr = _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8('\r'));
-        bits.mayHoldMark = _mm512_cmpeq_epi8_mask(chunk, _mm512_set1_epi8(kEndOfFileMark)) != 0;
-        return bits;
-    }
-};
-
-[[gnu::target(VERZANT_AVX2), gnu::flatten]] BlockStarts FindStartsAvx2(const char* data, std::size_t size,
-                                                                       bool lineStart, bool crBefore,
-                                                                       std::uint16_t* out)
-{
-    return FindStarts<Avx2Window>(data, size, lineStart, crBefore, out);
-}
-
-[[gnu::target(VERZANT_AVX512), gnu::flatten]] BlockStarts FindStartsAvx512(const char* data, std::size_t size,
-                                                                           bool lineStart, bool crBefore,
-                                                                           std::uint16_t* out)
-{
-    return FindStarts<Avx512Window>(data, size, lineStart, crBefore, out);
-}
-#endif
-
-MarkerReader::FindStartsFunction FindStartsOf(LineReader::BlockScan scan)
-{
-    switch (scan) {
-#if defined(__x86_64__)
-    case LineReader::BlockScan::Avx512:
-        return &FindStartsAvx512;
-    case LineReader::BlockScan::Avx2:
-        return &FindStartsAvx2;
-    default:
-        return __builtin_cpu_supports("popcnt") ? &FindStartsSse2Popcnt : &FindStartsSse2;
-#else
-    default:
-        return &FindStartsSse2;
-#endif
-    }
-}
 
 std::uint32_t Load4(const char* bytes)
 {
@@ -298,7 +63,13 @@ MarkerReader::~MarkerReader()
 void MarkerReader::Start()
 {
     started_ = true;
-    findStarts_ = FindStartsOf(LineReader::ChosenBlockScan());
+    search_ = BlockSearchOf(LineReader::ChosenBlockScan());
+    passRecordMarkers_ = &PassRecordMarkersIn;
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("popcnt")) {
+        passRecordMarkers_ = &PassRecordMarkersWithPopcnt;
+    }
+#endif
     // A small file gets a buffer of its size (a file that grows meanwhile is
     // read in more pieces).
     struct stat status {};
@@ -310,7 +81,7 @@ void MarkerReader::Start()
     chunks_ = ChunkBuffer(kCarryRoom, readSize_, kPadding);
     chunkStart_ = chunks_.Chunk();
     buffer_ = chunkStart_;
-    starts_.reset(new std::uint16_t[std::min(kBlockSize, kCarryRoom + readSize_) + kWindowSize]);
+    words_ = std::make_unique<BlockWords>();
     Refill(0, false);
     // The byte-order mark of a UTF-8 file is no part of its first line.
     if (std::string_view(buffer_, filled_).starts_with(kUtf8ByteOrderMark)) {
@@ -355,8 +126,9 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     pos_ = 0;
     scanned_ = 0;
     filled_ = kept;
-    startCount_ = 0;
-    nextStart_ = 0;
+    windowCount_ = 0;
+    window_ = 0;
+    bits_ = 0;
     if (fileDone_) {
         return;
     }
@@ -371,16 +143,19 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
 
 void MarkerReader::ScanNextBlock()
 {
-    const std::size_t size = std::min(kBlockSize, filled_ - scanned_);
+    const std::size_t size = std::min(BlockWords::kBytes, filled_ - scanned_);
+    blockLooking_ = passing_ ? BlockLooking::LineEnds : titleStart_ ? BlockLooking::Titles : BlockLooking::Records;
     const BlockStarts found =
-        findStarts_(buffer_ + scanned_, size, lineStartsAtScanned_, crAtScanned_, starts_.get());
+        search_(blockLooking_, buffer_ + scanned_, size, lineStartsAtScanned_, crAtScanned_, titleStart_.value_or(TitleStart{}),
+                *words_);
     crAtScanned_ = found.crAtEnd;
     if (found.otherEnds) {
         otherEndsUpTo_ = scanned_ + found.size;
     }
     blockBase_ = scanned_;
-    startCount_ = found.count;
-    nextStart_ = 0;
+    windowCount_ = found.windows;
+    window_ = 0;
+    bits_ = 0;
     scanned_ += found.size;
     lineStartsAtScanned_ = found.lineStartsAfter;
     if (found.endMark) {
@@ -388,6 +163,135 @@ void MarkerReader::ScanNextBlock()
         fileDone_ = true;
     }
 }
+
+// Passes over record markers block by block; the next blocks of the chunk
+// are searched here, and at its end NextMarker reads on.
+template <BlockLooking kLooking>
+[[gnu::always_inline]] inline std::size_t MarkerReader::PassRecordMarkersOf(std::size_t most)
+{
+    if (!started_ || blockLooking_ != kLooking) {
+        return 0;
+    }
+    std::size_t count = 0;
+    for (;;) {
+        count += PassBlockRecordMarkers<kLooking>(most - count);
+        if (count == most || bits_ != 0 || window_ != windowCount_ || scanned_ == filled_) {
+            return count;
+        }
+        ScanNextBlock();
+    }
+}
+
+// Passes over the record markers of the block searched last, up to the first
+// other candidate or most of them; with titles, each one's title line with
+// it, as NextLineIs leaves it. Windows without another candidate are passed
+// whole, their record markers counted when the block was searched.
+template <BlockLooking kLooking>
+[[gnu::always_inline]] inline std::size_t MarkerReader::PassBlockRecordMarkers(std::size_t most)
+{
+    constexpr bool kTitles = kLooking == BlockLooking::Titles;
+    const BlockWords& words = *words_;
+    // In locals, which the loop keeps in registers.
+    const std::size_t from = pos_ + (lineAtPosRead_ ? 1 : 0); // candidates before are within lines read
+    std::size_t count = 0;
+    std::uint64_t bits = WindowStartsFrom(bits_, windowBase_, from);
+    std::size_t window = window_; // the next one to take
+    std::size_t base = windowBase_;
+    std::uint64_t lastPassed = 0; // the record markers passed last, bits of the window at lastBase
+    std::size_t lastBase = 0;
+    for (;;) {
+        if (bits != 0) {
+            // The window taken, up to its first other candidate.
+            const std::uint64_t records = words.records[window - 1];
+            const std::uint64_t others = bits & ~records;
+            std::uint64_t passing = bits & records & ((others & (0 - others)) - 1);
+            // Titles are passed, not counted (most is never reached).
+            auto passingCount = kTitles ? 0 : static_cast<std::size_t>(std::popcount(passing));
+            if (passingCount > most - count) {
+                std::uint64_t taken = 0;
+                for (passingCount = 0; passingCount < most - count; ++passingCount) {
+                    taken |= passing & (0 - passing);
+                    passing &= passing - 1;
+                }
+                passing = taken;
+            }
+            count += passingCount;
+            if (passing != 0) {
+                lastPassed = passing;
+                lastBase = base;
+            }
+            bits ^= passing;
+            if (bits != 0 || count == most) {
+                break;
+            }
+        }
+        if (window == windowCount_) {
+            break;
+        }
+        // The windows up to the next one with another candidate, at once.
+        std::size_t stop = window;
+        while (stop < windowCount_) {
+            const std::uint64_t later = words.stops[stop / 64] >> (stop % 64);
+            if (later != 0) {
+                stop += static_cast<std::size_t>(__builtin_ctzll(later));
+                break;
+            }
+            stop = (stop / 64 + 1) * 64;
+        }
+        stop = std::min(stop, windowCount_);
+        const std::size_t passed = words.recordsBefore[stop] - words.recordsBefore[window];
+        if (stop > window && blockBase_ + window * BlockWords::kWindowBytes >= from && passed <= most - count) {
+            count += passed;
+            for (std::size_t last = stop; passed > 0 && last-- > window;) {
+                if (words.records[last] != 0) {
+                    lastPassed = words.records[last];
+                    lastBase = blockBase_ + last * BlockWords::kWindowBytes;
+                    break;
+                }
+            }
+            window = stop;
+            if (window == windowCount_) {
+                bits = 0;
+                break;
+            }
+        }
+        base = blockBase_ + window * BlockWords::kWindowBytes;
+        bits = WindowStartsFrom(words.starts[window++], base, from);
+    }
+    bits_ = bits;
+    window_ = window;
+    windowBase_ = base;
+    if (lastPassed != 0) {
+        pos_ = lastBase + static_cast<std::size_t>(63 - __builtin_clzll(lastPassed)) + 4;
+        lineAtPosRead_ = kTitles;
+    }
+    return count;
+}
+
+void MarkerReader::LookForTitle(std::string_view title)
+{
+    if (!title.empty()) {
+        titleStart_ = TitleStart{title[0], title.size() > 1 ? title[1] : '\n'};
+    }
+}
+
+void MarkerReader::PassRecordMarkersWithOtherTitles()
+{
+    PassRecordMarkersOf<BlockLooking::Titles>(SIZE_MAX);
+}
+
+std::size_t MarkerReader::PassRecordMarkersIn(MarkerReader& reader, std::size_t most)
+{
+    return reader.PassRecordMarkersOf<BlockLooking::Records>(most);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("popcnt"), gnu::flatten]] std::size_t MarkerReader::PassRecordMarkersWithPopcnt(MarkerReader& reader,
+                                                                               std::size_t most)
+{
+    return reader.PassRecordMarkersOf<BlockLooking::Records>(most);
+}
+#endif
 
 // Whether the line from start is a marker line, and where the line after it
 // starts: the usual marker lines are told by one comparison, in the loop.
@@ -463,6 +367,7 @@ MarkerReader::Check MarkerReader::CheckOtherLine(std::size_t start, std::size_t&
 
 MarkerReader::Marker MarkerReader::NextTopicHeader(PassedBytes& passed)
 {
+    passing_ = true;
     return FindMarker(&passed);
 }
 
@@ -526,8 +431,16 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
     }
     for (;;) {
         const char* const buffer = buffer_; // a chunk read moves it
-        while (nextStart_ < startCount_) {
-            const std::size_t start = blockBase_ + starts_[nextStart_++];
+        for (;;) {
+            if (bits_ == 0) {
+                if (window_ == windowCount_) {
+                    break;
+                }
+                LoadWindow();
+                continue;
+            }
+            const std::size_t start = windowBase_ + static_cast<std::size_t>(__builtin_ctzll(bits_));
+            bits_ &= bits_ - 1;
             if (start < pos_ || (start == pos_ && lineAtPosRead_)) {
                 continue; // within a line read already
             }

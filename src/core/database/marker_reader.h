@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "database/block_search.h"
 #include "text/chunk_buffer.h"
 #include "text/line_reader.h"
 #include "text/text_encoding.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,6 @@
 #endif
 
 namespace verzant {
-
-struct BlockStarts;
 
 // Reads the works database from one marker line to the next, the way a
 // pattern search does: the block is searched only for the lines that may be
@@ -45,10 +45,13 @@ public:
     Marker NextMarker()
     {
         // Inline for the usual next candidate: a record marker ending in CR LF.
-        if (nextStart_ < startCount_) {
-            const std::size_t start = blockBase_ + starts_[nextStart_];
-            if (start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_ + start, "++\r\n", 4) == 0) {
-                ++nextStart_;
+        if (bits_ == 0 && window_ < windowCount_) {
+            LoadWindow();
+        }
+        if (bits_ != 0) {
+            const std::size_t start = windowBase_ + static_cast<std::size_t>(__builtin_ctzll(bits_));
+            if (IsCrLfRecordMarker(start)) {
+                bits_ &= bits_ - 1;
                 pos_ = start + 4;
                 lineAtPosRead_ = false;
                 return Marker::Record;
@@ -56,6 +59,23 @@ public:
         }
         return FindMarker(nullptr);
     }
+
+    // Passes over the record markers ending in CR LF that come next, up to
+    // the next line that may be a marker of another kind, the end of the
+    // bytes searched so far or most of them, and tells how many. NextMarker
+    // goes on from there, so a caller counting record markers adds what both
+    // find.
+    std::size_t PassRecordMarkers(std::size_t most = SIZE_MAX)
+    {
+        return started_ ? passRecordMarkers_(*this, most) : 0;
+    }
+
+    // For a caller that reads the line after each record marker to find
+    // title: from the next block searched on, PassRecordMarkersWithOtherTitles
+    // passes over the record markers whose next line is told apart from title
+    // by its first two bytes, and over that line, as NextLineIs leaves it.
+    void LookForTitle(std::string_view title);
+    void PassRecordMarkersWithOtherTitles();
 
     // The next line, whatever it holds; empty past the end. Valid until the
     // next call. Throws FileError on a read error.
@@ -125,8 +145,11 @@ public:
     // their end.
     bool NextLineIs(std::string_view text);
 
-    // The block search of LineReader::ChosenBlockScan.
-    using FindStartsFunction = BlockStarts (*)(const char*, std::size_t, bool, bool, std::uint16_t*);
+    using PassFunction = std::size_t (*)(MarkerReader&, std::size_t);
+    static std::size_t PassRecordMarkersIn(MarkerReader& reader, std::size_t most);
+#if defined(__x86_64__)
+    static std::size_t PassRecordMarkersWithPopcnt(MarkerReader& reader, std::size_t most);
+#endif
 
 private:
 #if defined(__SSE2__)
@@ -135,6 +158,7 @@ private:
     {
         const __m128i wanted = _mm_set1_epi8(c);
         std::uint64_t mask = 0;
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * i));
             mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)))}
@@ -143,6 +167,28 @@ private:
         return mask;
     }
 #endif
+    // A candidate that is a record marker ending in CR LF, after the line read last.
+    bool IsCrLfRecordMarker(std::size_t start) const
+    {
+        return start > pos_ && start + 4 <= filled_ && std::memcmp(buffer_ + start, "++\r\n", 4) == 0;
+    }
+    // The next window's candidates, those within lines read already left out.
+    void LoadWindow()
+    {
+        windowBase_ = blockBase_ + window_ * BlockWords::kWindowBytes;
+        bits_ = WindowStartsFrom(words_->starts[window_++], windowBase_, pos_ + (lineAtPosRead_ ? 1 : 0));
+    }
+    static std::uint64_t WindowStartsFrom(std::uint64_t bits, std::size_t windowBase, std::size_t from)
+    {
+        if (from <= windowBase) {
+            return bits;
+        }
+        return from - windowBase >= BlockWords::kWindowBytes ? 0 : bits & (~std::uint64_t{0} << (from - windowBase));
+    }
+    template <BlockLooking kLooking>
+    std::size_t PassRecordMarkersOf(std::size_t most);
+    template <BlockLooking kLooking>
+    std::size_t PassBlockRecordMarkers(std::size_t most);
     std::string_view NextLineSlow();
     enum class Check { NotMarker, Record, Topic, NeedMore };
     Check CheckLine(std::size_t start, std::size_t& after) const;
@@ -154,7 +200,11 @@ private:
     void Refill(std::size_t keepFrom, bool dropCrs);
 
     std::filesystem::path path_;
-    FindStartsFunction findStarts_ = nullptr;
+    BlockSearch search_;                       // of LineReader::ChosenBlockScan
+    PassFunction passRecordMarkers_ = nullptr; // PassRecordMarkers with the same instructions
+    bool passing_ = false; // NextTopicHeader was called: the blocks' line ends are looked at
+    std::optional<TitleStart> titleStart_; // of a title sought
+    BlockLooking blockLooking_ = BlockLooking::Records; // what the block searched last looked for besides
     int fd_ = -1;
     bool started_ = false;
     bool fileDone_ = false; // no byte comes after filled_
@@ -176,11 +226,15 @@ private:
     bool crAtScanned_ = false;      // the byte before scanned_ is a CR
     std::size_t otherEndsUpTo_ = 0; // a line end other than CR LF in the blocks before
 
-    // Places of the possible marker lines in the block searched last.
-    std::unique_ptr<std::uint16_t[]> starts_;
+    // The possible marker lines of the block searched last, a bit for each
+    // line start, a word for each window of BlockWords::kWindowBytes bytes; the window
+    // taken last has its candidates not yet taken in bits_.
+    std::unique_ptr<BlockWords> words_;
     std::size_t blockBase_ = 0;
-    std::size_t startCount_ = 0;
-    std::size_t nextStart_ = 0;
+    std::size_t windowCount_ = 0;
+    std::size_t window_ = 0; // the next window to take
+    std::size_t windowBase_ = 0;
+    std::uint64_t bits_ = 0;
 
     std::string longLine_; // a line over chunks, or one without its lone CRs
     std::string_view kept_;

@@ -48,6 +48,7 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
     Lookup lookup = Lookup::Off;
     if (authorsOf) {
         lookup = authorsOf->empty() ? Lookup::Off : Lookup::Marker;
+        reader.LookForTitle(*authorsOf);
     }
     bool drawing = titleAt && *titleAt >= 0;
     bool titleNext = false; // the draw's: the line before was a marker
@@ -58,6 +59,10 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
             break;
         }
         if (!titleNext && (lookup == Lookup::Off || lookup == Lookup::Marker)) {
+            if (!drawing) {
+                // The lookup alone, as LookUpAuthors reads.
+                reader.PassRecordMarkersWithOtherTitles();
+            }
             const MarkerReader::Marker marker = reader.NextMarker();
             if (marker == MarkerReader::Marker::None) {
                 break;

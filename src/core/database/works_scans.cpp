@@ -18,7 +18,12 @@ std::vector<std::string> ScanTopics(const std::filesystem::path& database)
 {
     std::vector<std::string> names;
     MarkerReader reader(database);
-    for (Marker marker; (marker = reader.NextMarker()) != Marker::None;) {
+    for (;;) {
+        reader.PassRecordMarkers();
+        const Marker marker = reader.NextMarker();
+        if (marker == Marker::None) {
+            break;
+        }
         if (marker == Marker::Topic) {
             // The line after a header is its name, never a header itself.
             names.emplace_back(reader.NextLine());
@@ -32,12 +37,19 @@ std::vector<int> CountWorksPerTopic(const std::filesystem::path& database, int t
     std::vector<int> counts(static_cast<std::size_t>(std::max(topicCount, 0)), 0);
     int topic = 0; // none before the first header
     MarkerReader reader(database);
-    for (Marker marker; (marker = reader.NextMarker()) != Marker::None;) {
-        if (marker == Marker::Topic) {
-            ++topic;
-        } else if (topic >= 1 && topic <= topicCount) {
-            ++counts[static_cast<std::size_t>(topic - 1)];
+    const auto inTopic = [&]() -> int* {
+        return topic >= 1 && topic <= topicCount ? &counts[static_cast<std::size_t>(topic - 1)] : nullptr;
+    };
+    for (;;) {
+        const std::size_t records = reader.PassRecordMarkers();
+        const Marker marker = reader.NextMarker();
+        if (int* count = inTopic()) {
+            *count += static_cast<int>(records) + (marker == Marker::Record ? 1 : 0);
         }
+        if (marker == Marker::None) {
+            break;
+        }
+        topic += marker == Marker::Topic ? 1 : 0;
     }
     return counts;
 }
@@ -47,12 +59,18 @@ namespace {
 bool ContainsMarker(const std::filesystem::path& file, Marker wanted)
 {
     MarkerReader reader(file);
-    for (Marker marker; (marker = reader.NextMarker()) != Marker::None;) {
+    for (;;) {
+        if (reader.PassRecordMarkers() > 0 && wanted == Marker::Record) {
+            return true;
+        }
+        const Marker marker = reader.NextMarker();
+        if (marker == Marker::None) {
+            return false;
+        }
         if (marker == wanted) {
             return true;
         }
     }
-    return false;
 }
 
 } // namespace
@@ -75,31 +93,40 @@ DatabaseOverview ScanOverview(const std::filesystem::path& database)
     // The works are counted as CountWorksPerTopic counts them: by every
     // marker line, a name line that is one included.
     std::size_t headers = 0;
-    const auto count = [&](Marker marker) {
-        if (marker == Marker::Topic) {
-            ++headers;
-            overview.hasTopicHeader = true;
-        } else {
-            overview.hasRecordMarker = true;
-            if (headers > 0) {
-                if (counts.size() < headers) {
-                    counts.resize(headers);
-                }
-                ++counts[headers - 1];
+    const auto header = [&] {
+        ++headers;
+        overview.hasTopicHeader = true;
+    };
+    const auto records = [&](std::size_t count) {
+        if (count == 0) {
+            return;
+        }
+        overview.hasRecordMarker = true;
+        if (headers > 0) {
+            if (counts.size() < headers) {
+                counts.resize(headers);
             }
+            counts[headers - 1] += static_cast<int>(count);
         }
     };
     MarkerReader reader(database);
-    for (Marker marker; (marker = reader.NextMarker()) != Marker::None;) {
-        count(marker);
-        if (marker == Marker::Topic) {
-            const std::string_view name = reader.NextLine();
-            names.emplace_back(name);
-            if (name == kTopicHeader) {
-                count(Marker::Topic);
-            } else if (name == kRecordMarker) {
-                count(Marker::Record);
-            }
+    for (;;) {
+        records(reader.PassRecordMarkers());
+        const Marker marker = reader.NextMarker();
+        if (marker == Marker::None) {
+            break;
+        }
+        if (marker == Marker::Record) {
+            records(1);
+            continue;
+        }
+        header();
+        const std::string_view name = reader.NextLine();
+        names.emplace_back(name);
+        if (name == kTopicHeader) {
+            header();
+        } else if (name == kRecordMarker) {
+            records(1);
         }
     }
     counts.resize(names.size());
@@ -108,12 +135,16 @@ DatabaseOverview ScanOverview(const std::filesystem::path& database)
 
 int CountWorks(const std::filesystem::path& file)
 {
-    int count = 0;
+    std::size_t count = 0;
     MarkerReader reader(file);
-    for (Marker marker; (marker = reader.NextMarker()) != Marker::None;) {
+    for (;;) {
+        count += reader.PassRecordMarkers();
+        const Marker marker = reader.NextMarker();
+        if (marker == Marker::None) {
+            return static_cast<int>(count);
+        }
         count += marker == Marker::Record ? 1 : 0;
     }
-    return count;
 }
 
 WorkRecord ReadWorkAt(const std::filesystem::path& testFile, int k)
@@ -126,9 +157,17 @@ std::optional<WorkRecord> FindWorkAt(const std::filesystem::path& testFile, int 
     if (k < 0) {
         return std::nullopt;
     }
-    int markersLeft = k + 1;
+    auto markersLeft = static_cast<std::size_t>(k) + 1;
     MarkerReader reader(testFile);
-    for (Marker marker; markersLeft > 0 && (marker = reader.NextMarker()) != Marker::None;) {
+    while (markersLeft > 0) {
+        markersLeft -= reader.PassRecordMarkers(markersLeft);
+        if (markersLeft == 0) {
+            break;
+        }
+        const Marker marker = reader.NextMarker();
+        if (marker == Marker::None) {
+            break;
+        }
         markersLeft -= marker == Marker::Record ? 1 : 0;
     }
     if (markersLeft > 0) {
@@ -151,7 +190,13 @@ std::optional<AuthorList> LookUpAuthors(const std::filesystem::path& database, s
     // The title line goes with its marker, so it is never taken for one, and
     // the two name lines go with a matching title. Past the end they are empty.
     MarkerReader reader(database);
-    for (Marker marker; (marker = reader.NextMarker()) != Marker::None;) {
+    reader.LookForTitle(title);
+    for (;;) {
+        reader.PassRecordMarkersWithOtherTitles();
+        const Marker marker = reader.NextMarker();
+        if (marker == Marker::None) {
+            break;
+        }
         if (marker == Marker::Record && reader.NextLineIs(title)) {
             authors.surnames.emplace_back(reader.NextLine());
             authors.firstNames.emplace_back(reader.NextLine());
