@@ -99,10 +99,14 @@ struct Sse2Window {
         __m128i mixed;
     };
 
-    [[gnu::always_inline]] static __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+    [[gnu::always_inline]] static __m128i Load(const char* at)
+    {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    }
 
     template <Looking kLooking>
-    [[gnu::always_inline]] static std::uint32_t Part(const char* at, Seen& seen, std::uint32_t& records, TitleStart title)
+    [[gnu::always_inline]] static std::uint32_t Part(const char* at, Seen& seen, std::uint32_t& records,
+                                                     TitleStart title)
     {
         const __m128i before = Load(at - 1);
         const __m128i here = Load(at);
@@ -123,8 +127,8 @@ struct Sse2Window {
             const __m128i herePlus = _mm_cmpeq_epi8(here, plus);
             const __m128i afterPlus = _mm_cmpeq_epi8(after, plus);
             const __m128i plusLine = _mm_and_si128(herePlus, _mm_or_si128(afterPlus, _mm_cmpeq_epi8(after, cr)));
-            starts = _mm_and_si128(lineStart,
-                                   _mm_or_si128(_mm_or_si128(plusLine, _mm_cmpeq_epi8(here, _mm_set1_epi8('-'))), lone));
+            const __m128i minus = _mm_cmpeq_epi8(here, _mm_set1_epi8('-'));
+            starts = _mm_and_si128(lineStart, _mm_or_si128(_mm_or_si128(plusLine, minus), lone));
             __m128i record = _mm_and_si128(_mm_and_si128(lineStart, herePlus),
                                            _mm_and_si128(afterPlus, _mm_cmpeq_epi8(Load(at + 2), cr)));
             record = _mm_and_si128(record, _mm_cmpeq_epi8(Load(at + 3), lf));
@@ -133,8 +137,8 @@ struct Sse2Window {
                 const __m128i second = Load(at + 5);
                 const __m128i secondMay =
                     _mm_or_si128(_mm_cmpeq_epi8(second, _mm_set1_epi8(title.second)), _mm_cmpeq_epi8(second, cr));
-                const __m128i may = _mm_or_si128(
-                    _mm_cmpeq_epi8(first, cr), _mm_and_si128(_mm_cmpeq_epi8(first, _mm_set1_epi8(title.first)), secondMay));
+                const __m128i firstMay = _mm_cmpeq_epi8(first, _mm_set1_epi8(title.first));
+                const __m128i may = _mm_or_si128(_mm_cmpeq_epi8(first, cr), _mm_and_si128(firstMay, secondMay));
                 record = _mm_andnot_si128(may, record);
             }
             records = static_cast<std::uint32_t>(_mm_movemask_epi8(record));
@@ -143,7 +147,8 @@ struct Sse2Window {
     }
 
     template <Looking kLooking>
-    [[gnu::always_inline]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records, TitleStart title)
+    [[gnu::always_inline]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
+                                                       TitleStart title)
     {
         std::uint64_t starts = 0;
         records = 0;
@@ -177,8 +182,9 @@ struct Avx2Window {
     }
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2), gnu::always_inline]] static std::uint32_t Half(const char* at, Seen& seen, std::uint32_t& records,
-                                                            TitleStart title)
+    [[gnu::target(VERZANT_AVX2), gnu::always_inline]] static std::uint32_t Half(const char* at, Seen& seen,
+                                                                                 std::uint32_t& records,
+                                                                                 TitleStart title)
     {
         const __m256i before = Load(at - 1);
         const __m256i here = Load(at);
@@ -199,9 +205,10 @@ struct Avx2Window {
             const __m256i plus = _mm256_set1_epi8('+');
             const __m256i herePlus = _mm256_cmpeq_epi8(here, plus);
             const __m256i afterPlus = _mm256_cmpeq_epi8(after, plus);
-            const __m256i plusLine = _mm256_and_si256(herePlus, _mm256_or_si256(afterPlus, _mm256_cmpeq_epi8(after, cr)));
-            starts = _mm256_and_si256(
-                lineStart, _mm256_or_si256(_mm256_or_si256(plusLine, _mm256_cmpeq_epi8(here, _mm256_set1_epi8('-'))), lone));
+            const __m256i afterCr = _mm256_cmpeq_epi8(after, cr);
+            const __m256i plusLine = _mm256_and_si256(herePlus, _mm256_or_si256(afterPlus, afterCr));
+            const __m256i minus = _mm256_cmpeq_epi8(here, _mm256_set1_epi8('-'));
+            starts = _mm256_and_si256(lineStart, _mm256_or_si256(_mm256_or_si256(plusLine, minus), lone));
             __m256i record = _mm256_and_si256(_mm256_and_si256(lineStart, herePlus),
                                               _mm256_and_si256(afterPlus, _mm256_cmpeq_epi8(Load(at + 2), cr)));
             record = _mm256_and_si256(record, _mm256_cmpeq_epi8(Load(at + 3), lf));
@@ -210,9 +217,8 @@ struct Avx2Window {
                 const __m256i second = Load(at + 5);
                 const __m256i secondMay = _mm256_or_si256(_mm256_cmpeq_epi8(second, _mm256_set1_epi8(title.second)),
                                                           _mm256_cmpeq_epi8(second, cr));
-                const __m256i may =
-                    _mm256_or_si256(_mm256_cmpeq_epi8(first, cr),
-                                    _mm256_and_si256(_mm256_cmpeq_epi8(first, _mm256_set1_epi8(title.first)), secondMay));
+                const __m256i firstMay = _mm256_cmpeq_epi8(first, _mm256_set1_epi8(title.first));
+                const __m256i may = _mm256_or_si256(_mm256_cmpeq_epi8(first, cr), _mm256_and_si256(firstMay, secondMay));
                 record = _mm256_andnot_si256(may, record);
             }
             records = static_cast<std::uint32_t>(_mm256_movemask_epi8(record));
@@ -252,6 +258,7 @@ struct Avx512Window {
     [[gnu::target(VERZANT_AVX512)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
                                                                 TitleStart title)
     {
+        records = 0;
         const __m512i before = _mm512_loadu_si512(at - 1);
         const __m512i here = _mm512_loadu_si512(at);
         const __m512i after = _mm512_loadu_si512(at + 1);
@@ -414,7 +421,8 @@ struct BaselineSearch {
 struct Sse2PopcntSearch {
     template <Looking kLooking>
     [[gnu::target("popcnt"), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
-                                                                    bool lineStart, bool crBefore, TitleStart title, BlockWords& words)
+                                                                    bool lineStart, bool crBefore, TitleStart title,
+                                                                    BlockWords& words)
     {
         return FindStarts<Sse2Window, kLooking>(data, size, lineStart, crBefore, title, words);
     }

@@ -145,9 +145,8 @@ void MarkerReader::ScanNextBlock()
 {
     const std::size_t size = std::min(BlockWords::kBytes, filled_ - scanned_);
     blockLooking_ = passing_ ? BlockLooking::LineEnds : titleStart_ ? BlockLooking::Titles : BlockLooking::Records;
-    const BlockStarts found =
-        search_(blockLooking_, buffer_ + scanned_, size, lineStartsAtScanned_, crAtScanned_, titleStart_.value_or(TitleStart{}),
-                *words_);
+    const BlockStarts found = search_(blockLooking_, buffer_ + scanned_, size, lineStartsAtScanned_, crAtScanned_,
+                                      titleStart_.value_or(TitleStart{}), *words_);
     crAtScanned_ = found.crAtEnd;
     if (found.otherEnds) {
         otherEndsUpTo_ = scanned_ + found.size;

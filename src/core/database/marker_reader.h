@@ -62,9 +62,8 @@ public:
 
     // Passes over the record markers ending in CR LF that come next, up to
     // the next line that may be a marker of another kind, the end of the
-    // bytes searched so far or most of them, and tells how many. NextMarker
-    // goes on from there, so a caller counting record markers adds what both
-    // find.
+    // chunk read last or most of them, and tells how many. NextMarker goes on
+    // from there, so a caller counting record markers adds what both find.
     std::size_t PassRecordMarkers(std::size_t most = SIZE_MAX)
     {
         return started_ ? passRecordMarkers_(*this, most) : 0;
@@ -145,13 +144,13 @@ public:
     // their end.
     bool NextLineIs(std::string_view text);
 
+private:
+    // PassRecordMarkers, built with the instructions the processor has.
     using PassFunction = std::size_t (*)(MarkerReader&, std::size_t);
     static std::size_t PassRecordMarkersIn(MarkerReader& reader, std::size_t most);
 #if defined(__x86_64__)
     static std::size_t PassRecordMarkersWithPopcnt(MarkerReader& reader, std::size_t most);
 #endif
-
-private:
 #if defined(__SSE2__)
     // Bit i set when byte i of the 64 at bytes is c.
     static std::uint64_t ByteMask(const char* bytes, char c)
@@ -226,9 +225,8 @@ private:
     bool crAtScanned_ = false;      // the byte before scanned_ is a CR
     std::size_t otherEndsUpTo_ = 0; // a line end other than CR LF in the blocks before
 
-    // The possible marker lines of the block searched last, a bit for each
-    // line start, a word for each window of BlockWords::kWindowBytes bytes; the window
-    // taken last has its candidates not yet taken in bits_.
+    // What the search of the block searched last found; the window taken
+    // last has its candidates not yet taken in bits_.
     std::unique_ptr<BlockWords> words_;
     std::size_t blockBase_ = 0;
     std::size_t windowCount_ = 0;

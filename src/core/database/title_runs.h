@@ -42,8 +42,9 @@ public:
     }
 
     // For a reading that finds the records itself, taking them in file
-    // order: whether the record of this title starts a new title. Inlined even where several readings use it: a call for every record
-    // costs more than its work.
+    // order: whether the record of this title starts a new title. Inlined
+    // even where several readings use it: a call for every record costs
+    // more than its work.
     [[gnu::always_inline]] bool StartsNewTitle(std::string_view title)
     {
         if (anyTitle_ && title == reader_.KeptLine()) {
