@@ -31,7 +31,8 @@ std::uint64_t MixedEndsOf(const char* at, std::size_t size)
 {
     std::uint64_t mixed = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        mixed |= std::uint64_t{(at[i - 1] == '\r') != (at[i] == '\n')} << i;
+        const char* const byte = at + i;
+        mixed |= std::uint64_t{(byte[-1] == '\r') != (byte[0] == '\n')} << i;
     }
     return mixed;
 }
@@ -68,7 +69,7 @@ struct PlainWindow {
         records = 0;
         for (std::size_t i = 0; i < kWindowSize; ++i) {
             const char c = at[i];
-            const bool lineStart = at[i - 1] == '\n';
+            const bool lineStart = (at + i)[-1] == '\n';
             bool first = (c | kPlusOrMinusFree) == kPlusOrMinus || (c == '\r' && at[i + 1] != '\n');
             if constexpr (kLooking != Looking::LineEnds) {
                 first = (c == '+' && (at[i + 1] == '+' || at[i + 1] == '\r')) || c == '-' ||
