@@ -454,6 +454,47 @@ TEST(Scans, RecordWhoseTitleIsAMarkerAgreesWithModel)
     }
 }
 
+// Runs of records of one title and of titles alike in their first bytes,
+// over several chunks: titles that differ or end at each of the first 65
+// bytes, one the start of the other, long ones the same for 64 bytes and
+// more, empty ones, titles with a lone CR and titles that are marker lines,
+// each with a line end of every kind, so that two records of one title may
+// end it differently.
+TEST(Scans, TitlesAlikeAgreeWithModel)
+{
+    const std::string letters(130, 'm');
+    std::vector<std::string> titles = {"", "Máj", "Má\rj", "\rMáj", "++", "-*-", "+Máj", "-Máj", ")Máj"};
+    for (const std::size_t size : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 66, 100, 127, 128, 129}) {
+        titles.push_back(letters.substr(0, size));
+        titles.push_back(letters.substr(0, size - 1) + "x");
+    }
+    const std::vector<std::string> ends = {"\r\n", "\r\n", "\n", "\r\r\n"};
+    std::mt19937 random(41);
+    std::string bytes = "-*-\r\nA\r\n";
+    // A lone CR where the other title goes on, either way round.
+    for (const char* title : {"Peklo", "Má\rj", "Máj", "Peklo", "Máj", "Má\rj", "Peklo"}) {
+        bytes += "++\r\n" + std::string(title) + "\r\nSurname\r\nName\r\n";
+    }
+    while (bytes.size() < 3 * 128 * 1024 + 5000) {
+        const std::string& title = titles[random() % titles.size()];
+        for (std::size_t records = 1 + random() % 3; records > 0; --records) {
+            bytes += "++" + ends[random() % ends.size()] + title + ends[random() % ends.size()];
+            bytes += "Surname\r\nName\r\n\r\n";
+        }
+    }
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", bytes);
+    const model::Lines lines = model::SplitLines(bytes);
+    const int titleCount = static_cast<int>(model::Titles(lines).size());
+    AtEveryBlockScan([&](const std::string& scan) {
+        EXPECT_EQ(model::FirstDifference(file, bytes), "") << scan;
+        for (int k = 0; k < titleCount; k += 97) {
+            EXPECT_EQ(FindTitleAt(file, k), model::TitleAt(lines, k)) << scan << ", title " << k;
+            EXPECT_EQ(ReadForAnswer(file, "Máj", k).drawnTitle, model::TitleAt(lines, k)) << scan << ", title " << k;
+        }
+    });
+}
+
 // Half a megabyte of random lines of marker-like bytes, line ends of every
 // kind and lone CRs; ')' and '/' are taken for '+' or '-' by the block
 // search and must be turned down by the check of the line.

@@ -279,6 +279,133 @@ void MarkerReader::PassRecordMarkersWithOtherTitles()
     PassRecordMarkersOf<BlockLooking::Titles>(SIZE_MAX);
 }
 
+namespace {
+
+// Whether a line ends at byte i of bytes: an LF, or a CR LF.
+bool LineEndsAt(const char* bytes, unsigned i)
+{
+    return bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] == '\n');
+}
+
+} // namespace
+
+std::size_t MarkerReader::PassRecordsCountingNewTitles(std::size_t most)
+{
+#if defined(__SSE2__)
+    constexpr unsigned kHead = 64;
+    if (!started_ || blockLooking_ == BlockLooking::LineEnds || most == 0) {
+        return 0;
+    }
+    // The title before, as bytes in the file would stand: its text (no CR
+    // in it), then an LF. Once a title is taken here, its bytes in the chunk
+    // stand for it, its end not yet looked for.
+    char keptText[2 * kHead] = {};
+    const std::size_t keptSize = std::min<std::size_t>(kept_.size(), kHead);
+    std::memcpy(keptText, kept_.data(), keptSize);
+    keptText[keptSize] = '\n';
+    const char* kept = keptText;
+    bool keptInChunk = false;
+
+    const char* const buffer = buffer_;
+    const BlockWords& words = *words_;
+    const std::size_t from = pos_ + (lineAtPosRead_ ? 1 : 0);
+    std::uint64_t bits = WindowStartsFrom(bits_, windowBase_, from);
+    std::size_t window = window_;
+    std::size_t base = windowBase_;
+    std::size_t pos = pos_;
+    bool lineAtPosRead = lineAtPosRead_;
+    std::size_t differing = 0;
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (;;) {
+        if (bits == 0) {
+            if (window == windowCount_) {
+                break;
+            }
+            base = blockBase_ + window * BlockWords::kWindowBytes;
+            bits = WindowStartsFrom(words.starts[window++], base, from);
+            continue;
+        }
+        const auto bit = static_cast<unsigned>(__builtin_ctzll(bits));
+        const std::size_t title = base + bit + 4;
+        if ((words.records[window - 1] >> bit & 1) == 0 || title + 2 * kHead > scanned_) {
+            break;
+        }
+        const char* const line = buffer + title;
+        // A title that may be a marker line itself is read by the caller.
+        if (line[0] == '\r' || (line[0] | 6) == '/') {
+            break;
+        }
+        // The first byte that differs from the title before, and the
+        // title's first CR or LF, within the first 64 bytes.
+        unsigned differ = kHead;
+        unsigned end = kHead;
+        for (unsigned at = 0; at < kHead; at += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+            const __m128i keptBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + at));
+            const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, keptBytes)));
+            const auto ends = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+            if ((~same & 0xFFFF) != 0 || ends != 0) {
+                differ = at + static_cast<unsigned>(__builtin_ctz(~same));
+                end = at + static_cast<unsigned>(__builtin_ctz(ends | 0x10000));
+                break;
+            }
+        }
+        bool newTitle = false;
+        if (differ < end) {
+            // Text differs from text, or the title before has ended (a lone
+            // CR there would be no text: the caller reads that one).
+            if (kept[differ] == '\r' && !LineEndsAt(kept, differ)) {
+                break;
+            }
+            newTitle = true;
+        } else if (end < kHead && LineEndsAt(line, end)) {
+            // The same text up to the title's end.
+            if (LineEndsAt(kept, end)) {
+                if (keptInChunk) {
+                    kept_ = std::string_view(kept, end);
+                    keptInChunk = false;
+                }
+                pos = title + end + (line[end] == '\r' ? 2 : 1);
+                lineAtPosRead = false;
+            } else if (kept[end] == '\r') {
+                break;
+            } else {
+                newTitle = true;
+            }
+        } else {
+            break; // a lone CR, or the first 64 bytes the same
+        }
+        bits &= bits - 1;
+        if (newTitle) {
+            kept = line;
+            keptInChunk = true;
+            pos = title;
+            lineAtPosRead = true;
+            if (++differing == most) {
+                break;
+            }
+        }
+    }
+    bits_ = bits;
+    window_ = window;
+    windowBase_ = base;
+    pos_ = pos;
+    lineAtPosRead_ = lineAtPosRead;
+    if (keptInChunk) {
+        // The title taken last is the line at pos_: read to its end now.
+        lineAtPosRead_ = false;
+        kept_ = {};
+        KeepLine(NextLine());
+    }
+    return differing;
+#else
+    static_cast<void>(most);
+    return 0;
+#endif
+}
+
 std::size_t MarkerReader::PassRecordMarkersIn(MarkerReader& reader, std::size_t most)
 {
     return reader.PassRecordMarkersOf<BlockLooking::Records>(most);

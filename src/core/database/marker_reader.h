@@ -76,6 +76,16 @@ public:
     void LookForTitle(std::string_view title);
     void PassRecordMarkersWithOtherTitles();
 
+    // For a reading of the draw's titles that has kept the title of the
+    // record before (KeepLine): passes over the record markers that come next
+    // in the block searched last, those PassRecordMarkers or
+    // PassRecordMarkersWithOtherTitles would take, each with its title line,
+    // and tells how many of those titles differ from the title before them.
+    // Stops at a title its first 64 bytes do not tell apart from the one
+    // before, nor show equal to it, or after most titles that differ; the
+    // last title passed is the kept line then.
+    std::size_t PassRecordsCountingNewTitles(std::size_t most);
+
     // The next line, whatever it holds; empty past the end. Valid until the
     // next call. Throws FileError on a read error.
     std::string_view NextLine()

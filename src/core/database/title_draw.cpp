@@ -6,6 +6,7 @@
 #include "database/title_runs.h"
 #include "database/works_scans.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace verzant {
@@ -14,11 +15,11 @@ int CountTitles(const std::filesystem::path& testFile)
 {
     MarkerReader reader(testFile);
     TitleRuns runs(reader);
-    int count = 0;
+    std::size_t count = 0;
     while (runs.NextTitle()) {
-        ++count;
+        count += 1 + runs.PassRecords();
     }
-    return count;
+    return static_cast<int>(count);
 }
 
 std::optional<std::string> FindTitleAt(const std::filesystem::path& testFile, int k)
@@ -59,7 +60,16 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
             break;
         }
         if (!titleNext && (lookup == Lookup::Off || lookup == Lookup::Marker)) {
-            if (!drawing) {
+            if (drawing) {
+                // The records the lookup passes over, their titles counted
+                // at once.
+                titles += static_cast<int>(runs.PassRecords(static_cast<std::size_t>(*titleAt - titles) + 1));
+                if (titles > *titleAt) {
+                    found.drawnTitle.emplace(runs.Kept());
+                    drawing = false;
+                    continue;
+                }
+            } else {
                 // The lookup alone, as LookUpAuthors reads.
                 reader.PassRecordMarkersWithOtherTitles();
             }

@@ -5,6 +5,8 @@
 #include "database/marker_reader.h"
 #include "database/works_scans.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -40,6 +42,15 @@ public:
             }
         }
     }
+
+    // Passes over the records that come next as far as the reader can tell
+    // their titles apart in bulk, up to most new titles, and tells how many
+    // started a new title; the last of them is kept (Kept).
+    std::size_t PassRecords(std::size_t most = SIZE_MAX)
+    {
+        return anyTitle_ && !titleNext_ ? reader_.PassRecordsCountingNewTitles(most) : 0;
+    }
+    std::string_view Kept() const { return reader_.KeptLine(); }
 
     // For a reading that finds the records itself, taking them in file
     // order: whether the record of this title starts a new title. Inlined
