@@ -383,15 +383,21 @@ template <typename Window, Looking kLooking>
         // line would be taken for a record marker with a title of its own.
         // Of two record markers in a row, one has its title line in its own
         // window, and that one stops the pass.
-        std::fill(std::begin(words.stops), std::end(words.stops), 0);
+        // Each word of stops is gathered in a register: or-ing into memory
+        // window by window makes every window wait for the store before.
         std::uint16_t before = 0;
-        for (std::size_t word = 0; word < found.windows; ++word) {
-            if constexpr (kLooking == Looking::Titles) {
-                records[word] &= ~(starts[word] >> 4);
+        for (std::size_t group = 0; group < std::size(words.stops); ++group) {
+            std::uint64_t stops = 0;
+            const std::size_t end = std::min(found.windows, (group + 1) * 64);
+            for (std::size_t word = group * 64; word < end; ++word) {
+                if constexpr (kLooking == Looking::Titles) {
+                    records[word] &= ~(starts[word] >> 4);
+                }
+                words.recordsBefore[word] = before;
+                before = static_cast<std::uint16_t>(before + std::popcount(records[word]));
+                stops |= std::uint64_t{(starts[word] & ~records[word]) != 0} << (word % 64);
             }
-            words.recordsBefore[word] = before;
-            before = static_cast<std::uint16_t>(before + std::popcount(records[word]));
-            words.stops[word / 64] |= std::uint64_t{(starts[word] & ~records[word]) != 0} << (word % 64);
+            words.stops[group] = stops;
         }
         words.recordsBefore[found.windows] = before;
     }

@@ -559,6 +559,13 @@ MarkerReader::Marker MarkerReader::FindMarker(PassedBytes* passed)
         const char* const buffer = buffer_; // a chunk read moves it
         for (;;) {
             if (bits_ == 0) {
+                // Most windows of a block hold no candidate.
+                const std::uint64_t* const starts = words_->starts;
+                std::size_t window = window_;
+                while (window < windowCount_ && starts[window] == 0) {
+                    ++window;
+                }
+                window_ = window;
                 if (window_ == windowCount_) {
                     break;
                 }
