@@ -91,6 +91,22 @@ struct PlainWindow {
 
     static bool AnyMark(const Seen& seen) { return seen.mark; }
     static bool AnyMixed(const Seen& seen) { return seen.mixed; }
+
+    // A bit for each of four windows (or count) holding a candidate besides
+    // the record markers a pass takes; for titles, those are first left out
+    // of records.
+    template <Looking kLooking>
+    static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records, unsigned count = 4)
+    {
+        unsigned stops = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            if constexpr (kLooking == Looking::Titles) {
+                records[i] &= ~(starts[i] >> 4);
+            }
+            stops |= unsigned{(starts[i] & ~records[i]) != 0} << i;
+        }
+        return stops;
+    }
 };
 
 #if defined(__SSE2__)
@@ -164,6 +180,11 @@ struct Sse2Window {
 
     static bool AnyMark(const Seen& seen) { return _mm_movemask_epi8(seen.marks) != 0; }
     static bool AnyMixed(const Seen& seen) { return _mm_movemask_epi8(seen.mixed) != 0; }
+    template <Looking kLooking>
+    static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    {
+        return PlainWindow::StopsOfFour<kLooking>(starts, records);
+    }
 };
 #endif
 
@@ -247,6 +268,21 @@ struct Avx2Window {
     {
         return !_mm256_testz_si256(seen.mixed, seen.mixed);
     }
+    // One store of the four words of records, so that the counts read after
+    // it are taken from the store.
+    template <Looking kLooking>
+    [[gnu::target(VERZANT_AVX2)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    {
+        const __m256i startsOfFour = Load(reinterpret_cast<const char*>(starts));
+        __m256i recordsOfFour = Load(reinterpret_cast<const char*>(records));
+        if constexpr (kLooking == Looking::Titles) {
+            recordsOfFour = _mm256_andnot_si256(_mm256_srli_epi64(startsOfFour, 4), recordsOfFour);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(records), recordsOfFour);
+        }
+        const __m256i none = _mm256_cmpeq_epi64(_mm256_andnot_si256(recordsOfFour, startsOfFour),
+                                                _mm256_setzero_si256());
+        return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(none))) & 0xF;
+    }
 };
 
 struct Avx512Window {
@@ -295,6 +331,11 @@ struct Avx512Window {
 
     static bool AnyMark(const Seen& seen) { return seen.marks != 0; }
     static bool AnyMixed(const Seen& seen) { return seen.mixed != 0; }
+    template <Looking kLooking>
+    [[gnu::target(VERZANT_AVX512)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    {
+        return Avx2Window::StopsOfFour<kLooking>(starts, records);
+    }
 };
 #endif
 
@@ -386,16 +427,25 @@ template <typename Window, Looking kLooking>
         // Each word of stops is gathered in a register: or-ing into memory
         // window by window makes every window wait for the store before.
         std::uint16_t before = 0;
+        const auto count = [&](std::size_t word) {
+            words.recordsBefore[word] = before;
+            before = static_cast<std::uint16_t>(before + std::popcount(records[word]));
+        };
         for (std::size_t group = 0; group < std::size(words.stops); ++group) {
             std::uint64_t stops = 0;
             const std::size_t end = std::min(found.windows, (group + 1) * 64);
-            for (std::size_t word = group * 64; word < end; ++word) {
-                if constexpr (kLooking == Looking::Titles) {
-                    records[word] &= ~(starts[word] >> 4);
+            std::size_t word = group * 64;
+            for (; word + 4 <= end; word += 4) {
+                stops |= std::uint64_t{Window::template StopsOfFour<kLooking>(starts + word, records + word)}
+                         << (word % 64);
+                for (std::size_t i = 0; i < 4; ++i) {
+                    count(word + i);
                 }
-                words.recordsBefore[word] = before;
-                before = static_cast<std::uint16_t>(before + std::popcount(records[word]));
-                stops |= std::uint64_t{(starts[word] & ~records[word]) != 0} << (word % 64);
+            }
+            for (; word < end; ++word) {
+                stops |= std::uint64_t{PlainWindow::StopsOfFour<kLooking>(starts + word, records + word, 1)}
+                         << (word % 64);
+                count(word);
             }
             words.stops[group] = stops;
         }
