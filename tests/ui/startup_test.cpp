@@ -80,6 +80,35 @@ TEST_F(StartupTest, BuildsOneBoxAndCountPerTopicFromTheDatabase)
     EXPECT_FALSE(form->BitBtn1->icon().isNull());
 }
 
+// Boxes and counts are measured once for all that are alike; each must still
+// be as large as it asks to be: a caption in another script or an emoji (from
+// another font), an empty name, and counts that repeat.
+TEST_F(StartupTest, TopicBoxesAndCountsAreSizedToTheirCaptions)
+{
+    const std::vector<std::pair<std::string, int>> topics = {
+        {"Okruh 1", 2}, {"漢字と仮名", 2}, {"", 0}, {"Okruh 😀", 2}, {"ऋषि", 10}, {"Okruh 6", 2}};
+    std::string bytes;
+    int work = 0;
+    for (const auto& [name, count] : topics) {
+        bytes += "-*-\r\n" + name + "\r\n";
+        for (int i = 0; i < count; ++i)
+            bytes += "++\r\nDílo " + std::to_string(++work) + "\r\nAutor\r\n\r\n";
+    }
+    folder.Write("verzant.ini", bytes);
+    Start();
+
+    ASSERT_EQ(form->topicCount, static_cast<int>(topics.size()));
+    for (int topic = 1; topic <= form->topicCount; ++topic) {
+        QCheckBox* box = TopicBox(topic);
+        EXPECT_EQ(box->height(), box->sizeHint().height()) << box->text().toStdString();
+    }
+    for (QObject* child : form->countPanel->children()) {
+        if (auto* label = qobject_cast<QLabel*>(child)) {
+            EXPECT_EQ(label->size(), label->sizeHint()) << label->text().toStdString();
+        }
+    }
+}
+
 class TopicGroupHeightTest : public FormFixture, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(TopicGroupHeightTest, GrowsByPagesOfNineTopics)

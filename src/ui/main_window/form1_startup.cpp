@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
@@ -92,10 +93,11 @@ void TForm1::Construct()
         topicCount = 0;
         QWidget* previous = BitBtn3;
         const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
+        CheckBoxHeights boxHeights;
         for (const std::string& name : overview->topicNames) {
             ++topicCount;
             auto* box = new QCheckBox(ShownText(verzant::DecodeText(name, encoding)), GroupBox3);
-            box->setGeometry(8, 16 * topicCount, 340, box->sizeHint().height());
+            box->setGeometry(8, 16 * topicCount, 340, boxHeights.Of(box));
             box->show();
             setTabOrder(previous, box);
             previous = box;
@@ -107,7 +109,8 @@ void TForm1::Construct()
         SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
         countPanel->setSpokenAsList(QStringLiteral("Počty děl v okruzích"));
         // Each label is made with its count, so that its text is measured
-        // once; a database of many topics has hundreds of them.
+        // once, and only the first label of each count measures it: a
+        // database of many topics has hundreds of them.
         // Black on grey: silver on grey could not be read (2.2:1).
         QPalette countColours = countPanel->palette();
         for (const auto role : {QPalette::Window, QPalette::Base})
@@ -116,9 +119,15 @@ void TForm1::Construct()
             countColours.setColor(role, Qt::black);
         const std::vector<int>& counts = overview->worksPerTopic;
         const QList<QCheckBox*> boxes = TopicBoxes();
+        QHash<QString, QSize> labelSizes;
         for (int topic = 1; topic <= topicCount; ++topic) {
             const int count = counts[static_cast<std::size_t>(topic - 1)];
-            auto* label = new TLabel(countPanel, "", 1, 16 * topic - 9, verzant::CountLabelText(count));
+            const QString caption = verzant::CountLabelText(count);
+            const auto measured = labelSizes.constFind(caption);
+            auto* label = measured == labelSizes.cend()
+                              ? new TLabel(countPanel, "", 1, 16 * topic - 9, caption)
+                              : new TLabel(countPanel, "", 1, 16 * topic - 9, caption, *measured);
+            labelSizes.insert(caption, label->size());
             label->setPalette(countColours);
             label->setAutoFillBackground(true);
             label->setAccessibleName(boxes.value(topic - 1)->text() + QStringLiteral(": ") +

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <tuple>
 
 QFont MakeFont(FontFace face, int pixelSize, FontStyle style)
@@ -56,6 +57,24 @@ QFont MakeFont(FontFace face, int pixelSize, FontStyle style)
 QFont DefaultFont()
 {
     return MakeFont(FontFace::Sans, 11);
+}
+
+int CheckBoxHeights::Of(const QAbstractButton* box)
+{
+    // One line of Latin script in one face is that face's line high,
+    // whatever it holds (another script may be given another face).
+    if (!face_)
+        face_ = QRawFont::fromFont(box->font());
+    const QString caption = box->text();
+    const bool ownFace = !caption.isEmpty() && std::all_of(caption.begin(), caption.end(), [this](QChar c) {
+        const QChar::Script script = c.script();
+        return (script == QChar::Script_Latin || script == QChar::Script_Common) && face_->supportsCharacter(c);
+    });
+    if (!ownFace)
+        return box->sizeHint().height();
+    if (!sameHeight_)
+        sameHeight_ = box->sizeHint().height();
+    return *sameHeight_;
 }
 
 void Place(QWidget* widget, const char* name, int left, int top, int width, int height)
@@ -102,6 +121,15 @@ TLabel::TLabel(QWidget* parent, const char* name, int left, int top, const QStri
     setObjectName(QString::fromLatin1(name));
     move(left, top);
     setCaption(caption);
+}
+
+TLabel::TLabel(QWidget* parent, const char* name, int left, int top, const QString& caption, QSize size)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setObjectName(QString::fromLatin1(name));
+    setGeometry(left, top, size.width(), size.height());
+    setText(caption);
 }
 
 void TLabel::setCaption(const QString& caption)

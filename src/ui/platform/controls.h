@@ -2,15 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 // The few control kinds the windows need beyond plain Qt widgets. Every control
 // carries its form name as objectName and is placed at its pixel geometry.
@@ -25,6 +28,19 @@ QFont MakeFont(FontFace face, int pixelSize, FontStyle style = {});
 // The windows' default font: the system sans at 11 pixels.
 QFont DefaultFont();
 
+// The heights check boxes of one font ask for (their size hints'). Every box
+// whose caption is Latin script that the font's own face draws, with no
+// fallback face, asks for the same height, which is measured once: measuring
+// each box would shape the captions of hundreds of topics at a start.
+class CheckBoxHeights {
+public:
+    int Of(const QAbstractButton* box);
+
+private:
+    std::optional<QRawFont> face_;
+    std::optional<int> sameHeight_;
+};
+
 // Names the widget, places it and gives it a hint that stays for the hint pause.
 void Place(QWidget* widget, const char* name, int left, int top, int width = -1, int height = -1);
 void SetHint(QWidget* widget, const QString& hint);
@@ -36,6 +52,9 @@ class TLabel : public QLabel {
     Q_OBJECT
 public:
     TLabel(QWidget* parent, const char* name, int left, int top, const QString& caption);
+    // With the size another label of the same caption and font was given,
+    // so that the caption is not measured again.
+    TLabel(QWidget* parent, const char* name, int left, int top, const QString& caption, QSize size);
     void setCaption(const QString& caption);
     // What a screen reader says for the label: the pattern with "%1" replaced
     // by the caption, kept up to date as the caption changes.
