@@ -455,11 +455,11 @@ TEST(Scans, RecordWhoseTitleIsAMarkerAgreesWithModel)
 }
 
 // Runs of records of one title and of titles alike in their first bytes,
-// over several chunks: titles that differ or end at each of the first 65
-// bytes, one the start of the other, long ones the same for 64 bytes and
-// more, empty ones, titles with a lone CR and titles that are marker lines,
-// each with a line end of every kind, so that two records of one title may
-// end it differently.
+// over several chunks: titles that differ or end on either side of each
+// 16-byte step up to 129 bytes, one the start of the other, long ones alike
+// for 64 bytes and more, empty ones, titles with a lone CR and titles that
+// are marker lines, each with a line end of every kind, so that two records
+// of one title may end it differently.
 TEST(Scans, TitlesAlikeAgreeWithModel)
 {
     const std::string letters(130, 'm');
