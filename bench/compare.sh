@@ -194,7 +194,8 @@ echo "Load average after: $(cut -d" " -f1-3 /proc/loadavg)."
 echo "Process start-up taken off (ms, median on an empty file): verzant_bench_gen $(ms "$(median "CountWorks@${levels[0]}|empty.ini")"), grep $(ms "$(median "grep -c|empty.ini")"), wc $(ms "$(median "wc -l|empty.ini")"), cat $(ms "$(median "cat|empty.ini")")."
 
 # Start-up: from exec to the main window's first frame, the whole process,
-# beside a program showing one empty Qt main window, in turns.
+# beside a program showing one empty Qt main window, in turns; and beside the
+# same window with one line of text, which pays for Qt's fonts as well.
 program=$build/bin/verzant
 bare=$build/bin/verzant_bare_window
 if [[ -x $program && -x $bare ]]; then
@@ -217,12 +218,13 @@ if [[ -x $program && -x $bare ]]; then
         local stop=${EPOCHREALTIME/./}
         echo $((stop - start))
     }
-    launches=(shipped large bare)
+    launches=(shipped large bare text)
     launch() {
         case $1 in
         shipped) start_once "$work/shipped/verzant" --quit-after-show ;;
         large) start_once "$work/large/verzant" --quit-after-show ;;
         bare) start_once "$bare" ;;
+        text) start_once "$bare" text ;;
         esac
     }
     for name in "${launches[@]}"; do launch "$name" >/dev/null; done # warm up
@@ -234,8 +236,8 @@ if [[ -x $program && -x $bare ]]; then
     echo
     echo "Start-up, exec to the first frame of the main window (whole processes, medians of $runs runs in turns; platform ${QT_QPA_PLATFORM:-of \$DISPLAY}; cores ${START_CPUS:-those of the script}):"
     echo
-    echo "| works database | verzant ms | bare Qt window ms | ratio | ratio, best runs |"
-    echo "|---|--:|--:|--:|--:|"
+    echo "| works database | verzant ms | bare Qt window ms | ratio | ratio, best runs | bare window with text ms | ratio to it |"
+    echo "|---|--:|--:|--:|--:|--:|--:|"
     shipped_records=$(grep -c -x -F "$crlf_marker" "$work/shipped/verzant.ini" || true)
     for name in shipped large; do
         case $name in
@@ -243,7 +245,8 @@ if [[ -x $program && -x $bare ]]; then
         large) label="generated ($records records, $bytes bytes)" ;;
         esac
         echo "| $label | $(ms "$(start_median $name)") | $(ms "$(start_median bare)") |" \
-            "**$(ratio "$(start_median $name)" "$(start_median bare)")** | $(ratio "$(start_best $name)" "$(start_best bare)") |"
+            "**$(ratio "$(start_median $name)" "$(start_median bare)")** | $(ratio "$(start_best $name)" "$(start_best bare)") |" \
+            "$(ms "$(start_median text)") | $(ratio "$(start_median $name)" "$(start_median text)") |"
     done
 fi
 
