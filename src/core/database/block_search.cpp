@@ -423,9 +423,9 @@ template <typename Window, Looking kLooking>
         // may be a marker itself is a stop: passed with the next one, that
         // line would be taken for a record marker with a title of its own.
         // Of two record markers in a row, one has its title line in its own
-        // window, and that one stops the pass.
-        // Each word of stops is gathered in a register: or-ing into memory
-        // window by window makes every window wait for the store before.
+        // window, and that one stops the pass. Each word of stops is gathered
+        // in a register: or-ing into memory window by window makes every
+        // window wait for the store before.
         std::uint16_t before = 0;
         const auto count = [&](std::size_t word) {
             words.recordsBefore[word] = before;

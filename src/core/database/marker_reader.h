@@ -69,10 +69,10 @@ public:
         return started_ ? passRecordMarkers_(*this, most) : 0;
     }
 
-    // For a caller that reads the line after each record marker to find
+    // For a caller that reads the line after each record marker to find a
     // title: from the next block searched on, PassRecordMarkersWithOtherTitles
-    // passes over the record markers whose next line is told apart from title
-    // by its first two bytes, and over that line, as NextLineIs leaves it.
+    // passes over the record markers whose next line is told apart from that
+    // title by its first two bytes, and over that line, as NextLineIs leaves it.
     void LookForTitle(std::string_view title);
     void PassRecordMarkersWithOtherTitles();
 
