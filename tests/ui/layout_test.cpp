@@ -334,6 +334,21 @@ INSTANTIATE_TEST_SUITE_P(Windows, LayoutTable, ::testing::ValuesIn(kStates),
 } // namespace
 
 namespace {
+using CountPanelLayoutTest = FormFixture;
+
+// A topic of a thousand works has a count wider than the count panel's 25
+// pixels, and with two topics the last count reaches below the panel's 17
+// pixels a topic: the panel grows, to the left and down, to show them whole.
+TEST_F(CountPanelLayoutTest, CountsAreNotCutByThePanel)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(1000, 1)}, {"Okruh 2", NumberedWorks(5, 1001)}});
+    Start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    CheckWindow(form.get());
+    EXPECT_GT(form->countPanel->width(), 25);
+    EXPECT_EQ(form->countPanel->geometry().right(), 330 + 25 - 1);
+}
+
 using WindowShapeTest = FormFixture;
 
 // The window manager frames the window only once it is shown; the rounded

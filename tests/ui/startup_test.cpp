@@ -65,7 +65,7 @@ TEST_F(StartupTest, BuildsOneBoxAndCountPerTopicFromTheDatabase)
     EXPECT_EQ(CountTexts(*form), (QStringList{"    0 ", "    9 ", "   10 ", " 100 "}));
     // The count panel is the last child of the group box.
     EXPECT_EQ(form->GroupBox3->children().last(), form->countPanel);
-    EXPECT_EQ(form->countPanel->height(), 17 * 4);
+    EXPECT_EQ(form->countPanel->geometry(), QRect(330, 10, 25, 17 * 4));
     EXPECT_TRUE(form->countPanel->isVisibleTo(form.get()));
     EXPECT_EQ(form->SpeedButton1->text(), QStringLiteral("Označit vše"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("VERZANT"));

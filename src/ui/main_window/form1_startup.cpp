@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -120,19 +121,34 @@ void TForm1::Construct()
         const std::vector<int>& counts = overview->worksPerTopic;
         const QList<QCheckBox*> boxes = TopicBoxes();
         QHash<QString, QSize> labelSizes;
+        // The panel grows where it would cut a count: one of four digits is
+        // wider than its 25 pixels (the trailing space may go), and with a
+        // few topics the last label reaches below their 17 pixels each.
+        QSize room = countPanel->size();
         for (int topic = 1; topic <= topicCount; ++topic) {
             const int count = counts[static_cast<std::size_t>(topic - 1)];
             const QString caption = verzant::CountLabelText(count);
             const auto measured = labelSizes.constFind(caption);
-            auto* label = measured == labelSizes.cend()
-                              ? new TLabel(countPanel, "", 1, 16 * topic - 9, caption)
-                              : new TLabel(countPanel, "", 1, 16 * topic - 9, caption, *measured);
-            labelSizes.insert(caption, label->size());
+            TLabel* label = nullptr;
+            if (measured == labelSizes.cend()) {
+                label = new TLabel(countPanel, "", 1, 16 * topic - 9, caption);
+                labelSizes.insert(caption, label->size());
+                QString digits = caption;
+                while (digits.endsWith(u' '))
+                    digits.chop(1);
+                room.setWidth(std::max(room.width(), label->x() + label->fontMetrics().horizontalAdvance(digits) + 1));
+            } else {
+                label = new TLabel(countPanel, "", 1, 16 * topic - 9, caption, *measured);
+            }
+            room.setHeight(std::max(room.height(), label->y() + label->height()));
             label->setPalette(countColours);
             label->setAutoFillBackground(true);
             label->setAccessibleName(boxes.value(topic - 1)->text() + QStringLiteral(": ") +
                                      verzant::WorkCountText(count));
         }
+        // Wider to the left: its right edge stays.
+        const QRect panel = countPanel->geometry();
+        countPanel->setGeometry(panel.right() + 1 - room.width(), panel.top(), room.width(), room.height());
         countPanel->show();
 
         GroupBox3->resize(GroupBox3->width(), verzant::TopicGroupHeight(topicCount));
