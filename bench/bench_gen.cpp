@@ -3,9 +3,10 @@
 // verzant_bench_gen: writes a synthetic works database, or runs one scan once
 // on a file, for bench/compare.sh to time beside the standard tools.
 //
-//   verzant_bench_gen write RECORDS FILE [marker-at-end]
+//   verzant_bench_gen write RECORDS FILE [marker-at-end | topics=N]
 //       prints the size in bytes, the records, the topics and the last title
-//       (code page 1250), one a line
+//       (code page 1250), one a line; topics=N spreads the records over N
+//       topics instead of one for every 5000
 //   verzant_bench_gen levels
 //       prints the names of the block scans this processor can use, fastest
 //       first, for VERZANT_BLOCK_SCAN
@@ -39,17 +40,23 @@ using namespace verzant;
 
 int Usage()
 {
-    std::fputs("usage: verzant_bench_gen write RECORDS FILE [marker-at-end]\n"
+    std::fputs("usage: verzant_bench_gen write RECORDS FILE [marker-at-end | topics=N]\n"
                "       verzant_bench_gen levels\n"
                "       verzant_bench_gen scan SCAN FILE [ARGUMENT]\n",
                stderr);
     return 2;
 }
 
-int Write(int records, const char* file, bool markerAtEnd)
+int Write(int records, const char* file, std::string_view option)
 {
+    constexpr std::string_view kTopics = "topics=";
+    const bool markerAtEnd = option == "marker-at-end";
+    const int topics = option.starts_with(kTopics) ? std::stoi(std::string(option.substr(kTopics.size()))) : 0;
+    if (!markerAtEnd && !option.empty() && topics <= 0) {
+        return Usage();
+    }
     const auto made = bench::GenerateWorksDatabase(
-        file, records, markerAtEnd ? bench::Markers::LastLineOnly : bench::Markers::Everywhere);
+        file, records, markerAtEnd ? bench::Markers::LastLineOnly : bench::Markers::Everywhere, topics);
     std::printf("%llu\n%d\n%d\n%s\n", static_cast<unsigned long long>(made.bytes), made.records,
                 made.topics, made.lastTitle.c_str());
     return 0;
@@ -107,7 +114,7 @@ int main(int argc, char** argv)
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() >= 3 && args[0] == "write") {
-            return Write(std::stoi(args[1]), args[2].c_str(), args.size() > 3 && args[3] == "marker-at-end");
+            return Write(std::stoi(args[1]), args[2].c_str(), args.size() > 3 ? args[3] : std::string());
         }
         if (args.size() == 1 && args[0] == "levels") {
             for (const auto scan : LineReader::UsableBlockScans()) {

@@ -5,7 +5,8 @@
 # beside a standard tool asking the same question of the same file, and
 # prints a Markdown table with the ratios, one for each block search the
 # processor can use (VERZANT_BLOCK_SCAN); then the program's start-up beside
-# an empty Qt window.
+# an empty Qt window, on the shipped database, on the generated one and on the
+# generated records in as many topics as the shipped database has.
 #
 #   bench/compare.sh [BUILD_FOLDER] [RUNS]
 #
@@ -200,11 +201,16 @@ program=$build/bin/verzant
 bare=$build/bin/verzant_bare_window
 if [[ -x $program && -x $bare ]]; then
     [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]] || export QT_QPA_PLATFORM=offscreen
-    mkdir -p "$work/shipped" "$work/large"
+    mkdir -p "$work/shipped" "$work/large" "$work/few-topics"
     cp "$program" "$work/shipped/verzant"
     cp "$here/../data/verzant.ini" "$work/shipped/verzant.ini"
     cp "$program" "$work/large/verzant"
     ln "$work/works.ini" "$work/large/verzant.ini"
+    # The same number of records in as many topics as the shipped database
+    # has: what the file's size costs, apart from the window's topic boxes.
+    shipped_topics=$(grep -a -c -e '^-\*-' "$work/shipped/verzant.ini" || true)
+    cp "$program" "$work/few-topics/verzant"
+    "$gen" write "$records" "$work/few-topics/verzant.ini" "topics=$shipped_topics" >/dev/null
     for folder in config data cache state runtime; do mkdir -p "$work/xdg/$folder"; done
     chmod 700 "$work/xdg/runtime"
     export XDG_CONFIG_HOME=$work/xdg/config XDG_DATA_HOME=$work/xdg/data XDG_CACHE_HOME=$work/xdg/cache \
@@ -218,11 +224,10 @@ if [[ -x $program && -x $bare ]]; then
         local stop=${EPOCHREALTIME/./}
         echo $((stop - start))
     }
-    launches=(shipped large bare text)
+    launches=(shipped large few-topics bare text)
     launch() {
         case $1 in
-        shipped) start_once "$work/shipped/verzant" --quit-after-show ;;
-        large) start_once "$work/large/verzant" --quit-after-show ;;
+        shipped | large | few-topics) start_once "$work/$1/verzant" --quit-after-show ;;
         bare) start_once "$bare" ;;
         text) start_once "$bare" text ;;
         esac
@@ -236,17 +241,19 @@ if [[ -x $program && -x $bare ]]; then
     echo
     echo "Start-up, exec to the first frame of the main window (whole processes, medians of $runs runs in turns; platform ${QT_QPA_PLATFORM:-of \$DISPLAY}; cores ${START_CPUS:-those of the script}):"
     echo
-    echo "| works database | verzant ms | bare Qt window ms | ratio | ratio, best runs | bare window with text ms | ratio to it |"
-    echo "|---|--:|--:|--:|--:|--:|--:|"
+    echo "| works database | verzant ms | bare Qt window ms | ratio | ratio, best runs | bare window with text ms | ratio to it | ratio to shipped |"
+    echo "|---|--:|--:|--:|--:|--:|--:|--:|"
     shipped_records=$(grep -c -x -F "$crlf_marker" "$work/shipped/verzant.ini" || true)
-    for name in shipped large; do
+    for name in shipped large few-topics; do
         case $name in
-        shipped) label="shipped ($shipped_records records, $(stat -c %s "$work/shipped/verzant.ini") bytes)" ;;
-        large) label="generated ($records records, $bytes bytes)" ;;
+        shipped) label="shipped ($shipped_records records, $shipped_topics topics, $(stat -c %s "$work/shipped/verzant.ini") bytes)" ;;
+        large) label="generated ($records records, $topics topics, $bytes bytes)" ;;
+        few-topics) label="generated ($records records, $shipped_topics topics, $(stat -c %s "$work/few-topics/verzant.ini") bytes)" ;;
         esac
         echo "| $label | $(ms "$(start_median $name)") | $(ms "$(start_median bare)") |" \
             "**$(ratio "$(start_median $name)" "$(start_median bare)")** | $(ratio "$(start_best $name)" "$(start_best bare)") |" \
-            "$(ms "$(start_median text)") | $(ratio "$(start_median $name)" "$(start_median text)") |"
+            "$(ms "$(start_median text)") | $(ratio "$(start_median $name)" "$(start_median text)") |" \
+            "$(ratio "$(start_median $name)" "$(start_median shipped)") |"
     done
 fi
 

@@ -141,14 +141,14 @@ private:
 
 } // namespace
 
-GeneratedDatabase GenerateWorksDatabase(const std::filesystem::path& file, int records, Markers markers)
+GeneratedDatabase GenerateWorksDatabase(const std::filesystem::path& file, int records, Markers markers, int topics)
 {
     Random random(0x5645525A414E54u + static_cast<std::uint64_t>(records)); // "VERZANT"
     Output out(file);
     const std::string_view marker = markers == Markers::Everywhere ? "++" : "+-";
 
     GeneratedDatabase made;
-    made.topics = std::clamp(records / 5000, 10, 200);
+    made.topics = topics > 0 ? topics : std::clamp(records / 5000, 10, 200);
     int written = 0;
     for (int topic = 0; topic < made.topics; ++topic) {
         if (topic > 0) {

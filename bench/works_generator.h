@@ -21,11 +21,12 @@ enum class Markers {
     LastLineOnly // every marker spoilt ("+-") but a "++" added as the last line
 };
 
-// Writes a synthetic works database of `records` records: topics, works of one
-// to three authors, an empty line after each record, Czech titles and names in
+// Writes a synthetic works database of `records` records: topics (`topics` of
+// them, or one for every 5000 records, 10 to 200, when 0), works of one to
+// three authors, an empty line after each record, Czech titles and names in
 // code page 1250, CR LF line ends. The same arguments give the same bytes on
 // every machine (own random generator, no std distributions).
 GeneratedDatabase GenerateWorksDatabase(const std::filesystem::path& file, int records,
-                                        Markers markers = Markers::Everywhere);
+                                        Markers markers = Markers::Everywhere, int topics = 0);
 
 } // namespace verzant::bench
