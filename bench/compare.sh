@@ -209,6 +209,7 @@ if [[ -x $program && -x $bare ]]; then
     # The same number of records in as many topics as the shipped database
     # has: what the file's size costs, apart from the window's topic boxes.
     shipped_topics=$(grep -a -c -e '^-\*-' "$work/shipped/verzant.ini" || true)
+    ((shipped_topics > 0)) || shipped_topics=1
     cp "$program" "$work/few-topics/verzant"
     "$gen" write "$records" "$work/few-topics/verzant.ini" "topics=$shipped_topics" >/dev/null
     for folder in config data cache state runtime; do mkdir -p "$work/xdg/$folder"; done

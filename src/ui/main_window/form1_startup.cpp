@@ -122,8 +122,8 @@ void TForm1::Construct()
         const QList<QCheckBox*> boxes = TopicBoxes();
         QHash<QString, QSize> labelSizes;
         // The panel grows where it would cut a count: one of four digits is
-        // wider than its 25 pixels (the trailing space may go), and with a
-        // few topics the last label reaches below their 17 pixels each.
+        // wider than its 25 pixels (the trailing space may go), and with one
+        // to three topics the last label reaches below its 17 pixels a topic.
         QSize room = countPanel->size();
         for (int topic = 1; topic <= topicCount; ++topic) {
             const int count = counts[static_cast<std::size_t>(topic - 1)];
