@@ -33,6 +33,7 @@ test_packages=(
     appstream
     poppler-utils
     postgresql
+    pgbouncer
     libqt6sql6-psql
     xvfb
     openbox

@@ -38,7 +38,7 @@ history::FinishedTest MakeTest(int client, int index)
     history::FinishedTest test;
     test.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     test.ended = QDateTime::currentDateTimeUtc().addSecs(index * 60);
-    test.started = test.ended.addSecs(-600);
+    test.started = test.ended.addSecs(-280);
     test.userName = QStringLiteral("zak%1").arg(client);
     test.databasePath = QStringLiteral("/usr/share/verzant/verzant.ini");
     test.databaseRecords = 1200;

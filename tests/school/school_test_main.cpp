@@ -39,7 +39,7 @@ verzant::history::FinishedTest SampleTest(const QString& userName, int good, con
     using namespace verzant::history;
     FinishedTest test;
     test.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    test.started = ended.addSecs(-600);
+    test.started = ended.addSecs(-280);
     test.ended = ended;
     test.userName = userName;
     test.databasePath = QStringLiteral("/usr/share/verzant/verzant.ini");
