@@ -458,10 +458,10 @@ END
 $$;
 
 -- The per-login limits of verzant.settings, set on every member of the two
--- groups (a group's own settings do not pass to its members). Run by a
--- superuser: temp_file_limit is a superuser's setting. Call it after adding
--- logins; this file calls it too.
-CREATE OR REPLACE PROCEDURE verzant.apply_student_limits()
+-- groups, or on the one login named (a group's own settings do not pass to
+-- its members). Run by a superuser: temp_file_limit is a superuser's
+-- setting. Call it after adding logins; this file calls it for all.
+CREATE OR REPLACE PROCEDURE verzant.apply_student_limits(only_login text DEFAULT NULL)
 LANGUAGE plpgsql
 SET search_path = pg_catalog, pg_temp
 AS $$
@@ -474,6 +474,7 @@ BEGIN
         JOIN pg_roles r ON r.oid = m.member
         JOIN pg_roles g ON g.oid = m.roleid
         WHERE g.rolname IN ('verzant_zak', 'verzant_ucitel') AND r.rolcanlogin AND NOT r.rolsuper
+              AND (only_login IS NULL OR r.rolname = only_login)
     LOOP
         IF member.grp = 'verzant_zak' THEN
             EXECUTE format('ALTER ROLE %I CONNECTION LIMIT %s', member.rolname,
@@ -503,7 +504,7 @@ REVOKE ALL ON FUNCTION verzant.percent_text(integer, integer), verzant.grade_for
     verzant.grade_for(integer, integer), verzant.schema_version(), verzant.setting(text),
     verzant.check_name(text, text), verzant.check_text(jsonb, text, integer, integer),
     verzant.check_count(jsonb, text, integer, integer), verzant.zapis_test(json) FROM PUBLIC;
-REVOKE ALL ON PROCEDURE verzant.apply_student_limits() FROM PUBLIC;
+REVOKE ALL ON PROCEDURE verzant.apply_student_limits(text) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION verzant.zapis_test(json), verzant.schema_version() TO verzant_zak;
 GRANT EXECUTE ON FUNCTION verzant.schema_version() TO verzant_ucitel;
 

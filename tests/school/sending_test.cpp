@@ -11,6 +11,7 @@
 #include "temp_folder.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
@@ -71,21 +72,65 @@ TEST_F(Sending, TestsWaitWhileTheServerIsDownAndArriveOnceAfterwards)
     EXPECT_EQ(ServerCount(QStringLiteral("id = '%1' AND good = 5").arg(fourth.id)), 1);
 }
 
-TEST_F(Sending, ConnectionLostBetweenTwoSendsIsRetriedAtTheNext)
+// A round holds its connection only while it sends: a school's programs,
+// open all day, leave the server's connections to those sending now.
+TEST_F(Sending, NoConnectionOutlivesARoundAndARestartBetweenRoundsCostsNothing)
 {
     SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+    const auto connections = [] {
+        return SchoolServer()
+            .Psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = 'zak1'"))
+            .trimmed()
+            .toInt();
+    };
+    const int before = connections();
     RecordTest(12);
     EXPECT_EQ(sender.SendWaiting().waiting, 0);
-    // The open connection dies with the server.
+    EXPECT_EQ(connections(), before);
     SchoolServer().Stop(QStringLiteral("immediate"));
     SchoolServer().Start();
     RecordTest(13);
-    const OutboxState broken = sender.SendWaiting();
-    EXPECT_EQ(broken.waiting, 1);
-    EXPECT_TRUE(broken.lastError.startsWith(QStringLiteral("Spojení se serverem školy se přerušilo.")))
-        << broken.lastError.toStdString();
     EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_EQ(connections(), 0);
     EXPECT_EQ(ServerCount(), 2);
+}
+
+// A test an older server refused goes again once the server's schema is newer.
+TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
+{
+    SchoolServer().Psql(QStringLiteral("DROP DATABASE IF EXISTS stara"));
+    SchoolServer().Psql(QStringLiteral("CREATE DATABASE stara"));
+    const auto script = [](const char* path) {
+        QFile file(QString::fromLatin1(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        return file.readAll();
+    };
+    SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_FIRST_SCHOOL_SQL));
+    const QString options = QStringLiteral("host='%1' dbname=stara user=zak1").arg(SchoolServer().SocketFolder());
+
+    auto skipping = SampleTest(QStringLiteral("novakova"), 15, QDateTime::currentDateTimeUtc());
+    skipping.works.insert(skipping.works.begin() + 2,
+                          {.number = 3, .title = QStringLiteral("Přeskočené"), .surname = {}, .firstName = {},
+                           .outcome = history::WorkOutcome::Skipped, .correctAuthors = QStringLiteral("Někdo")});
+    skipping.skipped = 1;
+    store->Record(skipping);
+    RecordTest(11);
+    SchoolSender sender(folder / "historie.sqlite", options);
+    const OutboxState old = sender.SendWaiting();
+    EXPECT_EQ(old.rejected, 1);
+    EXPECT_TRUE(old.lastError.contains(QStringLiteral("je v testu dvakrát"))) << old.lastError.toStdString();
+    EXPECT_EQ(sender.SendWaiting().rejected, 1); // the same server: not again
+
+    // Upgraded in place, twice: what it stored stays, the refused test comes.
+    SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_SCHOOL_SQL));
+    SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_SCHOOL_SQL));
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    const auto inOld = [](const QString& sql) {
+        return SchoolServer().PsqlIn(QStringLiteral("stara"), sql);
+    };
+    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*), sum(skipped) FROM verzant.tests")), "2|1\n");
+    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*) FROM verzant.answers")), "41\n");
+    EXPECT_EQ(inOld(QStringLiteral("SELECT verzant.schema_version()")), "2\n");
 }
 
 TEST_F(Sending, ATestTheServerRefusesIsKeptAsideAndNotSentAgain)
@@ -159,6 +204,32 @@ TEST_F(Sending, TheLinkSendsOnAThreadOfItsOwnThroughALibpqService)
     EXPECT_EQ(reported, OutboxState{});
     EXPECT_EQ(link.State(), OutboxState{});
     EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT DISTINCT login FROM verzant.tests")), "zak2\n");
+}
+
+// While anything waits, the link tries again by itself, sooner after the
+// first failure than after the later ones; a round that sends all stops it.
+TEST_F(Sending, TheLinkRetriesOnATimerWhileTestsWait)
+{
+    RecordTest(8);
+    SchoolServer().Stop(QStringLiteral("immediate"));
+    SchoolLink link(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")),
+                    RetryPolicy{.firstDelayMs = 300, .longestDelayMs = 2000});
+    std::vector<OutboxState> reported;
+    QEventLoop loop;
+    QObject::connect(&link, &SchoolLink::StateChanged, &loop, [&](const OutboxState& state) {
+        reported.push_back(state);
+        if (reported.size() == 3)
+            SchoolServer().Start();
+        if (state.waiting == 0)
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    link.SendSoon();
+    loop.exec();
+    ASSERT_GE(reported.size(), 4u);
+    EXPECT_EQ(reported.front().waiting, 1);
+    EXPECT_EQ(reported.back(), OutboxState{});
+    EXPECT_EQ(ServerCount(), 1);
 }
 
 TEST(SchoolConfigFile, ServiceOrConnectionWithoutPassword)
