@@ -37,6 +37,7 @@ public:
     QLabel* Stav;
     // Sending to the school's server; hidden without skola.ini.
     QLabel* StavOdeslani;
+    QPushButton* OdeslatNyni; // sends what waits at once
     QPushButton* ExportCsv;
     QPushButton* SmazatHistorii;
     QPushButton* TiskHistorie;

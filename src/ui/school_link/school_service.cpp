@@ -16,7 +16,8 @@ SchoolService& SchoolService::Instance()
 SchoolService::SchoolService() = default;
 SchoolService::~SchoolService() = default;
 
-void SchoolService::Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& historyFile)
+void SchoolService::Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& historyFile,
+                          verzant::school::RetryPolicy retries)
 {
     Stop();
     config_ = config;
@@ -26,7 +27,7 @@ void SchoolService::Start(const verzant::school::SchoolConfig& config, const std
         [](QSqlDatabase& db, const verzant::history::FinishedTest& test) {
             verzant::school::QueueForSchool(db, test.id);
         });
-    link_ = std::make_unique<verzant::school::SchoolLink>(historyFile, config_.connectOptions);
+    link_ = std::make_unique<verzant::school::SchoolLink>(historyFile, config_.connectOptions, retries);
     connect(link_.get(), &verzant::school::SchoolLink::StateChanged, this, &SchoolService::StateChanged);
     // Tests left from an earlier run go now.
     link_->SendSoon();
