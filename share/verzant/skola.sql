@@ -547,19 +547,24 @@ FROM verzant.answers
 GROUP BY title
 ORDER BY success, answers DESC, title;
 
--- The topics with the class's success: from the answers' own topics (good
--- answers out of the answers in the topic), and for tests of older programs,
--- whose answers have none, the average success of the tests that asked
--- about the topic.
+-- The class's success per topic, a row for each answer in a topic (good
+-- counts 100, any other 0), and for tests of older programs, whose answers
+-- name no topic, a row for each topic the test asked about with the test's
+-- success; with each row its test's student, time and topics, for filters.
+CREATE OR REPLACE VIEW verzant.class_topic_rows AS
+SELECT a.topic, a.test_id, t.user_name, t.ended, t.topics,
+       CASE WHEN a.outcome = 'good' THEN 100.0 ELSE 0.0 END AS success
+FROM verzant.answers a JOIN verzant.tests t ON t.id = a.test_id
+WHERE a.topic <> '' AND a.outcome <> 'skipped'
+UNION ALL
+SELECT topic, t.id, t.user_name, t.ended, t.topics, t.success
+FROM verzant.tests t, unnest(t.topics) AS topic
+WHERE NOT EXISTS (SELECT FROM verzant.answers a WHERE a.test_id = t.id AND a.topic <> '');
+
+-- The topics with the class's success, lowest first.
 CREATE OR REPLACE VIEW verzant.class_topics AS
 SELECT topic, count(DISTINCT test_id) AS tests, round(avg(success), 1) AS success
-FROM (SELECT a.topic, a.test_id, CASE WHEN a.outcome = 'good' THEN 100.0 ELSE 0.0 END AS success
-      FROM verzant.answers a
-      WHERE a.topic <> '' AND a.outcome <> 'skipped'
-      UNION ALL
-      SELECT topic, t.id, t.success
-      FROM verzant.tests t, unnest(t.topics) AS topic
-      WHERE NOT EXISTS (SELECT FROM verzant.answers a WHERE a.test_id = t.id AND a.topic <> '')) asked
+FROM verzant.class_topic_rows
 GROUP BY topic
 ORDER BY success, topic;
 
@@ -567,11 +572,12 @@ ALTER VIEW verzant.class_tests OWNER TO verzant_vlastnik;
 ALTER VIEW verzant.class_answers OWNER TO verzant_vlastnik;
 ALTER VIEW verzant.class_students OWNER TO verzant_vlastnik;
 ALTER VIEW verzant.class_works OWNER TO verzant_vlastnik;
+ALTER VIEW verzant.class_topic_rows OWNER TO verzant_vlastnik;
 ALTER VIEW verzant.class_topics OWNER TO verzant_vlastnik;
 REVOKE ALL ON verzant.class_tests, verzant.class_answers, verzant.class_students, verzant.class_works,
-    verzant.class_topics FROM PUBLIC;
+    verzant.class_topic_rows, verzant.class_topics FROM PUBLIC;
 GRANT SELECT ON verzant.class_tests, verzant.class_answers, verzant.class_students, verzant.class_works,
-    verzant.class_topics TO verzant_ucitel;
+    verzant.class_topic_rows, verzant.class_topics TO verzant_ucitel;
 
 CALL verzant.apply_student_limits();
 

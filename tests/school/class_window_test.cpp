@@ -4,12 +4,15 @@
 #include "charts/success_chart.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
+#include "school/school_payload.h"
 #include "school_server.h"
 #include "temp_folder.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 
@@ -76,6 +79,47 @@ TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
     EXPECT_NE(csv.find("\r\nsvoboda;2;"), std::string::npos);
     EXPECT_FALSE(window.ExportTo(QString::fromStdString((folder / "missing" / "trida.csv").string())));
     EXPECT_EQ(messages.size(), 1);
+}
+
+// What the teacher cannot take on trust: a test sent from a classmate's
+// login, and good answers her own works database does not bear out.
+TEST_F(ClassWindow, ShowsTheSendingLoginAndMarksTestsTheWorksDatabaseDisagreesWith)
+{
+    const TempFolder folder;
+    std::string works = "-*-\r\nTopic\r\n";
+    for (int number = 1; number <= 20; ++number)
+        works += "++\r\nD\xEDlo " + std::to_string(number) + "\r\nAutor" + std::to_string(number) + "\r\n\r\n";
+    folder.Write("verzant.ini", works);
+    // From zak1's login, under dvorak's name: 18 good, 3 of them to authors
+    // of other works.
+    QSqlDatabase forger = Open("zak1");
+    auto forged = SampleTest(QStringLiteral("dvorak"), 18, QDateTime(QDate(2026, 11, 4), QTime(8, 0), Qt::UTC));
+    for (int i : {0, 1, 2})
+        forged.works[static_cast<std::size_t>(i)].surname = QStringLiteral("Autor%1").arg(i + 10);
+    QSqlQuery send(forger);
+    send.prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
+    send.addBindValue(QString::fromUtf8(verzant::school::SchoolPayload(forged)));
+    ASSERT_TRUE(send.exec()) << send.lastError().text().toStdString();
+
+    FormTrida window(Open("ucitel"), folder / "verzant.ini");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    // dvorak: his own test from zak2's login (the class's seed) and the forged one.
+    EXPECT_EQ(window.ZaciTable->item(0, 0)->text(), QStringLiteral("dvorak"));
+    EXPECT_EQ(window.ZaciTable->item(0, 5)->text(),
+              QStringLiteral("zak1 (jiný než žák), zak2 (jiný než žák)"));
+    EXPECT_EQ(Column(window.ZaciTable, 6), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")}));
+    window.ZaciTable->selectRow(0);
+    ASSERT_EQ(window.TestyZakaTable->rowCount(), 2);
+    EXPECT_EQ(Column(window.TestyZakaTable, 3),
+              (QStringList{QStringLiteral("zak2 (jiný než žák)"), QStringLiteral("zak1 (jiný než žák)")}));
+    EXPECT_EQ(Column(window.TestyZakaTable, 4),
+              (QStringList{QStringLiteral("ověřeno"), QStringLiteral("neověřeno: 3 odpovědi nesouhlasí s databází")}));
+
+    // Without the teacher's works database nothing is told verified.
+    FormTrida unchecked(Open("ucitel"));
+    unchecked.ZaciTable->selectRow(0);
+    EXPECT_EQ(Column(unchecked.TestyZakaTable, 4),
+              (QStringList(2, QStringLiteral("neověřeno: chybí databáze děl"))));
 }
 
 TEST_F(ClassWindow, AStudentsLoginSeesNothingAndIsTold)

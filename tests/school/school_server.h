@@ -22,6 +22,10 @@ PgCluster& SchoolServer();
 // A fresh QPSQL connection to the cluster as the login.
 QSqlDatabase ConnectAs(const QString& login);
 
+// The logins zak1 and zak2 without the per-login limits skola.sql sets (the
+// tests keep many connections open).
+void LiftStudentLimits();
+
 // Empties the server's tables between tests.
 void ClearSchoolServer();
 

@@ -32,6 +32,12 @@ QSqlDatabase ConnectAs(const QString& login)
     return db;
 }
 
+void LiftStudentLimits()
+{
+    server->Psql(QStringLiteral("ALTER ROLE zak1 CONNECTION LIMIT -1; ALTER ROLE zak1 RESET ALL; "
+                                "ALTER ROLE zak2 CONNECTION LIMIT -1; ALTER ROLE zak2 RESET ALL;"));
+}
+
 void ClearSchoolServer() { server->Psql(QStringLiteral("TRUNCATE verzant.tests CASCADE")); }
 
 void SeedSmallClass()

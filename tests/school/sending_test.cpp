@@ -124,6 +124,9 @@ TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
     // Upgraded in place, twice: what it stored stays, the refused test comes.
     SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_SCHOOL_SQL));
     SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_SCHOOL_SQL));
+    // It set the school's limits on every student login: the other tests'
+    // logins go without them again.
+    LiftStudentLimits();
     EXPECT_EQ(sender.SendWaiting(), OutboxState{});
     const auto inOld = [](const QString& sql) {
         return SchoolServer().PsqlIn(QStringLiteral("stara"), sql);

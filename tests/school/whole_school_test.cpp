@@ -37,8 +37,8 @@ TEST(WholeSchool, ThreeHundredProgramsKeptOpenStoreEveryTestOnceThroughAHundredC
     SchoolServer().Psql(QStringLiteral(
         "DO $$ BEGIN FOR i IN 0..%1 LOOP "
         "IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'trida' || i) THEN "
-        "EXECUTE format('CREATE ROLE %I LOGIN IN ROLE verzant_zak', 'trida' || i); END IF; END LOOP; END $$; "
-        "CALL verzant.apply_student_limits()")
+        "EXECUTE format('CREATE ROLE %I LOGIN IN ROLE verzant_zak', 'trida' || i); END IF; "
+        "CALL verzant.apply_student_limits('trida' || i); END LOOP; END $$")
                             .arg(kPrograms - 1));
     const TempFolder folder;
     std::vector<std::unique_ptr<QProcess>> programs;

@@ -7,11 +7,13 @@
 // the filters of the class window.
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -45,12 +47,35 @@ struct StudentSummary {
     // The average of the later half of her tests minus that of the earlier half;
     // none with a single test.
     std::optional<double> trend;
+    // The database logins that sent her tests: a login other than her own
+    // name is a test sent for her by someone else (or from another account).
+    QStringList logins;
+    bool LoginMismatch() const
+    {
+        return std::any_of(logins.begin(), logins.end(), [this](const QString& login) { return login != userName; });
+    }
 };
 
 struct StudentTest {
     QDateTime ended;
     double success = 0;
     int grade = 0;
+    QString id;
+    QString login;
+};
+
+// An answer stored as good, as given (each different one once).
+struct ClaimedGood {
+    QString title;
+    QString surname;
+    QString firstName;
+};
+
+// Of the tests in the filter, those holding answers stored as good that are
+// among `refuted`: how many such answers each holds, and whose test it is.
+struct DisagreeingTest {
+    QString userName;
+    int answers = 0;
 };
 
 // The facility of a work: the share of the class's answers to it that were good.
@@ -64,7 +89,7 @@ struct WorkSuccess {
 struct TopicSuccess {
     QString topic;
     int tests = 0;
-    double success = 0; // the average success of the tests that asked about it
+    double success = 0; // the share of good answers in the topic (older tests: their average success)
 };
 
 // Every query throws ClassReportError.
@@ -75,6 +100,11 @@ std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& fil
 std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
 // Every topic any test asked about, for the filter's list.
 QStringList ClassTopicNames(QSqlDatabase& server);
+// Every different answer stored as good in the filter's tests.
+std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter);
+// By test id.
+QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFilter& filter,
+                                             const std::vector<ClaimedGood>& refuted);
 
 // The students, the works and the topics as one CSV text for a spreadsheet in
 // a Czech locale: UTF-8 with a byte-order mark, ";" between fields, a decimal

@@ -4,6 +4,7 @@
 
 #include "charts/success_chart.h"
 #include "platform/message_box.h"
+#include "text/file_error.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,6 +59,15 @@ QString Trend(const std::optional<double>& trend)
     return (*trend > 0 ? QStringLiteral("+") : QString()) + number;
 }
 
+// The logins that sent a student's tests; those other than her name marked.
+QString LoginsText(const StudentSummary& student)
+{
+    QStringList shown;
+    for (const QString& login : student.logins)
+        shown.append(login == student.userName ? login : QStringLiteral("%1 (jiný než žák)").arg(login));
+    return shown.join(QStringLiteral(", "));
+}
+
 // "Nejnižší hodnota" of a date edit stands for no bound.
 QDate Bound(const QDateEdit* edit)
 {
@@ -66,8 +76,18 @@ QDate Bound(const QDateEdit* edit)
 
 } // namespace
 
-FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt::Window), server_(std::move(server))
+FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::path>& worksDatabase, QWidget* parent)
+    : QWidget(parent, Qt::Window), server_(std::move(server))
 {
+    if (!worksDatabase) {
+        judgeError_ = QStringLiteral("neověřeno: chybí databáze děl");
+    } else {
+        try {
+            judge_ = std::make_unique<WorksJudge>(*worksDatabase);
+        } catch (const verzant::FileError& error) {
+            judgeError_ = QStringLiteral("neověřeno: databázi děl nelze přečíst");
+        }
+    }
     setObjectName(QStringLiteral("FormTrida"));
     setWindowTitle(QStringLiteral("Třída"));
     resize(900, 640);
@@ -109,10 +129,15 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
 
     ZaciTable = MakeTable(this, "ZaciTable",
                           {QStringLiteral("Žák"), QStringLiteral("Testů"), QStringLiteral("Poslední test"),
-                           QStringLiteral("Průměr"), QStringLiteral("Trend")},
+                           QStringLiteral("Průměr"), QStringLiteral("Trend"), QStringLiteral("Odesláno z účtu"),
+                           QStringLiteral("Neověřené testy")},
                           QStringLiteral("Žáci"));
     GrafZaka = new GrafUspesnosti(this);
     GrafZaka->setObjectName(QStringLiteral("GrafZaka"));
+    TestyZakaTable = MakeTable(this, "TestyZakaTable",
+                               {QStringLiteral("Konec"), QStringLiteral("Úspěšnost"), QStringLiteral("Známka"),
+                                QStringLiteral("Odesláno z účtu"), QStringLiteral("Ověření")},
+                               QStringLiteral("Testy vybraného žáka"));
     DilaTable = MakeTable(this, "DilaTable",
                           {QStringLiteral("Dílo"), QStringLiteral("Odpovědí"), QStringLiteral("Dobře"),
                            QStringLiteral("Úspěšnost")},
@@ -124,6 +149,7 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
     auto* studentsPage = new QSplitter(Qt::Vertical, this);
     studentsPage->addWidget(ZaciTable);
     studentsPage->addWidget(GrafZaka);
+    studentsPage->addWidget(TestyZakaTable);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("TridaZalozky"));
     tabs->addTab(studentsPage, QStringLiteral("Žáci"));
@@ -185,6 +211,7 @@ void FormTrida::Reload()
         students_ = ClassStudents(server_, filter);
         works_ = ClassWorks(server_, filter);
         topics_ = ClassTopics(server_, filter);
+        CheckAnswers(filter);
     } catch (const ClassReportError& error) {
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return;
@@ -203,6 +230,11 @@ void FormTrida::Reload()
         ZaciTable->setItem(row, 2, new QTableWidgetItem(czech.toString(student.lastTest, QStringLiteral("d. M. yyyy H:mm"))));
         ZaciTable->setItem(row, 3, NumberItem(Percent(student.average), student.average));
         ZaciTable->setItem(row, 4, NumberItem(Trend(student.trend), student.trend.value_or(0)));
+        ZaciTable->setItem(row, 5, new QTableWidgetItem(LoginsText(student)));
+        int unverified = 0;
+        for (const DisagreeingTest& test : std::as_const(disagreeing_))
+            unverified += test.userName == student.userName ? 1 : 0;
+        ZaciTable->setItem(row, 6, NumberItem(judge_ ? QString::number(unverified) : QStringLiteral("–"), unverified));
     }
     DilaTable->setRowCount(static_cast<int>(works_.size()));
     for (int row = 0; row < DilaTable->rowCount(); ++row) {
@@ -228,18 +260,50 @@ void FormTrida::Reload()
     ShowStudent();
 }
 
+void FormTrida::CheckAnswers(const ClassFilter& filter)
+{
+    disagreeing_.clear();
+    if (!judge_)
+        return;
+    std::vector<ClaimedGood> refuted;
+    for (ClaimedGood& answer : ClassGoodAnswers(server_, filter))
+        if (!judge_->GoodHolds(answer.title, answer.surname, answer.firstName))
+            refuted.push_back(std::move(answer));
+    disagreeing_ = TestsHolding(server_, filter, refuted);
+}
+
 void FormTrida::ShowStudent()
 {
     const QList<QTableWidgetItem*> selected = ZaciTable->selectedItems();
     std::vector<verzant::charts::SuccessPoint> points;
+    std::vector<StudentTest> tests;
+    QString userName;
     if (!selected.isEmpty()) {
-        const QString userName = ZaciTable->item(selected.front()->row(), 0)->text();
+        userName = ZaciTable->item(selected.front()->row(), 0)->text();
         try {
-            for (const StudentTest& test : TestsOfStudent(server_, userName, Filter()))
-                points.push_back({.time = test.ended, .percent = test.success, .practice = false});
+            tests = TestsOfStudent(server_, userName, Filter());
         } catch (const ClassReportError& error) {
             ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         }
+    }
+    const QLocale czech(QLocale::Czech);
+    TestyZakaTable->setRowCount(static_cast<int>(tests.size()));
+    for (int row = 0; row < TestyZakaTable->rowCount(); ++row) {
+        const StudentTest& test = tests[static_cast<std::size_t>(row)];
+        points.push_back({.time = test.ended, .percent = test.success, .practice = false});
+        TestyZakaTable->setItem(row, 0, new QTableWidgetItem(czech.toString(test.ended, QStringLiteral("d. M. yyyy H:mm"))));
+        TestyZakaTable->setItem(row, 1, NumberItem(Percent(test.success), test.success));
+        TestyZakaTable->setItem(row, 2, NumberItem(QString::number(test.grade), test.grade));
+        TestyZakaTable->setItem(row, 3,
+                                new QTableWidgetItem(test.login == userName
+                                                         ? test.login
+                                                         : QStringLiteral("%1 (jiný než žák)").arg(test.login)));
+        const auto disagreeing = disagreeing_.constFind(test.id);
+        TestyZakaTable->setItem(row, 4,
+                                new QTableWidgetItem(!judge_ ? judgeError_
+                                                     : disagreeing == disagreeing_.constEnd()
+                                                         ? QStringLiteral("ověřeno")
+                                                         : UnverifiedText(disagreeing->answers)));
     }
     GrafZaka->SetPoints(std::move(points));
 }

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "school/answer_check.h"
 #include "school/class_report.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -18,11 +21,15 @@ class GrafUspesnosti;
 // The teacher's view of the class ("Třída"): the students, a student's tests
 // over time, the works and the topics by the class's success, with filters
 // by date and topic and a CSV export. It reads the school's server through
-// its views with the teacher's login.
+// its views with the teacher's login, shows which database login sent each
+// student's tests, and judges the answers stored as good again against the
+// teacher's works database: a test they disagree with reads "neověřeno".
 class FormTrida : public QWidget {
     Q_OBJECT
 public:
-    explicit FormTrida(QSqlDatabase server, QWidget* parent = nullptr);
+    // Without a works database the answers are not judged again.
+    explicit FormTrida(QSqlDatabase server, const std::optional<std::filesystem::path>& worksDatabase = std::nullopt,
+                       QWidget* parent = nullptr);
     ~FormTrida() override;
 
     QDateEdit* DatumOd;
@@ -32,6 +39,7 @@ public:
     QPushButton* ExportCsv;
     QTableWidget* ZaciTable;
     GrafUspesnosti* GrafZaka; // the history window's chart
+    QTableWidget* TestyZakaTable; // the chosen student's tests, each with its login and check
     QTableWidget* DilaTable;
     QTableWidget* OkruhyTable;
 
@@ -47,7 +55,13 @@ private:
     void ExportCsvClick();
     void ShowStudent();
 
+    // Judges the answers of the tests in the filter (disagreeing_).
+    void CheckAnswers(const verzant::school::ClassFilter& filter);
+
     QSqlDatabase server_;
+    std::unique_ptr<verzant::school::WorksJudge> judge_;
+    QString judgeError_;                                                // why there is no judge
+    QHash<QString, verzant::school::DisagreeingTest> disagreeing_;      // by test id
     std::optional<verzant::school::ClassFilter> shown_; // the filter of the last reading
     bool reloading_ = false;
     std::vector<verzant::school::StudentSummary> students_;

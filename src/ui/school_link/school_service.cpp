@@ -3,6 +3,7 @@
 #include "school_link/school_service.h"
 
 #include "history_window/history_service.h"
+#include "platform/sql_drivers.h"
 #include "school/school_sender.h"
 
 using verzant::school::OutboxState;
@@ -23,6 +24,8 @@ void SchoolService::Start(const verzant::school::SchoolConfig& config, const std
     config_ = config;
     if (!config_.Usable())
         return;
+    // The sender's thread and the history's check thread both use Qt SQL.
+    LoadSqlDriversOnThisThread();
     HistoryService::Instance().AddRecordStep(
         [](QSqlDatabase& db, const verzant::history::FinishedTest& test) {
             verzant::school::QueueForSchool(db, test.id);
