@@ -440,3 +440,35 @@ TEST_F(StudentLimits, AnOversizedTestAndTooManyTestsAnHourAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The administrator's script that makes a class's logins from its list.
+TEST(ClassLogins, AreMadeFromTheClassListWithTheirLimitsAndABadNameMakesNone)
+{
+    QByteArray list;
+    const auto write = [&list](const QByteArray& text) { list = text; };
+    const auto run = [&list] {
+        return SchoolServer().PsqlWith({QStringLiteral("-f"), QStringLiteral(VERZANT_SCHOOL_LOGINS_SQL)}, list);
+    };
+    write("login;jmeno;heslo\n"
+          "ucet_a;Jana Nov\xC3\xA1kov\xC3\xA1;\n"
+          "ucet_b;\"O'Brien; Petr\";tajne-heslo\n");
+    run();
+    run(); // again: the logins are there, nothing changes
+    EXPECT_EQ(SchoolServer().Psql(QStringLiteral(
+                  "SELECT r.rolname, r.rolconnlimit, r.rolconfig::text, pg_has_role(r.rolname, 'verzant_zak', 'member'),"
+                  " shobj_description(r.oid, 'pg_authid'), (a.rolpassword LIKE 'SCRAM-SHA-256$%')::text"
+                  " FROM pg_roles r JOIN pg_authid a ON a.oid = r.oid WHERE r.rolname LIKE 'ucet_%' ORDER BY 1")),
+              QByteArray("ucet_a|3|{statement_timeout=5000ms,temp_file_limit=1024kB}|t|Jana Nov\xC3\xA1kov\xC3\xA1|\n"
+                         "ucet_b|3|{statement_timeout=5000ms,temp_file_limit=1024kB}|t|O'Brien; Petr|true\n"));
+
+    write("login;jmeno;heslo\nucet_c;C;\n\"x\"\"; DROP ROLE ucet_a; --\";X;\n");
+    EXPECT_THROW(run(), std::runtime_error);
+    EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT string_agg(rolname, ',' ORDER BY rolname) FROM pg_roles "
+                                                 "WHERE rolname LIKE 'ucet_%'")),
+              "ucet_a,ucet_b\n");
+    SchoolServer().Psql(QStringLiteral("DROP ROLE ucet_a; DROP ROLE ucet_b"));
+}
+
+} // namespace

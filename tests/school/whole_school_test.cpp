@@ -77,7 +77,7 @@ TEST(WholeSchool, SendingThroughPgBouncerSurvivesNewServerConnectionsBetweenSend
     ClearSchoolServer();
     // Every server connection is closed a second after its use, so each
     // round meets a server connection that never saw the one before.
-    const PgBouncer bouncer(SchoolServer(), {QStringLiteral("zak1")},
+    const PgBouncer bouncer(SchoolServer(), QStringLiteral(VERZANT_PGBOUNCER_INI), {QStringLiteral("zak1")},
                             QStringLiteral("server_idle_timeout = 1\nserver_lifetime = 1"));
     const TempFolder folder;
     history::HistoryStore store(folder / "historie.sqlite");

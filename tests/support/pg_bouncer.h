@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// PgBouncer (Debian's pgbouncer) in front of a throwaway cluster, in
-// transaction pooling, on a Unix socket of its own folder inside the
-// cluster's. Runs as the cluster's user; stopped with the object.
+// PgBouncer (Debian's pgbouncer) in front of a throwaway cluster with the
+// school's configuration as shipped (share/verzant/pgbouncer.ini: transaction
+// pooling, its pool sizes and timeouts), its database "skola" led to the
+// cluster's "postgres", listening on a Unix socket of its own folder inside
+// the cluster's, trusting the logins named. Runs as the cluster's user;
+// stopped with the object.
 
 #include "pg_cluster.h"
 
@@ -21,7 +24,8 @@ public:
 
     // `logins` go into its auth file (trust: the names only). `settings` are
     // lines added to its [pgbouncer] section.
-    PgBouncer(const PgCluster& cluster, const QStringList& logins, const QString& settings = {})
+    PgBouncer(const PgCluster& cluster, const QString& shippedIni, const QStringList& logins,
+              const QString& settings = {})
         : folder_(cluster.SocketFolder() + QStringLiteral("/bouncer"))
     {
         std::filesystem::create_directories(folder_.toStdString());
@@ -30,22 +34,20 @@ public:
             users += QStringLiteral("\"%1\" \"\"\n").arg(login);
         Write(QStringLiteral("userlist.txt"), users);
         Write(QStringLiteral("pgbouncer.ini"),
-              QStringLiteral("[databases]\n"
-                             "* = host=%1\n"
+              QStringLiteral("%include %5\n"
+                             "[databases]\n"
+                             "skola = host=%1 dbname=postgres\n"
                              "[pgbouncer]\n"
                              "listen_addr =\n"
                              "listen_port = %2\n"
                              "unix_socket_dir = %3\n"
                              "auth_type = trust\n"
                              "auth_file = %3/userlist.txt\n"
-                             "pool_mode = transaction\n"
-                             "max_client_conn = 5000\n"
-                             "default_pool_size = 20\n"
                              "logfile = %3/pgbouncer.log\n"
                              "%4\n")
                   .arg(cluster.SocketFolder())
                   .arg(kPort)
-                  .arg(folder_, settings));
+                  .arg(folder_, settings, shippedIni));
         if (!cluster.RunAs().isEmpty()) {
             const passwd* user = ::getpwnam(cluster.RunAs().toLocal8Bit().constData());
             if (user == nullptr || ::chown(folder_.toLocal8Bit().constData(), user->pw_uid, user->pw_gid) != 0)
@@ -75,7 +77,7 @@ public:
     // libpq keywords that reach the cluster's "postgres" database through it.
     QString ConnectOptions(const QString& user) const
     {
-        return QStringLiteral("host='%1' port=%2 dbname=postgres user=%3").arg(folder_).arg(kPort).arg(user);
+        return QStringLiteral("host='%1' port=%2 dbname=skola user=%3").arg(folder_).arg(kPort).arg(user);
     }
     QString Log() const
     {

@@ -105,6 +105,19 @@ public:
             script);
     }
 
+    // psql as the superuser with further arguments (-v, -f); throws with
+    // psql's errors when it fails.
+    QByteArray PsqlWith(const QStringList& arguments, const QByteArray& input = {}) const
+    {
+        return Run(QStringLiteral("psql"), QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
+                                                       QStringLiteral("-t"), QStringLiteral("-v"),
+                                                       QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                                                       SocketFolder(), QStringLiteral("-U"), QStringLiteral("postgres"),
+                                                       QStringLiteral("-d"), QStringLiteral("postgres")} +
+                                               arguments,
+                   input);
+    }
+
     // libpq keywords that reach the cluster as the given login.
     QString ConnectOptions(const QString& user) const
     {
