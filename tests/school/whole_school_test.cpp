@@ -79,6 +79,9 @@ TEST(WholeSchool, SendingThroughPgBouncerSurvivesNewServerConnectionsBetweenSend
     // round meets a server connection that never saw the one before.
     const PgBouncer bouncer(SchoolServer(), QStringLiteral(VERZANT_PGBOUNCER_INI), {QStringLiteral("zak1")},
                             QStringLiteral("server_idle_timeout = 1\nserver_lifetime = 1"));
+    const QByteArray config = bouncer.Show(SchoolServer(), QStringLiteral("CONFIG"));
+    EXPECT_NE(config.indexOf("\npool_mode|transaction|"), -1) << config.toStdString();
+    EXPECT_NE(config.indexOf("\nserver_lifetime|1|"), -1) << config.toStdString();
     const TempFolder folder;
     history::HistoryStore store(folder / "historie.sqlite");
     school::QueueEveryRecordedTest(store);

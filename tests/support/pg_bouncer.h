@@ -7,7 +7,8 @@
 // pooling, its pool sizes and timeouts), its database "skola" led to the
 // cluster's "postgres", listening on a Unix socket of its own folder inside
 // the cluster's, trusting the logins named. Runs as the cluster's user;
-// stopped with the object.
+// stopped with the object. Its admin console ("pgbouncer") takes the
+// cluster's superuser.
 
 #include "pg_cluster.h"
 
@@ -29,33 +30,44 @@ public:
         : folder_(cluster.SocketFolder() + QStringLiteral("/bouncer"))
     {
         std::filesystem::create_directories(folder_.toStdString());
-        QString users;
+        QString users = QStringLiteral("\"postgres\" \"\"\n");
         for (const QString& login : logins)
             users += QStringLiteral("\"%1\" \"\"\n").arg(login);
         Write(QStringLiteral("userlist.txt"), users);
-        Write(QStringLiteral("pgbouncer.ini"),
-              QStringLiteral("%include %5\n"
-                             "[databases]\n"
-                             "skola = host=%1 dbname=postgres\n"
-                             "[pgbouncer]\n"
-                             "listen_addr =\n"
-                             "listen_port = %2\n"
-                             "unix_socket_dir = %3\n"
-                             "auth_type = trust\n"
-                             "auth_file = %3/userlist.txt\n"
-                             "logfile = %3/pgbouncer.log\n"
-                             "%4\n")
-                  .arg(cluster.SocketFolder())
-                  .arg(kPort)
-                  .arg(folder_, settings, shippedIni));
+        // PgBouncer reads a section given twice as a new start: the test's own
+        // lines go into the shipped file's sections, in place of its own.
+        QFile shipped(shippedIni);
+        if (!shipped.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + shippedIni.toStdString());
+        QStringList replaced{QStringLiteral("skola"), QStringLiteral("listen_addr"), QStringLiteral("listen_port"),
+                             QStringLiteral("auth_type"), QStringLiteral("auth_file")};
+        for (const QString& setting : settings.split(u'\n', Qt::SkipEmptyParts))
+            replaced.append(setting.section(u'=', 0, 0).trimmed());
+        QString ini;
+        for (const QString& line : QString::fromUtf8(shipped.readAll()).split(u'\n')) {
+            if (replaced.contains(line.section(u' ', 0, 0)))
+                continue;
+            ini += line + u'\n';
+            if (line.trimmed() == QStringLiteral("[databases]"))
+                ini += QStringLiteral("skola = host=%1 dbname=postgres\n").arg(cluster.SocketFolder());
+            if (line.trimmed() == QStringLiteral("[pgbouncer]"))
+                ini += QStringLiteral("listen_addr =\nlisten_port = %1\nunix_socket_dir = %2\nauth_type = trust\n"
+                                      "auth_file = %2/userlist.txt\nlogfile = %2/pgbouncer.log\nadmin_users = postgres\n%3\n")
+                           .arg(kPort)
+                           .arg(folder_, settings);
+        }
+        Write(QStringLiteral("pgbouncer.ini"), ini);
+        // A file descriptor for each client: a thousand at once are more than
+        // the usual 1024.
+        const QString start = QStringLiteral("ulimit -n 8192; exec pgbouncer '%1/pgbouncer.ini'").arg(folder_);
         if (!cluster.RunAs().isEmpty()) {
             const passwd* user = ::getpwnam(cluster.RunAs().toLocal8Bit().constData());
             if (user == nullptr || ::chown(folder_.toLocal8Bit().constData(), user->pw_uid, user->pw_gid) != 0)
                 throw std::runtime_error("cannot hand PgBouncer's folder over");
             process_.start(QStringLiteral("runuser"), {QStringLiteral("-u"), cluster.RunAs(), QStringLiteral("--"),
-                                                      QStringLiteral("pgbouncer"), folder_ + QStringLiteral("/pgbouncer.ini")});
+                                                      QStringLiteral("sh"), QStringLiteral("-c"), start});
         } else {
-            process_.start(QStringLiteral("pgbouncer"), {folder_ + QStringLiteral("/pgbouncer.ini")});
+            process_.start(QStringLiteral("sh"), {QStringLiteral("-c"), start});
         }
         const QString socket = folder_ + QStringLiteral("/.s.PGSQL.%1").arg(kPort);
         QDeadlineTimer deadline(20000);
@@ -78,6 +90,23 @@ public:
     QString ConnectOptions(const QString& user) const
     {
         return QStringLiteral("host='%1' port=%2 dbname=skola user=%3").arg(folder_).arg(kPort).arg(user);
+    }
+    // A SHOW command of its admin console, as psql prints it unaligned.
+    QByteArray Show(const PgCluster& cluster, const QString& what) const
+    {
+        QProcess psql;
+        QStringList arguments{QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-h"),
+                              folder_, QStringLiteral("-p"), QString::number(kPort), QStringLiteral("-U"),
+                              QStringLiteral("postgres"), QStringLiteral("-d"), QStringLiteral("pgbouncer"),
+                              QStringLiteral("-c"), QStringLiteral("SHOW ") + what};
+        QString program = QString::fromLatin1(PgCluster::kBin) + QStringLiteral("/psql");
+        if (!cluster.RunAs().isEmpty()) {
+            arguments = QStringList{QStringLiteral("-u"), cluster.RunAs(), QStringLiteral("--"), program} + arguments;
+            program = QStringLiteral("runuser");
+        }
+        psql.start(program, arguments);
+        psql.waitForFinished(30000);
+        return psql.readAllStandardOutput();
     }
     QString Log() const
     {
