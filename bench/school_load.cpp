@@ -5,8 +5,9 @@
 //   1. psql sends every test's call of verzant.zapis_test in one session
 //      (the floor);
 //   2. CLIENTS client processes, each a student's program with a history of
-//      its own and a login of its own, send at once through the program's
-//      own link (short connections, retries with backoff), directly;
+//      its own and a login of its own, all started first, then told to send
+//      at the same moment, through the program's own link (short
+//      connections, retries with backoff), directly;
 //   3. the same through PgBouncer in transaction pooling, configured as
 //      share/verzant/pgbouncer.ini ships;
 //   4. the same directly while the server is stopped hard in the middle and
@@ -84,6 +85,12 @@ int RunClient(const QString& historyFile, const QString& connectOptions)
         std::fprintf(stderr, "client gave up: %s\n", qPrintable(link.State().lastError));
         QCoreApplication::quit();
     });
+    // Open and ready; the parent says when to send.
+    std::puts("ready");
+    std::fflush(stdout);
+    char go[4] = {};
+    if (std::fgets(go, sizeof go, stdin) == nullptr)
+        return 5;
     link.SendSoon();
     QCoreApplication::exec();
     return result;
@@ -99,15 +106,24 @@ struct Round {
 Round RunClients(PgCluster& cluster, const std::vector<QString>& histories,
                  const std::function<QString(int)>& connectOptions, int stopAfterMs)
 {
+    // The programs are open, as in a classroom; then every one sends at
+    // the same moment.
     std::vector<std::unique_ptr<QProcess>> clients;
-    QElapsedTimer timer;
-    timer.start();
     for (std::size_t i = 0; i < histories.size(); ++i) {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
                        {QStringLiteral("--client"), histories[i], connectOptions(static_cast<int>(i))});
         clients.push_back(std::move(process));
+    }
+    for (auto& process : clients)
+        while (!process->canReadLine() && process->waitForReadyRead(30000)) {
+        }
+    QElapsedTimer timer;
+    timer.start();
+    for (auto& process : clients) {
+        process->write("go\n");
+        process->waitForBytesWritten(1000);
     }
     if (stopAfterMs >= 0) {
         QThread::msleep(static_cast<unsigned long>(stopAfterMs));

@@ -60,6 +60,9 @@ public:
         // A file descriptor for each client: a thousand at once are more than
         // the usual 1024.
         const QString start = QStringLiteral("ulimit -n 8192; exec pgbouncer '%1/pgbouncer.ini'").arg(folder_);
+        // Its own log file has what it writes; a pipe nobody reads would stop it.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
         if (!cluster.RunAs().isEmpty()) {
             const passwd* user = ::getpwnam(cluster.RunAs().toLocal8Bit().constData());
             if (user == nullptr || ::chown(folder_.toLocal8Bit().constData(), user->pw_uid, user->pw_gid) != 0)
@@ -74,7 +77,7 @@ public:
         while (!QFile::exists(socket) && !deadline.hasExpired() && process_.state() != QProcess::NotRunning)
             QThread::msleep(20);
         if (!QFile::exists(socket))
-            throw std::runtime_error(("pgbouncer did not start: " + process_.readAllStandardError()).toStdString());
+            throw std::runtime_error(("pgbouncer did not start: " + Log()).toStdString());
     }
     ~PgBouncer()
     {

@@ -138,6 +138,12 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
                                {QStringLiteral("Konec"), QStringLiteral("Úspěšnost"), QStringLiteral("Známka"),
                                 QStringLiteral("Odesláno z účtu"), QStringLiteral("Ověření")},
                                QStringLiteral("Testy vybraného žáka"));
+    // The logins and the checks are read whole: their columns fit their texts.
+    for (QTableWidget* table : {ZaciTable, TestyZakaTable}) {
+        table->setWordWrap(false);
+        table->horizontalHeader()->setSectionResizeMode(table->columnCount() - 2, QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setSectionResizeMode(table->columnCount() - 1, QHeaderView::ResizeToContents);
+    }
     DilaTable = MakeTable(this, "DilaTable",
                           {QStringLiteral("Dílo"), QStringLiteral("Odpovědí"), QStringLiteral("Dobře"),
                            QStringLiteral("Úspěšnost")},
