@@ -4,7 +4,6 @@
 
 #include "charts/success_chart.h"
 #include "platform/message_box.h"
-#include "text/file_error.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QThread>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -77,17 +77,15 @@ QDate Bound(const QDateEdit* edit)
 } // namespace
 
 FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::path>& worksDatabase, QWidget* parent)
-    : QWidget(parent, Qt::Window), server_(std::move(server))
+    : QWidget(parent, Qt::Window), server_(std::move(server)), thread_(new QThread(this)),
+      reader_(new ClassReader(server_.connectionName(), worksDatabase))
 {
-    if (!worksDatabase) {
-        judgeError_ = QStringLiteral("neověřeno: chybí databáze děl");
-    } else {
-        try {
-            judge_ = std::make_unique<WorksJudge>(*worksDatabase);
-        } catch (const verzant::FileError& error) {
-            judgeError_ = QStringLiteral("neověřeno: databázi děl nelze přečíst");
-        }
-    }
+    thread_->setObjectName(QStringLiteral("VerzantClassReader"));
+    reader_->moveToThread(thread_);
+    connect(thread_, &QThread::finished, reader_, &QObject::deleteLater);
+    connect(reader_, &ClassReader::ClassRead, this, &FormTrida::ShowClass);
+    connect(reader_, &ClassReader::StudentRead, this, &FormTrida::ShowTests);
+    thread_->start();
     setObjectName(QStringLiteral("FormTrida"));
     setWindowTitle(QStringLiteral("Třída"));
     resize(900, 640);
@@ -174,15 +172,7 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
 
     OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
-    try {
-        OkruhFiltr->addItems(ClassTopicNames(server_));
-    } catch (const ClassReportError& error) {
-        // The rest would be refused the same way: one box tells it.
-        shown_ = Filter();
-        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
-        return;
-    }
-    Reload();
+    Request(true);
 }
 
 FormTrida::~FormTrida()
@@ -191,6 +181,12 @@ FormTrida::~FormTrida()
     // the focus away, after this window's own members are gone.
     DatumOd->disconnect(this);
     DatumDo->disconnect(this);
+    reader_->disconnect(this);
+    thread_->quit();
+    // A query stuck in the network is given a moment; after that the thread
+    // is left to end with the process rather than be destroyed running.
+    if (!thread_->wait(3000))
+        thread_->setParent(nullptr);
 }
 
 ClassFilter FormTrida::Filter() const
@@ -208,20 +204,37 @@ void FormTrida::FilterEdited()
         Reload();
 }
 
-void FormTrida::Reload()
+void FormTrida::Reload() { Request(false); }
+
+void FormTrida::Request(bool withTopicNames)
 {
-    const QScopedValueRollback busy(reloading_, true);
     const ClassFilter filter = Filter();
     shown_ = filter;
-    try {
-        students_ = ClassStudents(server_, filter);
-        works_ = ClassWorks(server_, filter);
-        topics_ = ClassTopics(server_, filter);
-        CheckAnswers(filter);
-    } catch (const ClassReportError& error) {
-        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+    ++pending_;
+    QMetaObject::invokeMethod(
+        reader_, [reader = reader_, filter, withTopicNames] { reader->ReadClass(filter, withTopicNames); },
+        Qt::QueuedConnection);
+}
+
+void FormTrida::ShowClass(const ClassReading& reading)
+{
+    --pending_;
+    const QScopedValueRollback busy(reloading_, true);
+    if (!reading.error.isEmpty()) {
+        ShowMessage(MessageKind::Error, reading.error);
         return;
     }
+    if (reading.topicNames)
+        OkruhFiltr->addItems(*reading.topicNames);
+    // A reading of a filter asked for before the last is followed by that one.
+    if (reading.filter != shown_)
+        return;
+    students_ = reading.students;
+    works_ = reading.works;
+    topics_ = reading.topics;
+    judged_ = reading.judged;
+    notJudged_ = reading.notJudged;
+    disagreeing_ = reading.disagreeing;
     const QLocale czech(QLocale::Czech);
     // The chosen student stays chosen when she is still in the list.
     const QList<QTableWidgetItem*> chosen = ZaciTable->selectedItems();
@@ -229,6 +242,9 @@ void FormTrida::Reload()
     const QSignalBlocker quiet(ZaciTable);
     ZaciTable->clearSelection();
     ZaciTable->setRowCount(static_cast<int>(students_.size()));
+    QHash<QString, int> unverified;
+    for (const DisagreeingTest& test : std::as_const(disagreeing_))
+        ++unverified[test.userName];
     for (int row = 0; row < ZaciTable->rowCount(); ++row) {
         const StudentSummary& student = students_[static_cast<std::size_t>(row)];
         ZaciTable->setItem(row, 0, new QTableWidgetItem(student.userName));
@@ -237,10 +253,8 @@ void FormTrida::Reload()
         ZaciTable->setItem(row, 3, NumberItem(Percent(student.average), student.average));
         ZaciTable->setItem(row, 4, NumberItem(Trend(student.trend), student.trend.value_or(0)));
         ZaciTable->setItem(row, 5, new QTableWidgetItem(LoginsText(student)));
-        int unverified = 0;
-        for (const DisagreeingTest& test : std::as_const(disagreeing_))
-            unverified += test.userName == student.userName ? 1 : 0;
-        ZaciTable->setItem(row, 6, NumberItem(judge_ ? QString::number(unverified) : QStringLiteral("–"), unverified));
+        const int count = unverified.value(student.userName);
+        ZaciTable->setItem(row, 6, NumberItem(judged_ ? QString::number(count) : QStringLiteral("–"), count));
     }
     DilaTable->setRowCount(static_cast<int>(works_.size()));
     for (int row = 0; row < DilaTable->rowCount(); ++row) {
@@ -266,47 +280,51 @@ void FormTrida::Reload()
     ShowStudent();
 }
 
-void FormTrida::CheckAnswers(const ClassFilter& filter)
-{
-    disagreeing_.clear();
-    if (!judge_)
-        return;
-    std::vector<ClaimedGood> refuted;
-    for (ClaimedGood& answer : ClassGoodAnswers(server_, filter))
-        if (!judge_->GoodHolds(answer.title, answer.surname, answer.firstName))
-            refuted.push_back(std::move(answer));
-    disagreeing_ = TestsHolding(server_, filter, refuted);
-}
-
 void FormTrida::ShowStudent()
 {
     const QList<QTableWidgetItem*> selected = ZaciTable->selectedItems();
-    std::vector<verzant::charts::SuccessPoint> points;
-    std::vector<StudentTest> tests;
-    QString userName;
-    if (!selected.isEmpty()) {
-        userName = ZaciTable->item(selected.front()->row(), 0)->text();
-        try {
-            tests = TestsOfStudent(server_, userName, Filter());
-        } catch (const ClassReportError& error) {
-            ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
-        }
+    if (selected.isEmpty()) {
+        ShowTests({});
+        return;
     }
+    const QString userName = ZaciTable->item(selected.front()->row(), 0)->text();
+    const ClassFilter filter = shown_.value_or(Filter());
+    ++pending_;
+    QMetaObject::invokeMethod(
+        reader_, [reader = reader_, userName, filter] { reader->ReadStudent(userName, filter); },
+        Qt::QueuedConnection);
+}
+
+void FormTrida::ShowTests(const StudentReading& reading)
+{
+    if (!reading.userName.isEmpty())
+        --pending_;
+    if (!reading.error.isEmpty()) {
+        const QScopedValueRollback busy(reloading_, true);
+        ShowMessage(MessageKind::Error, reading.error);
+        return;
+    }
+    // Only the student chosen now, in the filter of now.
+    const QList<QTableWidgetItem*> selected = ZaciTable->selectedItems();
+    const QString chosen = selected.isEmpty() ? QString() : ZaciTable->item(selected.front()->row(), 0)->text();
+    if (reading.userName != chosen || (!chosen.isEmpty() && reading.filter != shown_))
+        return;
     const QLocale czech(QLocale::Czech);
-    TestyZakaTable->setRowCount(static_cast<int>(tests.size()));
+    std::vector<verzant::charts::SuccessPoint> points;
+    TestyZakaTable->setRowCount(static_cast<int>(reading.tests.size()));
     for (int row = 0; row < TestyZakaTable->rowCount(); ++row) {
-        const StudentTest& test = tests[static_cast<std::size_t>(row)];
+        const StudentTest& test = reading.tests[static_cast<std::size_t>(row)];
         points.push_back({.time = test.ended, .percent = test.success, .practice = false});
         TestyZakaTable->setItem(row, 0, new QTableWidgetItem(czech.toString(test.ended, QStringLiteral("d. M. yyyy H:mm"))));
         TestyZakaTable->setItem(row, 1, NumberItem(Percent(test.success), test.success));
         TestyZakaTable->setItem(row, 2, NumberItem(QString::number(test.grade), test.grade));
         TestyZakaTable->setItem(row, 3,
-                                new QTableWidgetItem(test.login == userName
+                                new QTableWidgetItem(test.login == reading.userName
                                                          ? test.login
                                                          : QStringLiteral("%1 (jiný než žák)").arg(test.login)));
         const auto disagreeing = disagreeing_.constFind(test.id);
         TestyZakaTable->setItem(row, 4,
-                                new QTableWidgetItem(!judge_ ? judgeError_
+                                new QTableWidgetItem(!judged_ ? notJudged_
                                                      : disagreeing == disagreeing_.constEnd()
                                                          ? QStringLiteral("ověřeno")
                                                          : UnverifiedText(disagreeing->answers)));

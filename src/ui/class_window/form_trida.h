@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "school/answer_check.h"
+#include "school/class_reader.h"
 #include "school/class_report.h"
 
 #include <QSqlDatabase>
@@ -16,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QPushButton;
 class QTableWidget;
+class QThread;
 class GrafUspesnosti;
 
 // The teacher's view of the class ("Třída"): the students, a student's tests
@@ -24,6 +25,8 @@ class GrafUspesnosti;
 // its views with the teacher's login, shows which database login sent each
 // student's tests, and judges the answers stored as good again against the
 // teacher's works database: a test they disagree with reads "neověřeno".
+// Every reading runs on a thread of its own (ClassReader, with a clone of
+// the given connection); the window fills its tables when it arrives.
 class FormTrida : public QWidget {
     Q_OBJECT
 public:
@@ -43,8 +46,11 @@ public:
     QTableWidget* DilaTable;
     QTableWidget* OkruhyTable;
 
-    // Reads everything again with the filters; a failure is reported in a box.
+    // Reads everything again with the filters, in the background; a failure
+    // is reported in a box when it arrives.
     void Reload();
+    // No reading is under way (the tables show the last one asked for).
+    bool Settled() const { return pending_ == 0; }
     // Writes the shown tables as CSV; false after a reported failure.
     bool ExportTo(const QString& file);
 
@@ -55,13 +61,17 @@ private:
     void ExportCsvClick();
     void ShowStudent();
 
-    // Judges the answers of the tests in the filter (disagreeing_).
-    void CheckAnswers(const verzant::school::ClassFilter& filter);
+    void Request(bool withTopicNames);
+    void ShowClass(const verzant::school::ClassReading& reading);
+    void ShowTests(const verzant::school::StudentReading& reading);
 
     QSqlDatabase server_;
-    std::unique_ptr<verzant::school::WorksJudge> judge_;
-    QString judgeError_;                                                // why there is no judge
-    QHash<QString, verzant::school::DisagreeingTest> disagreeing_;      // by test id
+    QThread* thread_;
+    verzant::school::ClassReader* reader_;
+    int pending_ = 0;
+    bool judged_ = false;
+    QString notJudged_;                                            // why the answers were not judged
+    QHash<QString, verzant::school::DisagreeingTest> disagreeing_; // by test id
     std::optional<verzant::school::ClassFilter> shown_; // the filter of the last reading
     bool reloading_ = false;
     std::vector<verzant::school::StudentSummary> students_;
