@@ -469,6 +469,8 @@ TEST(ClassLogins, AreMadeFromTheClassListWithTheirLimitsAndABadNameMakesNone)
                                                  "WHERE rolname LIKE 'ucet_%'")),
               "ucet_a,ucet_b\n");
     SchoolServer().Psql(QStringLiteral("DROP ROLE ucet_a; DROP ROLE ucet_b"));
+    // It set the limits on every login, the other tests' ones too.
+    LiftStudentLimits();
 }
 
 } // namespace
