@@ -7,14 +7,17 @@
 #include "school/server_session.h"
 #include "school_server.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using verzant::history::FinishedTest;
@@ -471,6 +474,70 @@ TEST(ClassLogins, AreMadeFromTheClassListWithTheirLimitsAndABadNameMakesNone)
     SchoolServer().Psql(QStringLiteral("DROP ROLE ucet_a; DROP ROLE ucet_b"));
     // It set the limits on every login, the other tests' ones too.
     LiftStudentLimits();
+}
+
+} // namespace
+
+namespace {
+
+// The guide's backup and restore: dumps readable by their owner alone, the
+// roles restored under ON_ERROR_STOP into a new cluster, every test back.
+TEST(BackupAndRestore, TheGuidesStepsKeepEveryTestLoginAndMembership)
+{
+    ClearSchoolServer();
+    SchoolServer().Psql(QStringLiteral("CREATE ROLE zaloha_zak LOGIN PASSWORD 'heslo' IN ROLE verzant_zak; "
+                                       "CREATE ROLE zaloha_ucitel LOGIN IN ROLE verzant_ucitel"));
+    SeedSmallClass();
+    const QString dumps = SchoolServer().SocketFolder();
+    const auto shell = [](const PgCluster& cluster, const QString& script) {
+        QProcess run;
+        QStringList arguments{QStringLiteral("-c"), QStringLiteral("umask 077; PATH=%1:$PATH; export PGHOST='%2' PGUSER=postgres; %3")
+                                                        .arg(QString::fromLatin1(PgCluster::kBin), cluster.SocketFolder(), script)};
+        QString program = QStringLiteral("sh");
+        if (!cluster.RunAs().isEmpty()) {
+            arguments = QStringList{QStringLiteral("-u"), cluster.RunAs(), QStringLiteral("--"), program} + arguments;
+            program = QStringLiteral("runuser");
+        }
+        run.setWorkingDirectory(cluster.SocketFolder());
+        run.start(program, arguments);
+        EXPECT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    };
+    shell(SchoolServer(), QStringLiteral("pg_dumpall --roles-only -f '%1/roles.sql' && "
+                                         "pg_dump -Fc -d postgres -f '%1/verzant.dump'")
+                              .arg(dumps));
+    for (const char* dump : {"/roles.sql", "/verzant.dump"})
+        EXPECT_EQ(std::filesystem::status((dumps + QString::fromLatin1(dump)).toStdString()).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << dump;
+
+    PgCluster fresh;
+    std::filesystem::copy_file((dumps + QStringLiteral("/roles.sql")).toStdString(),
+                               (fresh.SocketFolder() + QStringLiteral("/roles.sql")).toStdString());
+    std::filesystem::copy_file((dumps + QStringLiteral("/verzant.dump")).toStdString(),
+                               (fresh.SocketFolder() + QStringLiteral("/verzant.dump")).toStdString());
+    if (!fresh.RunAs().isEmpty()) {
+        const passwd* user = ::getpwnam(fresh.RunAs().toLocal8Bit().constData());
+        ASSERT_NE(user, nullptr);
+        for (const char* dump : {"/roles.sql", "/verzant.dump"})
+            ASSERT_EQ(::chown((fresh.SocketFolder() + QString::fromLatin1(dump)).toLocal8Bit().constData(),
+                              user->pw_uid, user->pw_gid),
+                      0);
+    }
+    shell(fresh, QStringLiteral("sed '/^CREATE ROLE postgres;$/d' roles.sql | psql -X -q -v ON_ERROR_STOP=1 -d postgres -f - && "
+                                "createdb skola && pg_restore --exit-on-error -d skola verzant.dump"));
+    QFile schema(QStringLiteral(VERZANT_SCHOOL_SQL));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    fresh.PsqlScriptIn(QStringLiteral("skola"), schema.readAll());
+    EXPECT_EQ(fresh.PsqlIn(QStringLiteral("skola"),
+                           QStringLiteral("SELECT count(*), (SELECT count(*) FROM verzant.answers), "
+                                          "pg_has_role('zaloha_zak', 'verzant_zak', 'member'), "
+                                          "pg_has_role('zaloha_ucitel', 'verzant_ucitel', 'member'), "
+                                          "(SELECT rolpassword LIKE 'SCRAM-SHA-256$%' FROM pg_authid WHERE rolname = 'zaloha_zak'), "
+                                          "has_database_privilege('zaloha_zak', 'skola', 'CONNECT') FROM verzant.tests")),
+              "6|120|t|t|t|t\n");
+    SchoolServer().Psql(QStringLiteral("DROP ROLE zaloha_zak; DROP ROLE zaloha_ucitel"));
+    ClearSchoolServer();
 }
 
 } // namespace
