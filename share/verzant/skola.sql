@@ -128,9 +128,28 @@ END
 $upgrade$;
 ALTER TABLE verzant.answers ADD COLUMN IF NOT EXISTS topic text NOT NULL DEFAULT '';
 
+-- The success of each test per topic, kept when the test is stored so that
+-- the class's topics are read from a row per test and topic rather than
+-- from every answer: the answers of the topic (skips left out) and the
+-- good ones among them. A test whose answers name no topic (older programs)
+-- counts with its good answers out of its graded works in each topic ticked.
+CREATE TABLE IF NOT EXISTS verzant.test_topics (
+    test_id uuid NOT NULL REFERENCES verzant.tests (id) ON DELETE CASCADE,
+    topic text NOT NULL,
+    good integer NOT NULL,
+    answers integer NOT NULL,
+    PRIMARY KEY (test_id, topic)
+);
+INSERT INTO verzant.test_topics (test_id, topic, good, answers)
+SELECT t.id, topic, t.good, CASE WHEN t.mode = 'practice' THEN t.works_in_test ELSE 20 END
+FROM verzant.tests t, unnest(t.topics) AS topic
+WHERE NOT EXISTS (SELECT FROM verzant.test_topics tt WHERE tt.test_id = t.id)
+ON CONFLICT DO NOTHING;
+
 ALTER TABLE verzant.tests OWNER TO verzant_vlastnik;
 ALTER TABLE verzant.answers OWNER TO verzant_vlastnik;
-REVOKE ALL ON verzant.tests, verzant.answers FROM PUBLIC;
+ALTER TABLE verzant.test_topics OWNER TO verzant_vlastnik;
+REVOKE ALL ON verzant.tests, verzant.answers, verzant.test_topics FROM PUBLIC;
 
 -- The percentage text the program shows for good answers out of drawn works:
 -- "0 %" without a good answer, else one decimal, halves rounded up.
@@ -421,6 +440,15 @@ BEGIN
     SELECT v_id, e.position, (e.work->>'number')::integer, e.work->>'title', e.work->>'surname',
            e.work->>'first_name', e.work->>'outcome', e.work->>'correct_authors', coalesce(e.work->>'topic', '')
     FROM jsonb_array_elements(t->'works') WITH ORDINALITY AS e(work, position);
+    INSERT INTO verzant.test_topics (test_id, topic, good, answers)
+    SELECT v_id, topic, count(*) FILTER (WHERE outcome = 'good'), count(*)
+    FROM verzant.answers
+    WHERE test_id = v_id AND topic <> '' AND outcome <> 'skipped'
+    GROUP BY topic;
+    IF NOT FOUND THEN
+        INSERT INTO verzant.test_topics (test_id, topic, good, answers)
+        SELECT DISTINCT v_id, topic, v_good, v_graded FROM unnest(topic_list) AS topic;
+    END IF;
     RETURN true;
 END
 $$;
@@ -547,23 +575,16 @@ FROM verzant.answers
 GROUP BY title
 ORDER BY success, answers DESC, title;
 
--- The class's success per topic, a row for each answer in a topic (good
--- counts 100, any other 0), and for tests of older programs, whose answers
--- name no topic, a row for each topic the test asked about with the test's
--- success; with each row its test's student, time and topics, for filters.
+-- The class's success per topic: a row for each test and topic (good
+-- answers out of the answers in the topic), with the test's student, time
+-- and ticked topics, for filters.
 CREATE OR REPLACE VIEW verzant.class_topic_rows AS
-SELECT a.topic, a.test_id, t.user_name, t.ended, t.topics,
-       CASE WHEN a.outcome = 'good' THEN 100.0 ELSE 0.0 END AS success
-FROM verzant.answers a JOIN verzant.tests t ON t.id = a.test_id
-WHERE a.topic <> '' AND a.outcome <> 'skipped'
-UNION ALL
-SELECT topic, t.id, t.user_name, t.ended, t.topics, t.success
-FROM verzant.tests t, unnest(t.topics) AS topic
-WHERE NOT EXISTS (SELECT FROM verzant.answers a WHERE a.test_id = t.id AND a.topic <> '');
+SELECT tt.topic, tt.test_id, t.user_name, t.ended, t.topics, tt.good, tt.answers
+FROM verzant.test_topics tt JOIN verzant.tests t ON t.id = tt.test_id;
 
 -- The topics with the class's success, lowest first.
 CREATE OR REPLACE VIEW verzant.class_topics AS
-SELECT topic, count(DISTINCT test_id) AS tests, round(avg(success), 1) AS success
+SELECT topic, count(*) AS tests, round(100.0 * sum(good) / nullif(sum(answers), 0), 1) AS success
 FROM verzant.class_topic_rows
 GROUP BY topic
 ORDER BY success, topic;

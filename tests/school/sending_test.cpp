@@ -134,6 +134,10 @@ TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
     EXPECT_EQ(inOld(QStringLiteral("SELECT count(*), sum(skipped) FROM verzant.tests")), "2|1\n");
     EXPECT_EQ(inOld(QStringLiteral("SELECT count(*) FROM verzant.answers")), "41\n");
     EXPECT_EQ(inOld(QStringLiteral("SELECT verzant.schema_version()")), "2\n");
+    // The test stored before the upgrade counts in its topics too, once.
+    EXPECT_EQ(inOld(QStringLiteral("SELECT string_agg(topic || ':' || tests || ':' || success, ',' ORDER BY topic) "
+                                   "FROM verzant.class_topics")),
+              QStringLiteral("Antická literatura:2:65.0,Česká literatura 20. století:2:65.0\n").toUtf8());
 }
 
 TEST_F(Sending, ATestTheServerRefusesIsKeptAsideAndNotSentAgain)

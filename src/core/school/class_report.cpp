@@ -132,7 +132,7 @@ std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& fil
 std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter)
 {
     QSqlQuery query = Run(server,
-                          QStringLiteral("SELECT topic, count(DISTINCT test_id), avg(success) AS success"
+                          QStringLiteral("SELECT topic, count(*), 100.0 * sum(good) / nullif(sum(answers), 0) AS success"
                                          " FROM verzant.class_topic_rows") +
                               kWhere + QStringLiteral(" GROUP BY topic ORDER BY success, topic"),
                           filter);
