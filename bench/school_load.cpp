@@ -12,7 +12,8 @@
 //      share/verzant/pgbouncer.ini ships;
 //   4. the same directly while the server is stopped hard in the middle and
 //      started again.
-// After 2, 3 and 4 every test must be on the server exactly once.
+// A third of the tests skip a work and a third are practice tests. After 2,
+// 3 and 4 every test must be on the server exactly once.
 //
 //   verzant_school_load [CLIENTS [TESTS]]      (1000 clients × 1 test)
 #include "engine/grading.h"
@@ -52,12 +53,23 @@ history::FinishedTest MakeTest(int client, int index)
     test.databaseRecords = 1200;
     test.clockOn = true;
     test.topics = {QStringLiteral("Česká literatura 19. století"), QStringLiteral("Romantismus")};
-    test.worksInTest = 20;
-    test.good = (client * 7 + index * 3) % 21;
-    test.bad = 20 - test.good;
-    test.percentage = PercentText(test.good, 20);
-    test.grade = GradeFor(test.good);
-    for (int number = 1; number <= 20; ++number) {
+    // A third of the tests skip a work, a third are practice tests of 7.
+    const int kind = (client + index) % 3;
+    const bool practice = kind == 2;
+    test.mode = practice ? history::TestMode::Practice : history::TestMode::Classic;
+    test.worksInTest = practice ? 7 : 20;
+    test.good = (client * 7 + index * 3) % (test.worksInTest + 1);
+    test.bad = test.worksInTest - test.good;
+    test.percentage = PercentText(test.good, test.worksInTest);
+    test.grade = GradeFor(test.good, test.worksInTest);
+    for (int number = 1; number <= test.worksInTest; ++number) {
+        if (kind == 1 && number == 5) {
+            // Skipped: the next work drawn takes its number.
+            test.works.push_back({.number = number, .title = QStringLiteral("Přeskočené %1").arg(index),
+                                  .surname = {}, .firstName = {}, .outcome = history::WorkOutcome::Skipped,
+                                  .correctAuthors = QStringLiteral("Autor Jan")});
+            ++test.skipped;
+        }
         const bool right = number <= test.good;
         test.works.push_back({.number = number,
                               .title = QStringLiteral("Dílo „%1“; \\ '%2'").arg(number).arg(index),
@@ -78,6 +90,8 @@ int RunClient(const QString& historyFile, const QString& connectOptions)
     QObject::connect(&link, &school::SchoolLink::StateChanged, qApp, [&result](const school::OutboxState& state) {
         if (state.waiting == 0) {
             result = state.rejected == 0 ? 0 : 3;
+            if (!state.lastError.isEmpty())
+                std::fprintf(stderr, "client done with: %s\n", qPrintable(state.lastError));
             QCoreApplication::quit();
         }
     });
@@ -183,8 +197,11 @@ bool CheckServer(const PgCluster& cluster, const std::vector<history::FinishedTe
               "SELECT count(*), count(DISTINCT id), (SELECT count(*) FROM verzant.answers),"
               " (SELECT count(*) FROM sent WHERE id NOT IN (SELECT id FROM verzant.tests)) FROM verzant.tests;\n";
     const QByteArray counts = cluster.PsqlWith({QStringLiteral("-f"), QStringLiteral("-")}, script);
+    std::size_t answers = 0;
+    for (const auto& test : sent)
+        answers += test.works.size();
     const QByteArray expected = QByteArray::number(sent.size()) + '|' + QByteArray::number(sent.size()) + '|' +
-                                QByteArray::number(sent.size() * 20) + "|0\n";
+                                QByteArray::number(answers) + "|0\n";
     std::printf("  on the server (tests|distinct|answers|missing): %s", counts.constData());
     return counts == expected;
 }

@@ -95,6 +95,26 @@ TEST_F(Sending, NoConnectionOutlivesARoundAndARestartBetweenRoundsCostsNothing)
     EXPECT_EQ(ServerCount(), 2);
 }
 
+// The statement's result arrives before its commit: a commit that fails (or
+// a server that dies in between) leaves the test waiting, never gone.
+TEST_F(Sending, ATestWhoseCommitFailsAfterItsResultStaysWaiting)
+{
+    SchoolServer().Psql(QStringLiteral(
+        "CREATE FUNCTION public.refuse_commit() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN RAISE EXCEPTION 'commit refused' USING ERRCODE = '40001'; END $$; "
+        "CREATE CONSTRAINT TRIGGER refuse_commit AFTER INSERT ON verzant.tests DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION public.refuse_commit()"));
+    RecordTest(9);
+    SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+    const OutboxState refused = sender.SendWaiting();
+    SchoolServer().Psql(QStringLiteral("DROP TRIGGER refuse_commit ON verzant.tests; DROP FUNCTION public.refuse_commit()"));
+    EXPECT_EQ(refused.waiting, 1);
+    EXPECT_EQ(refused.rejected, 0);
+    EXPECT_EQ(ServerCount(), 0);
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_EQ(ServerCount(), 1);
+}
+
 // A test an older server refused goes again once the server's schema is newer.
 TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
 {

@@ -38,7 +38,8 @@ const Libpq* OpenLibpq()
             Resolve(library, pq.resultErrorField, "PQresultErrorField") &&
             Resolve(library, pq.ntuples, "PQntuples") && Resolve(library, pq.getvalue, "PQgetvalue") &&
             Resolve(library, pq.clear, "PQclear") && Resolve(library, pq.flush, "PQflush") &&
-            Resolve(library, pq.setnonblocking, "PQsetnonblocking");
+            Resolve(library, pq.setnonblocking, "PQsetnonblocking") &&
+            Resolve(library, pq.transactionStatus, "PQtransactionStatus");
         return complete ? &pq : nullptr;
     }();
     return opened;

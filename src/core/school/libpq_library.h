@@ -31,6 +31,7 @@ struct Libpq {
     decltype(&PQclear) clear = nullptr;
     decltype(&PQflush) flush = nullptr;
     decltype(&PQsetnonblocking) setnonblocking = nullptr;
+    decltype(&PQtransactionStatus) transactionStatus = nullptr;
 };
 
 // Null when libpq cannot be opened or lacks a function.

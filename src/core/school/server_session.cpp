@@ -134,7 +134,10 @@ ServerReply ServerSession::Call(const char* sql, const std::optional<QByteArray>
             return lost({});
     }
     bool first = true;
+    bool laterError = false;
     while (PGresult* result = pq_.getResult(connection_)) {
+        if (!first && pq_.resultStatus(result) == PGRES_FATAL_ERROR)
+            laterError = true;
         if (first) {
             first = false;
             const ExecStatusType status = pq_.resultStatus(result);
@@ -151,6 +154,15 @@ ServerReply ServerSession::Call(const char* sql, const std::optional<QByteArray>
             }
         }
         pq_.clear(result);
+    }
+    // The statement's own result comes before its commit (at the protocol's
+    // Sync); a server that dies in between still flushes the result. Only a
+    // connection that came back to idle, outside any transaction, has
+    // committed it.
+    if (reply.ok && (laterError || Broken() || pq_.transactionStatus(connection_) != PQTRANS_IDLE)) {
+        reply.ok = false;
+        reply.value.clear();
+        reply.message = QString::fromUtf8(pq_.errorMessage(connection_)).trimmed();
     }
     if (!reply.ok && Broken()) {
         reply.connectionLost = true;
