@@ -6,7 +6,7 @@
 #include "form_fixture.h"
 #include "history_fixtures.h"
 
-#include "charts/success_chart.h"
+#include "charts/graf_uspesnosti.h"
 #include "history/history_store.h"
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"

@@ -123,14 +123,14 @@ std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& fil
     return works;
 }
 
-std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter)
+std::vector<TopicAverage> ClassTopics(QSqlDatabase& server, const ClassFilter& filter)
 {
     QSqlQuery query = Run(server,
                           QStringLiteral("SELECT topic, count(*), avg(success) AS success"
                                          " FROM (SELECT unnest(topics) AS topic, success FROM verzant.class_tests") +
                               kWhere + QStringLiteral(") AS asked GROUP BY topic ORDER BY success, topic"),
                           filter);
-    std::vector<TopicSuccess> topics;
+    std::vector<TopicAverage> topics;
     while (query.next())
         topics.push_back({query.value(0).toString(), query.value(1).toInt(), query.value(2).toDouble()});
     return topics;
@@ -163,7 +163,7 @@ QString Decimal(double value) { return QString::number(value, 'f', 1).replace(u'
 } // namespace
 
 QByteArray ClassCsv(const std::vector<StudentSummary>& students, const std::vector<WorkSuccess>& works,
-                    const std::vector<TopicSuccess>& topics)
+                    const std::vector<TopicAverage>& topics)
 {
     QStringList lines;
     lines.append(QStringLiteral("Žák;Testů;Poslední test;Průměr %;Trend"));
@@ -180,7 +180,7 @@ QByteArray ClassCsv(const std::vector<StudentSummary>& students, const std::vect
                          .join(u';'));
     lines.append(QString());
     lines.append(QStringLiteral("Okruh;Testů;Úspěšnost %"));
-    for (const TopicSuccess& t : topics)
+    for (const TopicAverage& t : topics)
         lines.append(QStringList{CsvField(t.topic), QString::number(t.tests), Decimal(t.success)}.join(u';'));
     return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }

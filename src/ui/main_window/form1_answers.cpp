@@ -121,13 +121,7 @@ void TForm1::BitBtn1Click()
     if (caption == QLatin1String("OK")) {
         if (modeName == QLatin1String("Real")) {
             StoreShownEntries(browsed ? ShownNumber() : verzant::kTestLength);
-            int worksGone = 0;
-            for (int slot = 1; slot <= verzant::kTestLength; ++slot) {
-                const zaznam2 stored = slots[static_cast<std::size_t>(slot)];
-                if (!CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName))
-                    ++worksGone;
-            }
-            GoOnAfterJudging(worksGone);
+            GoOnAfterJudging(JudgeStoredSlots());
         } else if (modeName == QLatin1String("Klasik")) {
             CheckTypedAnswer();
         }
