@@ -3,7 +3,7 @@
 // Drawing the works of a test and skipping a work the user does not know.
 #include "main_window/tform1.h"
 
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "database/remaining_titles.h"
 #include "database/title_draw.h"
 #include "engine/answers.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "block_search.h"
+#include "database/scan/block_search.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "marker_reader.h"
+#include "database/scan/marker_reader.h"
 
 #include "text/file_error.h"
 #include "text/text_encoding.h"
-#include "works_scans.h"
+#include "database/works_scans.h"
 
 #include <algorithm>
 #include <array>

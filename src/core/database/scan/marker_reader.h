@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "database/block_search.h"
+#include "database/scan/block_search.h"
 #include "text/chunk_buffer.h"
 #include "text/line_reader.h"
 #include "text/text_encoding.h"
