@@ -4,7 +4,7 @@
 // block scan the processor has: any difference aborts.
 #include "fuzz_file.h"
 #include "scans_model.h"
-#include "text/line_reader.h"
+#include "database/scan/scan_level.h"
 
 #include <cstdio>
 #include <string>
@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes = verzant::fuzz::AsText(data, size);
     const auto file = verzant::fuzz::WriteInput("verzant.ini", bytes);
-    for (const auto scan : verzant::LineReader::UsableBlockScans()) {
-        verzant::LineReader::UseBlockScan(scan);
+    for (const auto scan : verzant::UsableScanLevels()) {
+        verzant::UseScanLevel(scan);
         const std::string difference = verzant::model::FirstDifference(file, bytes);
         if (!difference.empty())
             std::fprintf(stderr, "block scan %d: %s\n", static_cast<int>(scan), difference.c_str());

@@ -6,7 +6,7 @@
 #include "scans_model.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
-#include "text/line_reader.h"
+#include "database/scan/scan_level.h"
 #include "without_read_access.h"
 
 #include <gtest/gtest.h>
@@ -368,12 +368,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs the check with each block search the processor has.
 void AtEveryBlockScan(const std::function<void(const std::string& scan)>& check)
 {
-    const auto scans = LineReader::UsableBlockScans();
+    const auto scans = UsableScanLevels();
     for (const auto scan : scans) {
-        LineReader::UseBlockScan(scan);
-        check(scan == LineReader::BlockScan::Avx512 ? "avx512" : scan == LineReader::BlockScan::Avx2 ? "avx2" : "sse2");
+        UseScanLevel(scan);
+        check(ScanLevelName(scan));
     }
-    LineReader::UseBlockScan(scans.front());
+    UseScanLevel(scans.front());
 }
 
 // Filler lines of `size` bytes, ending in CR LF.

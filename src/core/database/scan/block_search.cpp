@@ -189,8 +189,6 @@ struct Sse2Window {
 #endif
 
 #if defined(__x86_64__)
-#define VERZANT_AVX2 "avx2,bmi,bmi2,popcnt"
-#define VERZANT_AVX512 "avx512f,avx512bw,avx2,bmi,bmi2,popcnt"
 
 struct Avx2Window {
     struct Seen {
@@ -198,13 +196,13 @@ struct Avx2Window {
         __m256i mixed;
     };
 
-    [[gnu::target(VERZANT_AVX2), gnu::always_inline]] static __m256i Load(const char* at)
+    [[gnu::target(VERZANT_TARGET_AVX2), gnu::always_inline]] static __m256i Load(const char* at)
     {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     }
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2), gnu::always_inline]] static std::uint32_t Half(const char* at, Seen& seen,
+    [[gnu::target(VERZANT_TARGET_AVX2), gnu::always_inline]] static std::uint32_t Half(const char* at, Seen& seen,
                                                                                  std::uint32_t& records,
                                                                                  TitleStart title)
     {
@@ -249,7 +247,7 @@ struct Avx2Window {
     }
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
                                                               TitleStart title)
     {
         std::uint32_t low = 0;
@@ -260,18 +258,18 @@ struct Avx2Window {
         return starts;
     }
 
-    [[gnu::target(VERZANT_AVX2)]] static bool AnyMark(const Seen& seen)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static bool AnyMark(const Seen& seen)
     {
         return !_mm256_testz_si256(seen.marks, seen.marks);
     }
-    [[gnu::target(VERZANT_AVX2)]] static bool AnyMixed(const Seen& seen)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static bool AnyMixed(const Seen& seen)
     {
         return !_mm256_testz_si256(seen.mixed, seen.mixed);
     }
     // One store of the four words of records, so that the counts read after
     // it are taken from the store.
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
     {
         const __m256i startsOfFour = Load(reinterpret_cast<const char*>(starts));
         __m256i recordsOfFour = Load(reinterpret_cast<const char*>(records));
@@ -292,7 +290,7 @@ struct Avx512Window {
     };
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX512)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
+    [[gnu::target(VERZANT_TARGET_AVX512)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
                                                                 TitleStart title)
     {
         records = 0;
@@ -332,7 +330,7 @@ struct Avx512Window {
     static bool AnyMark(const Seen& seen) { return seen.marks != 0; }
     static bool AnyMixed(const Seen& seen) { return seen.mixed != 0; }
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX512)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    [[gnu::target(VERZANT_TARGET_AVX512)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
     {
         return Avx2Window::StopsOfFour<kLooking>(starts, records);
     }
@@ -477,7 +475,7 @@ struct BaselineSearch {
 // a window's line starts is a call into the compiler's library.
 struct Sse2PopcntSearch {
     template <Looking kLooking>
-    [[gnu::target("popcnt"), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
+    [[gnu::target(VERZANT_TARGET_SSE2_POPCNT), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
                                                                     bool lineStart, bool crBefore, TitleStart title,
                                                                     BlockWords& words)
     {
@@ -487,7 +485,7 @@ struct Sse2PopcntSearch {
 
 struct Avx2Search {
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
+    [[gnu::target(VERZANT_TARGET_AVX2), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
                                                                         bool lineStart, bool crBefore,
                                                                         TitleStart title, BlockWords& words)
     {
@@ -497,7 +495,7 @@ struct Avx2Search {
 
 struct Avx512Search {
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX512), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
+    [[gnu::target(VERZANT_TARGET_AVX512), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
                                                                           bool lineStart, bool crBefore,
                                                                           TitleStart title, BlockWords& words)
     {
@@ -515,13 +513,13 @@ BlockSearch SearchOf()
 
 } // namespace
 
-BlockSearch BlockSearchOf(LineReader::BlockScan scan)
+BlockSearch BlockSearchOf(ScanLevel level)
 {
-    switch (scan) {
+    switch (level) {
 #if defined(__x86_64__)
-    case LineReader::BlockScan::Avx512:
+    case ScanLevel::Avx512:
         return SearchOf<Avx512Search>();
-    case LineReader::BlockScan::Avx2:
+    case ScanLevel::Avx2:
         return SearchOf<Avx2Search>();
     default:
         return __builtin_cpu_supports("popcnt") ? SearchOf<Sse2PopcntSearch>() : SearchOf<BaselineSearch>();
