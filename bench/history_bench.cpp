@@ -12,7 +12,7 @@
 #include "history/history_store.h"
 #include "history_generator.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,9 +4,9 @@
 // school's server is down wait, the history window says so, and they arrive
 // once the server is back.
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/message_box.h"
-#include "school_link/school_service.h"
+#include "services/school_service.h"
 #include "school_server.h"
 #include "temp_folder.h"
 

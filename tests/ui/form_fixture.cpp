@@ -4,7 +4,7 @@
 
 #include "platform/spoken.h"
 
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "practice/practice_boxes.h"
 #include "platform/application.h"
 #include "platform/controls.h"

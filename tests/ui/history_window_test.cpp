@@ -9,7 +9,7 @@
 #include "charts/graf_uspesnosti.h"
 #include "history/history_store.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/controls.h"
 
 #include <QApplication>

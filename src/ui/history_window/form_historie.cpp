@@ -8,7 +8,7 @@
 #include "engine/answers.h"
 #include "history/history_csv.h"
 #include "history/test_log.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "history_window/tests_model.h"
 #include "platform/controls.h"
 #include "platform/form_keys.h"
@@ -20,7 +20,7 @@
 #include "printing/history_document.h"
 #include "printing/page_printer.h"
 #include "school/outbox.h"
-#include "school_link/school_service.h"
+#include "services/school_service.h"
 #include "text/file_error.h"
 
 #include <QDate>

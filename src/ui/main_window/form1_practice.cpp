@@ -6,7 +6,7 @@
 #include "main_window/tform1.h"
 
 #include "history/test_log.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/file_places.h"

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "school_link/school_service.h"
+#include "services/school_service.h"
 
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "school/school_sender.h"
 
 using verzant::school::OutboxState;
