@@ -27,9 +27,9 @@ QString TForm1::WorksGoneReason(int worksGone)
 
 std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QString& lookupTitle,
                                                          const QString& lineTitle, const QString& surname,
-                                                         const QString& firstName, std::optional<DrawnAhead>* ahead)
+                                                         const QString& firstName, bool drawFollows)
 {
-    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle, ahead);
+    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle, drawFollows);
     if (!found)
         return std::nullopt;
     const verzant::Authors& authors = *found;
@@ -54,10 +54,9 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
 
 void TForm1::CheckTypedAnswer()
 {
-    std::optional<DrawnAhead> ahead;
     const bool drawFollows = drawnCount < verzant::TestLength(worksInTest);
-    const std::optional<verzant::Judgement> judgement = JudgeAnswerFor(
-        drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows ? &ahead : nullptr);
+    const std::optional<verzant::Judgement> judgement =
+        JudgeAnswerFor(drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows);
     if (judgement && judgement->firstNameSubstituted)
         LabeledEdit1->setText(judgement->substitutedFirstName);
     if (judgement && HlasitPocty1->isChecked())
@@ -65,7 +64,7 @@ void TForm1::CheckTypedAnswer()
     Edit2->setFocus();
     Edit2->clear();
     LabeledEdit1->clear();
-    GoOnAfterJudging(judgement ? 0 : 1, std::move(ahead));
+    GoOnAfterJudging(judgement ? 0 : 1);
 }
 
 bool TForm1::CheckStoredAnswer(int index, QString title, QString surname, QString firstName)
@@ -88,12 +87,13 @@ int TForm1::JudgeStoredSlots()
     return worksGone;
 }
 
-void TForm1::GoOnAfterJudging(int worksGone, std::optional<DrawnAhead> ahead)
+void TForm1::GoOnAfterJudging(int worksGone)
 {
     if (worksGone == 0) {
-        DrawNext(std::move(ahead));
+        Losuj();
         return;
     }
+    answerAndDraw_.Forget();
     drawnCount -= worksGone;
     EndEarly(WorksGoneReason(worksGone));
 }

@@ -1,0 +1,54 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/answer_and_draw.h"
+
+#include "database/scan/marker_reader.h"
+#include "database/title_draw.h"
+
+#include <utility>
+
+namespace verzant {
+
+std::optional<Authors> AnswerAndDraw::LookUpAuthors(const std::filesystem::path& database,
+                                                    const std::filesystem::path& testFile, const QString& title,
+                                                    const std::function<int()>& nextDraw)
+{
+    ahead_.reset();
+    MarkerReader reader(database);
+    const TextEncoding encoding = reader.Encoding();
+    std::optional<int> drawIndex;
+    if (nextDraw && testFile == database)
+        drawIndex = nextDraw();
+    AnswerReading reading = ReadForAnswer(reader, EncodeText(title, encoding), drawIndex);
+    if (drawIndex)
+        ahead_ = Ahead{std::move(reading.drawnTitle), encoding};
+    if (!reading.authors)
+        return std::nullopt;
+    Authors authors;
+    for (std::size_t i = 0; i < reading.authors->surnames.size(); ++i) {
+        authors.surnames.append(DecodeText(reading.authors->surnames[i], encoding));
+        authors.firstNames.append(DecodeText(reading.authors->firstNames[i], encoding));
+    }
+    return authors;
+}
+
+std::optional<QString> AnswerAndDraw::Draw(const std::filesystem::path& testFile,
+                                           const std::function<int()>& nextDraw)
+{
+    std::optional<std::string> title;
+    if (ahead_) {
+        title = std::move(ahead_->title);
+        drawnEncoding_ = ahead_->encoding;
+        ahead_.reset();
+    } else {
+        const int n = nextDraw();
+        MarkerReader reader(testFile);
+        drawnEncoding_ = reader.Encoding();
+        title = ReadForAnswer(reader, std::nullopt, n).drawnTitle;
+    }
+    if (!title)
+        return std::nullopt;
+    return DecodeText(*title, drawnEncoding_);
+}
+
+} // namespace verzant
