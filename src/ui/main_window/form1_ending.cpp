@@ -91,7 +91,7 @@ void TForm1::Vyhodnoceni()
 void TForm1::BeginTestLog()
 {
     verzant::history::TestLog::Start start;
-    start.mode = testRules.Practice()                        ? verzant::history::TestMode::Practice
+    start.mode = testRules.Practice()                ? verzant::history::TestMode::Practice
                  : modeName == QLatin1String("Real") ? verzant::history::TestMode::Real
                                                      : verzant::history::TestMode::Classic;
     start.clockOn = pouzivat_cas->isChecked();

@@ -75,7 +75,7 @@ void TForm1::KeepResultsSummary()
 {
     ResultsSummary summary;
     summary.evaluated = QDateTime::currentDateTimeUtc();
-    summary.mode = testRules.Practice()                         ? QStringLiteral("procvičování")
+    summary.mode = testRules.Practice()                ? QStringLiteral("procvičování")
                    : modeName == QLatin1String("Real") ? QStringLiteral("reálný")
                                                        : QStringLiteral("klasický");
     const QList<QCheckBox*> boxes = TopicBoxes();

@@ -203,8 +203,8 @@ struct Avx2Window {
 
     template <Looking kLooking>
     [[gnu::target(VERZANT_TARGET_AVX2), gnu::always_inline]] static std::uint32_t Half(const char* at, Seen& seen,
-                                                                                 std::uint32_t& records,
-                                                                                 TitleStart title)
+                                                                                       std::uint32_t& records,
+                                                                                       TitleStart title)
     {
         const __m256i before = Load(at - 1);
         const __m256i here = Load(at);
@@ -248,7 +248,7 @@ struct Avx2Window {
 
     template <Looking kLooking>
     [[gnu::target(VERZANT_TARGET_AVX2)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
-                                                              TitleStart title)
+                                                                     TitleStart title)
     {
         std::uint32_t low = 0;
         std::uint32_t high = 0;
@@ -269,7 +269,8 @@ struct Avx2Window {
     // One store of the four words of records, so that the counts read after
     // it are taken from the store.
     template <Looking kLooking>
-    [[gnu::target(VERZANT_TARGET_AVX2)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static unsigned StopsOfFour(const std::uint64_t* starts,
+                                                                     std::uint64_t* records)
     {
         const __m256i startsOfFour = Load(reinterpret_cast<const char*>(starts));
         __m256i recordsOfFour = Load(reinterpret_cast<const char*>(records));
@@ -290,8 +291,8 @@ struct Avx512Window {
     };
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_TARGET_AVX512)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
-                                                                TitleStart title)
+    [[gnu::target(VERZANT_TARGET_AVX512)]] static std::uint64_t Starts(const char* at, Seen& seen,
+                                                                       std::uint64_t& records, TitleStart title)
     {
         records = 0;
         const __m512i before = _mm512_loadu_si512(at - 1);
@@ -330,7 +331,8 @@ struct Avx512Window {
     static bool AnyMark(const Seen& seen) { return seen.marks != 0; }
     static bool AnyMixed(const Seen& seen) { return seen.mixed != 0; }
     template <Looking kLooking>
-    [[gnu::target(VERZANT_TARGET_AVX512)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    [[gnu::target(VERZANT_TARGET_AVX512)]] static unsigned StopsOfFour(const std::uint64_t* starts,
+                                                                       std::uint64_t* records)
     {
         return Avx2Window::StopsOfFour<kLooking>(starts, records);
     }
@@ -475,9 +477,8 @@ struct BaselineSearch {
 // a window's line starts is a call into the compiler's library.
 struct Sse2PopcntSearch {
     template <Looking kLooking>
-    [[gnu::target(VERZANT_TARGET_SSE2_POPCNT), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
-                                                                    bool lineStart, bool crBefore, TitleStart title,
-                                                                    BlockWords& words)
+    [[gnu::target(VERZANT_TARGET_SSE2_POPCNT), gnu::flatten]] static BlockStarts
+    Find(const char* data, std::size_t size, bool lineStart, bool crBefore, TitleStart title, BlockWords& words)
     {
         return FindStarts<Sse2Window, kLooking>(data, size, lineStart, crBefore, title, words);
     }
@@ -486,8 +487,8 @@ struct Sse2PopcntSearch {
 struct Avx2Search {
     template <Looking kLooking>
     [[gnu::target(VERZANT_TARGET_AVX2), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
-                                                                        bool lineStart, bool crBefore,
-                                                                        TitleStart title, BlockWords& words)
+                                                                               bool lineStart, bool crBefore,
+                                                                               TitleStart title, BlockWords& words)
     {
         return FindStarts<Avx2Window, kLooking>(data, size, lineStart, crBefore, title, words);
     }
@@ -496,8 +497,8 @@ struct Avx2Search {
 struct Avx512Search {
     template <Looking kLooking>
     [[gnu::target(VERZANT_TARGET_AVX512), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
-                                                                          bool lineStart, bool crBefore,
-                                                                          TitleStart title, BlockWords& words)
+                                                                                 bool lineStart, bool crBefore,
+                                                                                 TitleStart title, BlockWords& words)
     {
         return FindStarts<Avx512Window, kLooking>(data, size, lineStart, crBefore, title, words);
     }

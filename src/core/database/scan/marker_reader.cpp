@@ -394,8 +394,8 @@ std::size_t MarkerReader::PassRecordMarkersIn(MarkerReader& reader, std::size_t 
 }
 
 #if defined(__x86_64__)
-[[gnu::target(VERZANT_TARGET_SSE2_POPCNT), gnu::flatten]] std::size_t MarkerReader::PassRecordMarkersWithPopcnt(MarkerReader& reader,
-                                                                               std::size_t most)
+[[gnu::target(VERZANT_TARGET_SSE2_POPCNT), gnu::flatten]] std::size_t
+MarkerReader::PassRecordMarkersWithPopcnt(MarkerReader& reader, std::size_t most)
 {
     return reader.PassRecordMarkersOf<BlockLooking::Records>(most);
 }
