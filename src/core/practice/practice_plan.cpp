@@ -30,4 +30,13 @@ int CountPracticeWorks(const std::filesystem::path& database, const QStringList&
     return PlanPractice(database, titles, topicSelected, static_cast<std::size_t>(titles.size())).Count();
 }
 
+QStringList MissesOf(const history::FinishedTest& test)
+{
+    QStringList misses;
+    for (const history::WorkAnswer& work : test.works)
+        if (history::IsMiss(work.outcome) && !misses.contains(work.title))
+            misses.append(work.title);
+    return misses;
+}
+
 } // namespace verzant::practice

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "history/finished_test.h"
 #include "practice/practice_file.h"
 
 #include <QStringList>
@@ -29,5 +30,9 @@ PracticePlan PlanPractice(const std::filesystem::path& database, const QStringLi
 // with no limit: the count the menu shows. Throws FileError.
 int CountPracticeWorks(const std::filesystem::path& database, const QStringList& titles,
                        const std::vector<bool>& topicSelected);
+
+// The works missed or skipped in a test, each once, in the order they came:
+// what "Opakovat chyby" practises.
+QStringList MissesOf(const history::FinishedTest& test);
 
 } // namespace verzant::practice

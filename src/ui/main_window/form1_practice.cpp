@@ -51,20 +51,12 @@ void TForm1::OpakovatChybyClick()
 {
     if (TestRunning())
         return;
-    StartPractice(MissedTitles(), {});
-}
-
-QStringList TForm1::MissedTitles() const
-{
-    return lastMisses_;
+    StartPractice(lastMisses_, {});
 }
 
 void TForm1::NoteMisses(const verzant::history::FinishedTest& test)
 {
-    lastMisses_.clear();
-    for (const verzant::history::WorkAnswer& work : test.works)
-        if (verzant::history::IsMiss(work.outcome) && !lastMisses_.contains(work.title))
-            lastMisses_.append(work.title);
+    lastMisses_ = verzant::practice::MissesOf(test);
     SetMissesToRepeat(!lastMisses_.isEmpty());
 }
 

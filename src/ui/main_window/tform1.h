@@ -324,9 +324,6 @@ private:
     void StartPractice(const QStringList& titles, const std::vector<bool>& topics);
     // The caption of the title bar for the kind of test.
     void ShowTestKind();
-    // The missed and skipped works of the test just evaluated, in the order
-    // they came.
-    QStringList MissedTitles() const;
     // Takes works gone from the works database out of the boxes.
     void ForgetPracticeWorks(const QStringList& titles);
     // Offers "Opakovat chyby" in the results window.
