@@ -121,12 +121,18 @@ PaperTest DrawPaperTest(const std::filesystem::path& database, const std::vector
     const TextEncoding encoding = DetectFileEncoding(database);
     for (const std::string& title : drawn) {
         const AuthorList& found = authors.at(title);
-        Authors decoded;
+        PaperTestWork work{DecodeText(title, encoding), {}, {}};
         for (std::size_t i = 0; i < found.surnames.size(); ++i) {
-            decoded.surnames.append(DecodeText(found.surnames[i], encoding));
-            decoded.firstNames.append(DecodeText(found.firstNames[i], encoding));
+            Authors one;
+            one.surnames.append(DecodeText(found.surnames[i], encoding));
+            one.firstNames.append(DecodeText(found.firstNames[i], encoding));
+            const QString form = AuthorsText(one, AuthorsForm::FormB);
+            if (i == 0)
+                work.authors = form;
+            else if (form != work.authors && !work.otherForms.contains(form))
+                work.otherForms.append(form);
         }
-        test.works.push_back({DecodeText(title, encoding), AuthorsText(decoded, AuthorsForm::FormB)});
+        test.works.push_back(std::move(work));
     }
     return test;
 }

@@ -5,17 +5,20 @@
 #include "engine/random_source.h"
 
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace verzant {
 
-// A written test for a whole class: the works to name, and the key with their
-// authors written as the results window writes a skipped work's authors.
+// A written test for a whole class: the works to name, and the key with one
+// author a work, the first record's, written as the results window writes a
+// skipped work's author; the other records' forms, also accepted, apart.
 struct PaperTestWork {
     QString title;
     QString authors;
+    QStringList otherForms; // distinct, in file order, without the first
 };
 
 struct PaperTest {

@@ -22,14 +22,6 @@
 namespace {
 
 constexpr qreal kMarginMillimetres = 18;
-constexpr int kPdfResolution = 300;
-
-QPageLayout A4Layout()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
-                       QPageLayout::Millimeter);
-}
 
 QString PageNumberText(int page, int pages)
 {
@@ -37,6 +29,13 @@ QString PageNumberText(int page, int pages)
 }
 
 } // namespace
+
+QPageLayout A4Layout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                       QPageLayout::Millimeter);
+}
 
 QString PrintFontFamily()
 {
@@ -106,7 +105,7 @@ void SavePdf(QTextDocument& document, const std::filesystem::path& file)
     verzant::SaveWholeFile(file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-void SavePdfWithDialog(QWidget* parent, QTextDocument& document, const QString& suggestedName)
+std::optional<std::filesystem::path> AskPdfFile(QWidget* parent, const QString& suggestedName)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QFileDialog dialog(parent, QStringLiteral("Uložit jako PDF"), QDir(folder).filePath(suggestedName));
@@ -114,34 +113,48 @@ void SavePdfWithDialog(QWidget* parent, QTextDocument& document, const QString& 
     dialog.setNameFilters({QStringLiteral("Dokumenty PDF (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+}
+
+void SavePdfWithDialog(QWidget* parent, QTextDocument& document, const QString& suggestedName)
+{
+    const auto chosen = AskPdfFile(parent, suggestedName);
+    if (!chosen)
         return;
-    const QString chosen = dialog.selectedFiles().constFirst();
     try {
-        SavePdf(document, std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+        SavePdf(document, *chosen);
     } catch (const verzant::FileError& error) {
         ShowMessage(MessageKind::Error, QString::fromUtf8(error.what()));
     }
 }
 
-void PrintWithDialog(QWidget* parent, QTextDocument& document)
+std::unique_ptr<QPrinter> AskPrinter(QWidget* parent, const QString& documentName)
 {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         ShowMessage(MessageKind::Information,
                     QStringLiteral("Není nainstalována žádná tiskárna.\rDokument můžete uložit jako PDF tlačítkem "
                                    "„Uložit jako PDF…“ a vytisknout ho jinde."));
-        return;
+        return nullptr;
     }
     // The printer's own paper size, as the system has it set.
-    QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().constFirst()
-                                                              : QPrinterInfo::defaultPrinter(),
-                     QPrinter::HighResolution);
-    printer.setDocName(document.metaInformation(QTextDocument::DocumentTitle));
-    printer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
-                           QPageLayout::Millimeter);
-    QPrintDialog dialog(&printer, parent);
+    auto printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter().isNull()
+                                                  ? QPrinterInfo::availablePrinters().constFirst()
+                                                  : QPrinterInfo::defaultPrinter(),
+                                              QPrinter::HighResolution);
+    printer->setDocName(documentName);
+    printer->setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                            QPageLayout::Millimeter);
+    QPrintDialog dialog(printer.get(), parent);
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (!PaintDocument(document, printer))
+        return nullptr;
+    return printer;
+}
+
+void PrintWithDialog(QWidget* parent, QTextDocument& document)
+{
+    const auto printer = AskPrinter(parent, document.metaInformation(QTextDocument::DocumentTitle));
+    if (printer && !PaintDocument(document, *printer))
         ShowMessage(MessageKind::Error, QStringLiteral("Dokument nelze vytisknout na tiskárně „%1“.")
-                                            .arg(printer.printerName()));
+                                            .arg(printer->printerName()));
 }

@@ -5,8 +5,12 @@
 #include <QByteArray>
 #include <QString>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
+class QPageLayout;
 class QPagedPaintDevice;
+class QPrinter;
 class QTextDocument;
 class QWidget;
 
@@ -25,6 +29,19 @@ QByteArray PdfBytes(QTextDocument& document);
 
 // Writes the document as a PDF file. Throws FileError.
 void SavePdf(QTextDocument& document, const std::filesystem::path& file);
+
+// A4 with the print-outs' margins.
+QPageLayout A4Layout();
+// The resolution of the PDFs written.
+inline constexpr int kPdfResolution = 300;
+
+// Asks for the PDF file to write, offering suggestedName in the documents
+// folder; nothing when the user gives up.
+std::optional<std::filesystem::path> AskPdfFile(QWidget* parent, const QString& suggestedName);
+
+// The print dialog on the system's printer; nothing when the user gives up.
+// Without any printer installed a box says so and points to the PDF.
+std::unique_ptr<QPrinter> AskPrinter(QWidget* parent, const QString& documentName);
 
 // "Uložit jako PDF…": asks for the file (suggestedName in the documents
 // folder) and writes it; a file that cannot be written is reported in a box.

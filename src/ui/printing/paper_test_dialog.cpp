@@ -5,7 +5,8 @@
 #include "engine/grading.h"
 #include "paper/paper_test.h"
 #include "platform/message_box.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
+#include "student/student_name.h"
 #include "printing/paper_test_command.h"
 #include "printing/paper_test_document.h"
 #include "text/file_error.h"
@@ -15,7 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTextDocument>
+#include <QCheckBox>
 #include <QVBoxLayout>
 
 PaperTestDialog::PaperTestDialog(QWidget* parent, int titlesAvailable)
@@ -40,6 +41,9 @@ PaperTestDialog::PaperTestDialog(QWidget* parent, int titlesAvailable)
     countRow->addStretch();
     layout->addLayout(countRow);
     layout->addWidget(new QLabel(QStringLiteral("Za testem se vytiskne klíč na samostatné stránce."), this));
+    VsechnyTvary = new QCheckBox(QStringLiteral("V klíči uvést &všechny uznávané tvary jmen autorů"), this);
+    VsechnyTvary->setObjectName(QStringLiteral("VsechnyTvary"));
+    layout->addWidget(VsechnyTvary);
 
     auto* buttons = new QHBoxLayout;
     TiskTestuTisk = new QPushButton(QStringLiteral("&Tisknout…"), this);
@@ -64,6 +68,11 @@ int PaperTestDialog::Count() const
     return PocetDel->value();
 }
 
+bool PaperTestDialog::AllForms() const
+{
+    return VsechnyTvary->isChecked();
+}
+
 void PrintPaperTest(QWidget* parent, const std::filesystem::path& database, const std::vector<bool>& topicSelected,
                     const QStringList& topicNames)
 {
@@ -81,12 +90,15 @@ void PrintPaperTest(QWidget* parent, const std::filesystem::path& database, cons
         verzant::RandomSource random;
         random.Seed(seed);
         const verzant::PaperTest test = verzant::DrawPaperTest(database, topicSelected, dialog.Count(), random);
-        const auto document = PaperTestDocument(test, topicNames, seed);
+        PaperTestOptions options;
+        options.allForms = dialog.AllForms();
+        options.preparedBy = verzant::student::Name();
+        const printing::Printout printout = PaperTestPrintout(test, topicNames, seed, options);
         if (choice == PaperTestDialog::Print)
-            PrintWithDialog(parent, *document);
+            PrintPrintoutWithDialog(parent, printout);
         else
-            SavePdfWithDialog(parent, *document,
-                              QStringLiteral("test-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+            SavePrintoutWithDialog(parent, printout,
+                                   QStringLiteral("test-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
     } catch (const verzant::FileError& error) {
         ShowMessage(MessageKind::Error, QString::fromUtf8(error.what()));
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+class QCheckBox;
 class QPushButton;
 class QSpinBox;
 
@@ -20,8 +21,10 @@ public:
     PaperTestDialog(QWidget* parent, int titlesAvailable);
 
     int Count() const;
+    bool AllForms() const;
 
     QSpinBox* PocetDel;
+    QCheckBox* VsechnyTvary;
     QPushButton* TiskTestuTisk;
     QPushButton* TiskTestuPdf;
     QPushButton* TiskTestuStorno;

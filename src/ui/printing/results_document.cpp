@@ -3,6 +3,7 @@
 #include "printing/results_document.h"
 
 #include "printing/print_html.h"
+#include "student/student_name.h"
 
 #include <QTextDocument>
 
@@ -16,7 +17,7 @@ QString Paragraphs(const QStringList& lines)
     return html;
 }
 
-QString SummaryRows(const ResultsSummary& summary)
+QString SummaryRows(const ResultsSummary& summary, const QString& student)
 {
     const QString topics = summary.topics.isEmpty() ? QStringLiteral("celá databáze děl")
                                                     : summary.topics.join(QStringLiteral(", "));
@@ -24,6 +25,7 @@ QString SummaryRows(const ResultsSummary& summary)
         return QStringLiteral("<tr><td width=\"18%\">%1</td><td>%2</td></tr>").arg(name, Html(value));
     };
     QString html = QStringLiteral("<table cellpadding=\"1\" cellspacing=\"0\" width=\"100%\">");
+    html += row(QStringLiteral("Student:"), student);
     html += row(QStringLiteral("Datum:"), QLocale(QLocale::Czech).toString(summary.evaluated.toLocalTime(),
                                                                           QStringLiteral("d. M. yyyy H:mm")));
     html += row(QStringLiteral("Mód:"), summary.mode);
@@ -39,20 +41,21 @@ QString SummaryRows(const ResultsSummary& summary)
 
 } // namespace
 
-std::unique_ptr<QTextDocument> ResultsDocument(const ResultsLines& lines)
+std::unique_ptr<QTextDocument> ResultsDocument(const ResultsLines& lines, const QString& student)
 {
     QString body = QStringLiteral("<h1>Výsledky testu</h1>");
     if (lines.summary)
-        body += SummaryRows(*lines.summary);
+        body += SummaryRows(*lines.summary, student);
     else
-        body += QStringLiteral("<p>Test ještě nebyl vyhodnocen: výsledky jsou zatím neúplné.</p>");
+        body += QStringLiteral("<p>Student: %1</p><p>Test ještě nebyl vyhodnocen: výsledky jsou zatím neúplné.</p>")
+                    .arg(Html(student));
     body += QStringLiteral("<h2>Špatné odpovědi</h2>") + Paragraphs(lines.wrongAnswers);
     body += QStringLiteral("<h2>Přeskočená (neznámá) díla</h2>") + Paragraphs(lines.skippedWorks);
     return PrintDocumentFromHtml(QStringLiteral("Výsledky testu"), body);
 }
 
-QString ResultsPdfName(const ResultsLines& lines)
+QString ResultsPdfName(const ResultsLines& lines, const QString& student)
 {
     const QDate date = lines.summary ? lines.summary->evaluated.toLocalTime().date() : QDate::currentDate();
-    return QStringLiteral("vysledky-%1.pdf").arg(date.toString(Qt::ISODate));
+    return verzant::student::SuggestedFileName(QStringLiteral("vysledky"), student, date.toString(Qt::ISODate));
 }

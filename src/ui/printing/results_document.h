@@ -10,8 +10,8 @@ class QTextDocument;
 
 // The results of a test on paper: the date, the mode, the topics, the counts
 // with the percentage and the grade, then the wrong answers and the skipped
-// works, whole, as the results window lists them.
-std::unique_ptr<QTextDocument> ResultsDocument(const ResultsLines& lines);
+// works, whole, as the results window lists them; the student's name above.
+std::unique_ptr<QTextDocument> ResultsDocument(const ResultsLines& lines, const QString& student);
 
-// "vysledky-2026-05-04.pdf", after the test's date.
-QString ResultsPdfName(const ResultsLines& lines);
+// "vysledky-novakova-2026-05-04.pdf", after the student and the test's date.
+QString ResultsPdfName(const ResultsLines& lines, const QString& student);

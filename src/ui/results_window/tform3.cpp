@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results_window/tform3.h"
 
+#include "student/student_name.h"
+
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
@@ -106,12 +108,12 @@ void TForm3::BitBtn1Click()
 
 void TForm3::TiskVysledkuClick()
 {
-    PrintWithDialog(this, *ResultsDocument(lines_));
+    PrintWithDialog(this, *ResultsDocument(lines_, verzant::student::Name()));
 }
 
 void TForm3::PdfVysledkuClick()
 {
-    SavePdfWithDialog(this, *ResultsDocument(lines_), ResultsPdfName(lines_));
+    SavePdfWithDialog(this, *ResultsDocument(lines_, verzant::student::Name()), ResultsPdfName(lines_, verzant::student::Name()));
 }
 
 void TForm3::closeEvent(QCloseEvent* event)
