@@ -8,11 +8,16 @@
 #include "platform/controls.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
+#include "student/student_name.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -85,10 +90,10 @@ std::vector<Topic> ThreeTopics()
                                                                                 NumberedWorks(10, 23)}};
 }
 
+// The key names the first record's author only.
 QString ExpectedAuthors(const QString& title)
 {
-    const QString number = title.section(u' ', 1);
-    return number == QLatin1String("1") ? QStringLiteral("Autor 1/Spoluautor Řehoř") : QStringLiteral("Autor ") + number;
+    return QStringLiteral("Autor ") + title.section(u' ', 1);
 }
 
 // The test pages hold distinct titles from the given works only, with an
@@ -198,14 +203,60 @@ TEST(PaperTestCommand, UnknownTopicAndUnwritableFile)
     EXPECT_TRUE(noCount.err.contains(QStringLiteral("--pocet"))) << noCount.err.toStdString();
 }
 
+// A hundred works on full pages, the seed and its option on one line, no
+// line of the instructions or the key ending with a one-letter word, and
+// every other accepted form only when asked for.
+TEST(PaperTestCommand, LongTestFillsItsPagesAndKeepsTheSeedWhole)
+{
+    TempFolder folder;
+    std::vector<Topic> topics = ThreeTopics();
+    std::vector<Work> many = NumberedWorks(110, 40);
+    many[0].title = "Dílo, v němž je i a u o s z k v názvu tak dlouhém, že se musí zalomit na další řádek tabulky";
+    topics.push_back({"Mnoho děl", many});
+    const auto database = folder.Write("databaze.ini", MakeDatabase(topics));
+    for (const bool allForms : {false, true}) {
+        QStringList arguments = {QStringLiteral("--tisk-testu"), QStringLiteral("--pocet"), QStringLiteral("140"),
+                                 QStringLiteral("--seed"), QStringLiteral("4294967295"),
+                                 QStringLiteral("--databaze"), PathText(database), QStringLiteral("-o"),
+                                 PathText(folder / "sto.pdf")};
+        if (allForms)
+            arguments.append(QStringLiteral("--vsechny-tvary"));
+        const ProcessRun run = RunVerzant(arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList pages = PdfPages(folder / "sto.pdf");
+        const QString all = pages.join(u'\n');
+        EXPECT_TRUE(all.contains(QStringLiteral("--seed 4294967295"))) << all.toStdString();
+        // Test pages: room to write, yet well over four rows a page.
+        qsizetype testPages = 0;
+        while (testPages < pages.size() && !pages[testPages].contains(QStringLiteral("Klíč")))
+            ++testPages;
+        EXPECT_LE(testPages, 7);
+        for (qsizetype page = 0; page + 1 < testPages; ++page)
+            EXPECT_GE(NumberedRows(pages[page]).size(), 15u) << pages[page].toStdString();
+        static const QRegularExpression oneLetterAtEnd(QStringLiteral("(^|\\s)[aikosuvzAIKOSUVZ]\\s*$"));
+        for (const QString& line : all.split(u'\n'))
+            for (const QString& cell : line.split(QRegularExpression(QStringLiteral("\\s{2,}"))))
+                EXPECT_FALSE(oneLetterAtEnd.match(cell).hasMatch()) << line.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("uznává se také: Spoluautor Řehoř")), allForms) << all.toStdString();
+    }
+}
+
 class PrintingTest : public FormFixture {
 protected:
-    // Answers the next file dialog with the path.
-    static void ChooseFileLater(const std::filesystem::path& path)
+    void TearDown() override
     {
-        QTimer::singleShot(0, [path]() {
+        verzant::student::SetName({});
+        FormFixture::TearDown();
+    }
+
+    // Answers the next file dialog with the path; the name it offered goes to suggested.
+    static void ChooseFileLater(const std::filesystem::path& path, QString* suggested = nullptr)
+    {
+        QTimer::singleShot(0, [path, suggested]() {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            if (suggested)
+                *suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
             dialog->selectFile(PathText(path));
             static_cast<QDialog*>(dialog)->accept();
         });
@@ -313,4 +364,48 @@ TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
     EXPECT_TRUE(text.contains(QStringLiteral("Nejčastější chyby"))) << text.toStdString();
     for (int row = 0; row < window->ChybyTable->rowCount(); ++row)
         EXPECT_TRUE(text.contains(window->ChybyTable->item(row, 0)->text() + u' ')) << row;
+}
+
+// The name set once in the settings menu is on the results and the history,
+// in their suggested file names, and in the settings file at the end; an
+// empty name goes back to the system's.
+TEST_F(PrintingTest, EveryPrintOutNamesItsStudent)
+{
+    WriteDatabase({{"Česká próza", NumberedWorks(25)}});
+    TForm1& window = Start();
+    EXPECT_EQ(verzant::student::Name(), verzant::student::SystemFullName());
+    QTimer::singleShot(0, []() {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("JmenoStudentaDialog"));
+        EXPECT_EQ(dialog->textValue(), verzant::student::SystemFullName());
+        dialog->findChild<QLineEdit*>(QStringLiteral("JmenoStudenta"))->setText(QStringLiteral("  Jana   Nováková "));
+        dialog->accept();
+    });
+    window.JmenoStudenta1->trigger();
+    EXPECT_EQ(verzant::student::Name(), QStringLiteral("Jana Nováková"));
+    StartTest({1});
+    Click(form->BitBtn4);
+    ASSERT_TRUE(form->testEvaluated);
+    messages.clear();
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    QString suggested;
+    ChooseFileLater(folder / "vysledky.pdf", &suggested);
+    Click(form->resultsWindow()->PdfVysledku);
+    EXPECT_EQ(suggested, QStringLiteral("vysledky-novakova-") + today + QStringLiteral(".pdf"));
+    EXPECT_TRUE(PdfPages(folder / "vysledky.pdf").join(u'\n').simplified().contains(QStringLiteral("Student: Jana Nováková")));
+    ChooseFileLater(folder / "historie.pdf", &suggested);
+    Click(form->historyWindow()->PdfHistorie);
+    EXPECT_EQ(suggested, QStringLiteral("historie-novakova-") + today + QStringLiteral(".pdf"));
+    const QStringList historyPages = PdfPages(folder / "historie.pdf");
+    ASSERT_FALSE(historyPages.isEmpty());
+    for (const QString& page : historyPages)
+        EXPECT_TRUE(page.contains(QStringLiteral("Jana Nováková – Moje výsledky"))) << page.toStdString();
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    verzant::student::SetName(QStringLiteral("   "));
+    EXPECT_FALSE(verzant::student::NameWasSet()) << "a blank name is the system's again";
+    verzant::student::SetName(QStringLiteral("Jana Nováková"));
+    Finish();
+    EXPECT_NE(folder.Read("config.ini").find("[Student]\r\njmeno=Jana Nov\xe1kov\xe1"), std::string::npos)
+        << folder.Read("config.ini");
 }

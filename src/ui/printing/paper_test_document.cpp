@@ -62,9 +62,9 @@ printing::Printout PaperTestPrintout(const verzant::PaperTest& test, const QStri
     // The option and the seed stay on one line, as they are typed.
     printout.blocks.emplace_back(TextBlock{
         TextKind::Body,
-        QStringLiteral("Číslo losu: %1 (se stejnými okruhy a počtem děl vytiskne týž test znovu volba --seed%2%1)")
-            .arg(seed)
-            .arg(kNoBreakSpace),
+        QStringLiteral("Číslo losu: %1 (se stejnými okruhy a počtem děl vytiskne týž test znovu volba --seed")
+                .arg(seed) +
+            kNoBreakSpace + QString::number(seed) + u')',
         {}});
     printout.blocks.emplace_back(WorksTable(test, true, options.allForms));
     if (!options.preparedBy.isEmpty())
