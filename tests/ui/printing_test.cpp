@@ -393,7 +393,8 @@ TEST_F(PrintingTest, EveryPrintOutNamesItsStudent)
     ChooseFileLater(folder / "vysledky.pdf", &suggested);
     Click(form->resultsWindow()->PdfVysledku);
     EXPECT_EQ(suggested, QStringLiteral("vysledky-novakova-") + today + QStringLiteral(".pdf"));
-    EXPECT_TRUE(PdfPages(folder / "vysledky.pdf").join(u'\n').simplified().contains(QStringLiteral("Student: Jana Nováková")));
+    EXPECT_TRUE(PdfPages(folder / "vysledky.pdf").join(u'\n').simplified().contains(
+        QStringLiteral("Student: Jana Nováková")));
     ChooseFileLater(folder / "historie.pdf", &suggested);
     Click(form->historyWindow()->PdfHistorie);
     EXPECT_EQ(suggested, QStringLiteral("historie-novakova-") + today + QStringLiteral(".pdf"));

@@ -42,30 +42,15 @@ printing::TableBlock TableOf(const QAbstractItemModel& model, int rows)
         table.headers.append(model.headerData(column, Qt::Horizontal).toString());
     auto texts = std::make_shared<std::vector<QString>>();
     texts->reserve(static_cast<std::size_t>(rows));
-    // The columns' widths from their headers' longest words and the first rows' texts.
-    std::vector<qreal> weights(static_cast<std::size_t>(columns), 4);
-    for (int column = 0; column < columns; ++column)
-        for (const QString& word : table.headers[column].split(u' '))
-            weights[static_cast<std::size_t>(column)] =
-                std::max(weights[static_cast<std::size_t>(column)], static_cast<qreal>(word.size()) + 2);
     for (int row = 0; row < rows; ++row) {
         QString text;
         for (int column = 0; column < columns; ++column) {
-            const QString cell = CellText(model, row, column);
             if (column > 0)
                 text += kSeparator;
-            text += cell;
-            if (row < 100)
-                weights[static_cast<std::size_t>(column)] = std::max(
-                    weights[static_cast<std::size_t>(column)], std::min<qreal>(36, static_cast<qreal>(cell.size()) + 2));
+            text += CellText(model, row, column);
         }
         texts->push_back(std::move(text));
     }
-    qreal sum = 0;
-    for (const qreal weight : weights)
-        sum += weight;
-    for (const qreal weight : weights)
-        table.widths.push_back(weight / sum);
     table.rows = rows;
     table.row = [texts](int row) { return (*texts)[static_cast<std::size_t>(row)].split(kSeparator); };
     return table;

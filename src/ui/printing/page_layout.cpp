@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 
 namespace printing {
 
@@ -105,13 +106,92 @@ public:
 
     qreal ChartHeight(const ChartBlock& chart) const { return width_ * chart.heightRatio + Pt(4); }
 
+    // The columns' left edges and the right edge: the shares given, else
+    // widths that fit the header and the first rows, where the page allows.
     std::vector<qreal> ColumnLefts(const TableBlock& table) const
     {
+        const auto known = lefts_.find(&table);
+        if (known != lefts_.end())
+            return known->second;
+        const std::vector<qreal> widths = table.widths.empty() ? FittedWidths(table) : table.widths;
         std::vector<qreal> lefts{0};
-        for (const qreal share : table.widths)
+        for (const qreal share : widths)
             lefts.push_back(lefts.back() + share * width_);
         lefts.back() = width_;
+        lefts_.emplace(&table, lefts);
         return lefts;
+    }
+
+    std::vector<qreal> FittedWidths(const TableBlock& table) const
+    {
+        constexpr int kRowsMeasured = 200;
+        const std::size_t columns = static_cast<std::size_t>(table.headers.size());
+        std::vector<qreal> longestWord(columns, 0);
+        std::vector<qreal> natural(columns, 0);
+        // A header may wrap: only its longest word counts, and the rows' whole texts.
+        const auto measure = [&](const QStringList& cells, const QFontMetricsF& metrics, bool header) {
+            for (std::size_t column = 0; column < columns && column < static_cast<std::size_t>(cells.size());
+                 ++column) {
+                const QString cell = TieShortWords(cells[static_cast<qsizetype>(column)]);
+                for (const QString& line : cell.split(u'\n')) {
+                    QString shown = line;
+                    shown.replace(kNoBreakSpace, u' ');
+                    if (!header || table.rows == 0)
+                        natural[column] = std::max(natural[column], metrics.horizontalAdvance(shown));
+                    for (QString word : line.split(u' '))
+                        longestWord[column] = std::max(longestWord[column],
+                                                       metrics.horizontalAdvance(word.replace(kNoBreakSpace, u' ')));
+                }
+            }
+        };
+        measure(table.headers, Metrics(headerFont_), true);
+        const QFontMetricsF cellMetrics = Metrics(cellFont_);
+        for (int row = 0; row < std::min(table.rows, kRowsMeasured); ++row)
+            measure(table.row(row), cellMetrics, false);
+        qreal naturalSum = 0;
+        qreal fixedSum = 0;
+        qreal flexibleSum = 0;
+        for (std::size_t column = 0; column < columns; ++column) {
+            longestWord[column] += 2 * PadX() + 1;
+            natural[column] = std::max(natural[column] + 2 * PadX() + 1, longestWord[column]);
+            naturalSum += natural[column];
+            // Columns whose text is one word (dates, counts, grades) keep their width.
+            if (natural[column] <= longestWord[column] * 1.01)
+                fixedSum += natural[column];
+            else
+                flexibleSum += natural[column];
+        }
+        std::vector<qreal> widths(columns, 1.0 / static_cast<qreal>(std::max<std::size_t>(columns, 1)));
+        if (naturalSum <= width_) {
+            for (std::size_t column = 0; column < columns; ++column)
+                widths[column] = natural[column] / naturalSum;
+        } else if (fixedSum < width_ && flexibleSum > 0) {
+            // The widest texts give way first: every flexible column is capped
+            // at one width (never below its longest word), the cap found so
+            // that the columns fill the page.
+            const auto widthAt = [&](std::size_t column, qreal cap) {
+                const bool fixed = natural[column] <= longestWord[column] * 1.01;
+                return fixed ? natural[column] : std::min(natural[column], std::max(cap, longestWord[column]));
+            };
+            qreal low = 0;
+            qreal high = width_;
+            for (int step = 0; step < 40; ++step) {
+                const qreal cap = (low + high) / 2;
+                qreal sum = 0;
+                for (std::size_t column = 0; column < columns; ++column)
+                    sum += widthAt(column, cap);
+                (sum > width_ ? high : low) = cap;
+            }
+            qreal sum = 0;
+            for (std::size_t column = 0; column < columns; ++column)
+                sum += widths[column] = widthAt(column, low);
+            for (qreal& share : widths)
+                share /= sum;
+        } else {
+            for (std::size_t column = 0; column < columns; ++column)
+                widths[column] = natural[column] / naturalSum;
+        }
+        return widths;
     }
 
     std::vector<QStringList> CellLines(const TableBlock& table, const QStringList& cells, const QFont& font) const
@@ -130,26 +210,24 @@ public:
     qreal PadX() const { return Mm(1.2); }
     qreal PadY() const { return Mm(0.8); }
 
-    qreal RowHeight(const TableBlock& table, const std::vector<QStringList>& lines, const QFont& font) const
+    qreal RowHeight(qreal minMillimetres, const std::vector<QStringList>& lines, const QFont& font) const
     {
         qsizetype most = 1;
         for (const QStringList& cell : lines)
             most = std::max(most, cell.size());
         const QFontMetricsF metrics = Metrics(font);
         const qreal text = static_cast<qreal>(most - 1) * metrics.lineSpacing() + metrics.height() + 2 * PadY();
-        return std::max(text, Mm(table.minRowMillimetres));
+        return std::max(text, Mm(minMillimetres));
     }
 
     qreal HeaderHeight(const TableBlock& table) const
     {
-        TableBlock header = table;
-        header.minRowMillimetres = 0;
-        return RowHeight(header, CellLines(table, table.headers, headerFont_), headerFont_);
+        return RowHeight(0, CellLines(table, table.headers, headerFont_), headerFont_);
     }
 
     qreal BodyRowHeight(const TableBlock& table, int row) const
     {
-        return RowHeight(table, CellLines(table, table.row(row), cellFont_), cellFont_);
+        return RowHeight(table.minRowMillimetres, CellLines(table, table.row(row), cellFont_), cellFont_);
     }
 
     // What must stand on the page under a heading: the first line, the
@@ -272,7 +350,7 @@ public:
         top += header;
         for (int row = piece.first; row < piece.end; ++row) {
             const std::vector<QStringList> lines = CellLines(table, table.row(row), cellFont_);
-            const qreal height = RowHeight(table, lines, cellFont_);
+            const qreal height = RowHeight(table.minRowMillimetres, lines, cellFont_);
             PaintRow(painter, table, lines, top, height, cellFont_, false);
             top += height;
         }
@@ -337,6 +415,7 @@ private:
     QFont footFont_;
     QFont cellFont_;
     QFont headerFont_;
+    mutable std::map<const TableBlock*, std::vector<qreal>> lefts_;
 };
 
 } // namespace

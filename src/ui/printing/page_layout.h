@@ -49,7 +49,8 @@ struct TextBlock {
 
 struct TableBlock {
     QStringList headers;
-    // The columns' shares of the width, adding up to 1.
+    // The columns' shares of the width, adding up to 1; none fits the widths
+    // to the header and the first rows.
     std::vector<qreal> widths;
     int rows = 0;
     // Row r's cells; called from the thread that paints, twice a row.
