@@ -83,7 +83,7 @@ TEST(PageLayout, LinesBreakOnlyWhereACzechTextMay)
 TEST(PageLayout, HeadingsStayWithTheirTablesAndNoRowIsLost)
 {
     TempFolder folder;
-    for (int rows = 40; rows <= 80; rows += 3) {
+    for (int rows = 30; rows <= 110; ++rows) {
         printing::Printout printout;
         printout.title = QStringLiteral("Zkouška");
         printout.owner = QStringLiteral("Jana Nováková");
