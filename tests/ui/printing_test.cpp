@@ -358,7 +358,7 @@ TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
     ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
 
     const QString text = PdfPages(folder / "historie.pdf").join(u'\n').simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("Úspěšnost posledních 2 testů"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Úspěšnost všech 2 testů od "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("17 / 3 85.0 % 2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0 / 20 0"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nejčastější chyby"))) << text.toStdString();
