@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -169,7 +170,8 @@ TEST(PaperTestCommand, TestAndKeyFromTheChosenTopicsWithoutADisplay)
                     QStringLiteral("--okruh"), QStringLiteral("Česká próza"), QStringLiteral("--databaze"),
                     PathText(database), QStringLiteral("-o"), PathText(folder / "proza.pdf")});
     ASSERT_EQ(small.exitCode, 0) << small.err.toStdString();
-    EXPECT_TRUE(small.err.contains(QStringLiteral("jen 12 děl"))) << small.err.toStdString();
+    // The topic panel counts 13 records; the test draws 12 titles: both said.
+    EXPECT_TRUE(small.err.contains(QStringLiteral("jen 13 záznamů, 12 titulů"))) << small.err.toStdString();
     CheckPaperTest(PdfPages(folder / "proza.pdf"), 12, 1, 12);
 }
 
@@ -319,9 +321,18 @@ TEST_F(PrintingTest, PaperTestOfTheTickedTopicsFromThePanel)
     TopicBox(1)->setChecked(true);
     TopicBox(3)->setChecked(true);
     const auto pdf = folder / "test.pdf";
-    QTimer::singleShot(0, [pdf]() {
+    // The dialog counts the records as the topic panel does, and says the titles apart.
+    int panelCount = 0;
+    const QList<QLabel*> counts = form->countPanel->findChildren<QLabel*>();
+    ASSERT_EQ(counts.size(), 3);
+    panelCount = counts[0]->text().toInt() + counts[2]->text().toInt();
+    EXPECT_EQ(panelCount, 23);
+    QTimer::singleShot(0, [pdf, panelCount]() {
         auto* dialog = qobject_cast<PaperTestDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("TiskTestuPocty"))->text(),
+                  QStringLiteral("Vybrané okruhy obsahují %1 záznamů, 22 titulů. Test losuje z různých titulů.")
+                      .arg(panelCount));
         EXPECT_EQ(dialog->PocetDel->maximum(), 22);
         dialog->PocetDel->setValue(5);
         ChooseFileLater(pdf);

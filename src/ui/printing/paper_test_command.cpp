@@ -74,8 +74,9 @@ int RunPaperTestCommand(const PaperTestRequest& request, const std::filesystem::
             return 2;
         }
         if (test.titlesAvailable < request.count) {
-            err << QStringLiteral("Vybrané okruhy obsahují jen %1 (různých titulů); test jich proto má méně.\n")
-                       .arg(verzant::WorkCountText(test.titlesAvailable));
+            err << QStringLiteral("Vybrané okruhy obsahují jen %1; test losuje z různých titulů, "
+                                  "proto jich má méně.\n")
+                       .arg(verzant::RecordsAndTitlesText(test.recordsAvailable, test.titlesAvailable));
         }
         PaperTestOptions options;
         options.allForms = request.allForms;

@@ -19,15 +19,18 @@
 #include <QCheckBox>
 #include <QVBoxLayout>
 
-PaperTestDialog::PaperTestDialog(QWidget* parent, int titlesAvailable)
+PaperTestDialog::PaperTestDialog(QWidget* parent, int recordsAvailable, int titlesAvailable)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TiskTestuDialog"));
     setWindowTitle(QStringLiteral("Vytisknout test"));
     auto* layout = new QVBoxLayout(this);
-    auto* available = new QLabel(
-        QStringLiteral("Vybrané okruhy obsahují %1 (různých titulů).").arg(verzant::WorkCountText(titlesAvailable)),
-        this);
+    // The topic panel counts records; a test draws each title once: both are said.
+    auto* available =
+        new QLabel(QStringLiteral("Vybrané okruhy obsahují %1. Test losuje z různých titulů.")
+                       .arg(verzant::RecordsAndTitlesText(recordsAvailable, titlesAvailable)),
+                   this);
+    available->setObjectName(QStringLiteral("TiskTestuPocty"));
     layout->addWidget(available);
     auto* countRow = new QHBoxLayout;
     auto* countLabel = new QLabel(QStringLiteral("&Počet děl v testu:"), this);
@@ -77,12 +80,13 @@ void PrintPaperTest(QWidget* parent, const std::filesystem::path& database, cons
                     const QStringList& topicNames)
 {
     try {
-        const int available = static_cast<int>(verzant::TitlesOfTopics(database, topicSelected).size());
+        int records = 0;
+        const int available = static_cast<int>(verzant::TitlesOfTopics(database, topicSelected, &records).size());
         if (available == 0) {
             ShowMessage(MessageKind::Warning, QStringLiteral("Vybrané okruhy neobsahují žádné dílo."));
             return;
         }
-        PaperTestDialog dialog(parent, available);
+        PaperTestDialog dialog(parent, records, available);
         const int choice = dialog.exec();
         if (choice != PaperTestDialog::Print && choice != PaperTestDialog::Pdf)
             return;

@@ -18,7 +18,7 @@ class PaperTestDialog : public QDialog {
 public:
     enum Choice { Print = 2, Pdf = 3 }; // the dialog's result besides Rejected
 
-    PaperTestDialog(QWidget* parent, int titlesAvailable);
+    PaperTestDialog(QWidget* parent, int recordsAvailable, int titlesAvailable);
 
     int Count() const;
     bool AllForms() const;
