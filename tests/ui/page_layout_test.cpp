@@ -7,11 +7,18 @@
 #include "printing/printout_job.h"
 #include "temp_folder.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,4 +134,37 @@ TEST(PageLayout, AStoppedPdfKeepsTheOldFile)
     EXPECT_EQ(folder.Read("historie.pdf"), "stará verze");
     EXPECT_TRUE(WritePrintoutPdf(printout, pdf));
     EXPECT_EQ(PdfPages(pdf).join(u'\n').count(QStringLiteral("řádek ")), 3000);
+}
+
+// The work runs off the GUI thread; its progress dialog shows when it takes
+// a while, and "Storno" stops it.
+TEST(PageLayout, ProgressDialogStopsALongPrintOut)
+{
+    std::atomic<bool> onWorker{false};
+    QTimer poll;
+    int clicks = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&clicks]() {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->objectName() == QStringLiteral("PrubehTisku") && dialog->isVisible()) {
+            ++clicks;
+            dialog->findChild<QPushButton*>()->click();
+        }
+    });
+    poll.start(50);
+    QElapsedTimer timer;
+    timer.start();
+    const printing::PaintResult result =
+        RunWithProgress(nullptr, QStringLiteral("Zkouška"), [&](const printing::Progress& progress) {
+            onWorker = QThread::currentThread() != QApplication::instance()->thread();
+            for (int step = 0; step < 600; ++step) {
+                if (!progress(step))
+                    return printing::PaintResult::Cancelled;
+                QThread::msleep(20);
+            }
+            return printing::PaintResult::Painted;
+        });
+    EXPECT_EQ(result, printing::PaintResult::Cancelled);
+    EXPECT_TRUE(onWorker);
+    EXPECT_GE(clicks, 1);
+    EXPECT_LT(timer.elapsed(), 6000) << "stopped long before its 12 seconds";
 }

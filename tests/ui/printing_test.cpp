@@ -4,7 +4,10 @@
 // from the command line and from the topic panel, and the results of a test.
 #include "form_fixture.h"
 
+#include "history/history_store.h"
+#include "history_fixtures.h"
 #include "history_window/form_historie.h"
+#include "history_window/history_service.h"
 #include "platform/controls.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QListWidget>
@@ -420,4 +424,46 @@ TEST_F(PrintingTest, EveryPrintOutNamesItsStudent)
     Finish();
     EXPECT_NE(folder.Read("config.ini").find("[Student]\r\njmeno=Jana Nov\xe1kov\xe1"), std::string::npos)
         << folder.Read("config.ini");
+}
+
+// A long history offers to print only the latest tests; the PDF then holds
+// exactly those, newest first, and says so.
+TEST_F(PrintingTest, LongHistoryOffersOnlyTheLatestTests)
+{
+    WriteDatabase({{"Česká próza", NumberedWorks(25)}});
+    Start();
+    verzant::history::HistoryStore* store = HistoryService::Instance().Store();
+    ASSERT_NE(store, nullptr);
+    for (int index = 1; index <= 2100; ++index)
+        store->Record(verzant::history::SampleTest(index, verzant::history::TestMode::Classic,
+                                                   verzant::history::TestEnd::LastWork));
+    FormHistorie* window = form->historyWindow();
+    const auto answer = [this](const char* button, const std::filesystem::path& pdf) {
+        QTimer::singleShot(0, [this, button, pdf]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->objectName(), QStringLiteral("KolikTestu"));
+            EXPECT_TRUE(box->text().contains(QStringLiteral("2\u00a0100 testů"))) << box->text().toStdString();
+            if (!pdf.empty())
+                ChooseFileLater(pdf);
+            box->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        });
+    };
+    answer("JenPosledni", folder / "posledni.pdf");
+    Click(window->PdfHistorie);
+    ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    const QString text = PdfPages(folder / "posledni.pdf").join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Testy (posledních 1 000 z 2 100)"))) << text.left(2000).toStdString();
+    static const QRegularExpression testRow(QStringLiteral("^\\s*\\d+\\. \\d+\\. \\d{4} \\d+:\\d\\d\\s+klasický"),
+                                            QRegularExpression::MultilineOption);
+    EXPECT_EQ(text.count(testRow), 1000);
+    // Storno prints nothing.
+    QTimer::singleShot(0, []() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->reject();
+    });
+    Click(window->TiskHistorie);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

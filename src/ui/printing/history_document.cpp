@@ -90,7 +90,9 @@ printing::Printout HistoryPrintout(const std::vector<verzant::charts::SuccessPoi
     }});
     printout.blocks.emplace_back(TextBlock{
         TextKind::Heading,
-        rows < tests.rowCount() ? QStringLiteral("Testy (posledních %1 z %2)").arg(rows).arg(tests.rowCount())
+        rows < tests.rowCount() ? QStringLiteral("Testy (posledních %1 z %2)")
+                                      .arg(QLocale(QLocale::Czech).toString(rows),
+                                           QLocale(QLocale::Czech).toString(tests.rowCount()))
                                 : QStringLiteral("Testy"),
         {}});
     printout.blocks.emplace_back(TableOf(tests, rows));
