@@ -7,7 +7,7 @@
 // pages with the same number of cells of fixed text. Prints the seconds, the
 // ratio, the pages, and the resident memory the print-out added at its peak.
 // Run one size per process, so that each peak is its own; a second argument
-// keeps a copy of the PDF there.
+// keeps a copy of the PDF there, a third one of the history.
 
 #include "history_generator.h"
 #include "history_window/form_historie.h"
@@ -133,6 +133,8 @@ int main(int argc, char** argv)
     HistoryService::Instance().Reset();
     if (argc > 2) // a copy of the PDF to look at
         fs::copy_file(folder / "historie.pdf", argv[2], fs::copy_options::overwrite_existing);
+    if (argc > 3) // and of the history, to open in the program
+        fs::copy_file(history, argv[3], fs::copy_options::overwrite_existing);
     fs::remove_all(folder);
     return 0;
 }

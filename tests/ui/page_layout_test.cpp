@@ -5,7 +5,9 @@
 #include "printing/page_layout.h"
 #include "printing/page_printer.h"
 #include "printing/printout_job.h"
+#include "full_disk.h"
 #include "temp_folder.h"
+#include "text/file_error.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -167,4 +170,33 @@ TEST(PageLayout, ProgressDialogStopsALongPrintOut)
     EXPECT_TRUE(onWorker);
     EXPECT_GE(clicks, 1);
     EXPECT_LT(timer.elapsed(), 6000) << "stopped long before its 12 seconds";
+}
+
+// A disk filled to its last byte: the PDF is refused with the system's
+// reason in Czech, the old file stays whole and no temporary file is left.
+TEST(PageLayout, AFullDiskKeepsTheOldPdfAndSaysWhy)
+{
+    FullDisk disk;
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    const auto pdf = disk.path() / "historie.pdf";
+    TempFolder::WriteFile(pdf, "stará verze");
+    ASSERT_TRUE(disk.Fill());
+    printing::Printout printout;
+    printout.blocks.emplace_back(NumberedTable(QStringLiteral("řádek "), 2000));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            WritePrintoutPdf(printout, pdf);
+            ADD_FAILURE() << "written on a full disk";
+        } catch (const verzant::FileError& error) {
+            EXPECT_NE(std::string(error.what()).find("nelze zapsat: na disku není místo."), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(TempFolder::ReadFile(pdf), "stará verze");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"filler", "historie.pdf"}));
+    }
 }

@@ -26,10 +26,39 @@ using printing::Progress;
 
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const char* action, const QFileDevice& device)
+[[noreturn]] void Fail(const std::filesystem::path& file, const char* action, int error, const QFileDevice& device)
 {
-    throw verzant::FileError(file, std::string("nelze ") + action + ": " + device.errorString().toStdString() + ".");
+    const std::string reason = error != 0 ? verzant::FileErrorReason(error) : device.errorString().toStdString();
+    throw verzant::FileError(file, std::string("nelze ") + action + ": " + reason + ".");
 }
+
+// Passes the PDF writer's bytes on to the file and keeps the system's reason
+// of the first failed write, which the file's own error text loses.
+class KeepingErrors : public QIODevice {
+public:
+    explicit KeepingErrors(QFileDevice& file)
+        : file_(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    bool isSequential() const override { return true; }
+    int error() const { return error_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        errno = 0;
+        const qint64 written = file_.write(data, size);
+        if (written != size && error_ == 0)
+            error_ = errno != 0 ? errno : EIO;
+        return written;
+    }
+
+private:
+    QFileDevice& file_;
+    int error_ = 0;
+};
 
 } // namespace
 
@@ -51,10 +80,11 @@ bool WritePrintoutPdf(const Printout& printout, const std::filesystem::path& fil
         out = std::move(save);
     }
     if (!out->open(QIODevice::WriteOnly))
-        Fail(file, "otevřít pro zápis", *out);
+        Fail(file, "otevřít pro zápis", errno, *out);
+    KeepingErrors bytes(*out);
     PaintResult result = PaintResult::Failed;
     {
-        QPdfWriter writer(out.get());
+        QPdfWriter writer(&bytes);
         writer.setResolution(kPdfResolution);
         writer.setPageLayout(A4Layout());
         writer.setCreator(QStringLiteral("Verzant"));
@@ -67,12 +97,18 @@ bool WritePrintoutPdf(const Printout& printout, const std::filesystem::path& fil
             save->cancelWriting();
         if (result == PaintResult::Cancelled)
             return false;
-        Fail(file, "zapsat", *out);
+        Fail(file, "zapsat", bytes.error(), *out);
     }
-    if (out->error() != QFileDevice::NoError)
-        Fail(file, "zapsat", *out);
+    if (bytes.error() != 0 || out->error() != QFileDevice::NoError) {
+        if (save)
+            save->cancelWriting();
+        Fail(file, "zapsat", bytes.error(), *out);
+    }
+    errno = 0;
     if (save && !save->commit())
-        Fail(file, "zapsat", *save);
+        Fail(file, "zapsat", errno, *save);
+    if (!save && !out->flush())
+        Fail(file, "zapsat", errno, *out);
     return true;
 }
 
