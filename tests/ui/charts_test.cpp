@@ -106,6 +106,8 @@ TEST(Charts, BoxesChartNamesItsDaysAndExplainsEveryBar)
     EXPECT_TRUE(tips[3].contains(QStringLiteral("za 14 dní"))) << tips[3].toStdString();
     EXPECT_TRUE(tips[4].startsWith(QStringLiteral("Krabička 5: 5 děl."))) << tips[4].toStdString();
     EXPECT_TRUE(tips[5].contains(QStringLiteral("Procvičit chyby"))) << tips[5].toStdString();
-    EXPECT_EQ(tips[11], QStringLiteral("so 9. 1.: na řadu přijde 3 díla."));
+    EXPECT_EQ(tips[11], QStringLiteral("so 9. 1.: na řadu přijdou 3 díla."));
+    EXPECT_EQ(tips[7], QStringLiteral("út 5. 1.: na řadu přijde 1 dílo."));
+    EXPECT_EQ(tips[8], QStringLiteral("st 6. 1.: na řadu přijde 0 děl."));
     EXPECT_FALSE(chart.toolTip().isEmpty());
 }

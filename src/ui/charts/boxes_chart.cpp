@@ -144,7 +144,9 @@ QString BoxesChart::BarToolTip(const QPoint& at) const
             return QStringLiteral("Dnes na řadě: %1 (i ta, která čekala déle). Procvičíte je v nabídce Historie, "
                                   "Procvičit chyby.")
                 .arg(works);
-        return QStringLiteral("%1: na řadu přijde %2.").arg(DayLabel(day), works);
+        const int count = overview_.due[static_cast<std::size_t>(day)];
+        return QStringLiteral("%1: na řadu %2 %3.")
+            .arg(DayLabel(day), count >= 2 && count <= 4 ? QStringLiteral("přijdou") : QStringLiteral("přijde"), works);
     }
     return {};
 }
