@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -245,6 +246,27 @@ TEST(PaperTestCommand, LongTestFillsItsPagesAndKeepsTheSeedWhole)
                 EXPECT_FALSE(oneLetterAtEnd.match(cell).hasMatch()) << line.toStdString();
         EXPECT_EQ(all.contains(QStringLiteral("uznává se také: Spoluautor Řehoř")), allForms) << all.toStdString();
     }
+    // Looked at as a picture: down the empty author column every row of the
+    // first page, the last one too, is as high as the others.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"),
+                                              QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                              PathText(folder / "sto.pdf"),
+                                              PathText(folder / "strana")});
+    ASSERT_TRUE(render.waitForFinished(30'000));
+    const QImage page(PathText(folder / "strana.png"));
+    ASSERT_FALSE(page.isNull());
+    const int x = page.width() - 51 - 10; // inside the right margin of 18 mm
+    std::vector<int> lines;
+    for (int y = 0; y < page.height(); ++y)
+        if (qGray(page.pixel(x, y)) < 128 && (lines.empty() || lines.back() < y - 1))
+            lines.push_back(y);
+    // The header's two lines and one under every row, the last row's too.
+    EXPECT_EQ(lines.size(), NumberedRows(PdfPages(folder / "sto.pdf").value(0)).size() + 2);
+    ASSERT_GE(lines.size(), 17u);
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i)
+        EXPECT_NEAR(lines[i + 1] - lines[i], lines[2] - lines[1], 1) << "row " << i;
 }
 
 class PrintingTest : public FormFixture {
