@@ -6,6 +6,8 @@
 
 #include <QStringBuilder>
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 namespace verzant {
 
@@ -63,10 +65,8 @@ bool IsRepeat(const Authors& authors, qsizetype index)
     return false;
 }
 
-} // namespace
-
-Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
-                      bool ignoreFirstNames)
+Judgement JudgeStrictly(const Authors& authors, const QString& surname, const QString& firstName,
+                        bool ignoreFirstNames)
 {
     Judgement judgement;
     const QString givenSurname = Comparable(surname);
@@ -97,6 +97,146 @@ Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QStr
     }
     judgement.outcome = surnameFound ? Outcome::FirstNameWrong : Outcome::SurnameNotFound;
     return judgement;
+}
+
+// ------------------------------------------------------------ tolerant forms
+
+using Words = QStringList;
+
+// A name as words in upper case: full stops and blanks only part words, so
+// "K. J." and "K J", "Karel IV" and "Karel IV." read alike.
+Words WordsOf(const QString& name)
+{
+    QString text = Comparable(name);
+    text.replace(u'.', u' ');
+    return text.split(u' ', Qt::SkipEmptyParts);
+}
+
+// A stored first name accepts the given words when each stands for the word
+// of the stored name in its place, whole or by its first letter: "K. H.",
+// "Karel H." and "Karel" for "Karel Hynek"; not "Hynek".
+bool AcceptsFirstNameWords(const Words& stored, const Words& given)
+{
+    if (stored.isEmpty())
+        return true;
+    if (given.isEmpty() || given.size() > stored.size())
+        return false;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (given[i] != stored[i] && given[i] != stored[i].left(1))
+            return false;
+    }
+    return true;
+}
+
+bool IsOneOf(const QString& word, std::initializer_list<const char16_t*> words)
+{
+    return std::any_of(words.begin(), words.end(), [&](const char16_t* w) { return word == QStringView(w); });
+}
+
+// The surname as a teacher reads it: "bratři Čapkové" is "Čapkové",
+// "de Saint-Exupéry" is "Saint-Exupéry", "anonym" is "neznámý".
+QString SurnameAsMeant(Words words)
+{
+    if (words.size() > 1 && IsOneOf(words.front(), {u"BRATŘI", u"BRATŘÍ"}))
+        words.removeFirst();
+    if (words.size() > 1 && IsOneOf(words.front(), {u"DE", u"DI", u"VON", u"VAN"}))
+        words.removeFirst();
+    if (words.size() == 1 && IsOneOf(words.front(), {u"ANONYM", u"ANONYMNÍ"}))
+        return QStringLiteral("NEZNÁMÝ");
+    return words.join(u' ');
+}
+
+// The -ová form of a woman's surname: "Christieová" for "Christie".
+bool SurnamesMatch(const QString& stored, const QString& given)
+{
+    static const QString kFeminine = QStringLiteral("OVÁ");
+    return given == stored || (!stored.endsWith(u'Á') && given == stored + kFeminine);
+}
+
+struct Reading {
+    QString surname;
+    Words firstName;
+};
+
+// The ways to read what was typed: as typed and, with an empty first-name
+// field, the whole name in the surname field split into surname and first
+// name either way round ("Čapek Karel", "K. Čapek"). Two authors joined by
+// "a" are not one name.
+std::vector<Reading> ReadingsOf(const QString& surname, const QString& firstName)
+{
+    const Words surnameWords = WordsOf(surname);
+    const Words firstNameWords = WordsOf(firstName);
+    std::vector<Reading> readings{{SurnameAsMeant(surnameWords), firstNameWords}};
+    if (!firstNameWords.isEmpty())
+        return readings;
+    const auto joinsAuthors = [](const Words& words) {
+        return std::any_of(words.begin(), words.end(),
+                           [](const QString& word) { return IsOneOf(word, {u"A", u"&", u"+"}); });
+    };
+    for (qsizetype split = 1; split < surnameWords.size(); ++split) {
+        const Words front = surnameWords.first(split);
+        const Words back = surnameWords.sliced(split);
+        if (!joinsAuthors(front))
+            readings.push_back({SurnameAsMeant(back), front});
+        if (!joinsAuthors(back))
+            readings.push_back({SurnameAsMeant(front), back});
+    }
+    return readings;
+}
+
+Judgement JudgeTolerantly(const Authors& authors, const QString& surname, const QString& firstName,
+                          bool ignoreFirstNames)
+{
+    Judgement judgement = JudgeStrictly(authors, surname, firstName, ignoreFirstNames);
+    if (judgement.outcome == Outcome::Good)
+        return judgement;
+    const qsizetype count = std::min(authors.surnames.size(), authors.firstNames.size());
+    for (const Reading& reading : ReadingsOf(surname, firstName)) {
+        if (reading.surname.isEmpty())
+            continue;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!SurnamesMatch(WordsOf(authors.surnames[i]).join(u' '), reading.surname))
+                continue;
+            const QString& stored = authors.firstNames[i];
+            if (ignoreFirstNames) {
+                judgement.outcome = Outcome::Good;
+                judgement.firstNameSubstituted = !stored.isEmpty();
+                judgement.substitutedFirstName = stored.isEmpty() ? QString() : CzechUpper(stored);
+                return judgement;
+            }
+            if (AcceptsFirstNameWords(WordsOf(stored), reading.firstName)) {
+                judgement.outcome = Outcome::Good;
+                return judgement;
+            }
+            judgement.outcome = Outcome::FirstNameWrong;
+        }
+    }
+    return judgement;
+}
+
+} // namespace
+
+Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
+                      bool ignoreFirstNames, NameJudging judging)
+{
+    return judging == NameJudging::Strict ? JudgeStrictly(authors, surname, firstName, ignoreFirstNames)
+                                          : JudgeTolerantly(authors, surname, firstName, ignoreFirstNames);
+}
+
+bool OnlyTheFormWasWrong(const Authors& authors, const QString& surname, const QString& firstName,
+                         bool ignoreFirstNames)
+{
+    return JudgeStrictly(authors, surname, firstName, ignoreFirstNames).outcome != Outcome::Good &&
+           JudgeTolerantly(authors, surname, firstName, ignoreFirstNames).outcome == Outcome::Good;
+}
+
+QString FormNote(const QString& surname, const QString& firstName)
+{
+    QString answer = firstName.isEmpty() ? surname : surname + u' ' + firstName;
+    // A blank at either end cannot be seen in the line: it is shown in quotes.
+    if (answer != answer.trimmed())
+        answer = QStringLiteral("„%1“ (s mezerou na kraji)").arg(answer);
+    return QStringLiteral("Odpověď %1 by s tolerantním hodnocením byla uznána.").arg(answer);
 }
 
 QString AuthorsText(const Authors& authors, AuthorsForm form)
