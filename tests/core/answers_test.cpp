@@ -249,6 +249,48 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"FullStopsOnly", kErben, "..", "", kNone, kNone}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
 
+// A whole name that names another author of the database is not split into
+// this work's author and a first name; names that name no one else are.
+TEST(JudgeAnswer, TolerantJudgingDoesNotSplitAnotherAuthorsName)
+{
+    const Authors every = MakeAuthors({{"Pavel", ""},
+                                       {"Stránský", "Pavel"},
+                                       {"Stránský", "Jiří"},
+                                       {"Dumas", ""},
+                                       {"Dumas st.", ""},
+                                       {"Dumas ml.", ""},
+                                       {"Jan", ""},
+                                       {"Jan ze Žatce", ""},
+                                       {"Neruda", ""},
+                                       {"Novák", "Jan"},
+                                       {"Nováková", ""}});
+    struct Row {
+        AuthorRows authors;
+        const char* surname;
+        Outcome outcome;
+    };
+    const Row rows[] = {
+        {{{"Pavel", ""}}, "Pavel Stránský", Outcome::SurnameNotFound},
+        {{{"Pavel", ""}}, "Stránský Pavel", Outcome::SurnameNotFound},
+        {{{"Pavel", ""}}, "Ota Pavel", Outcome::Good},
+        {{{"Pavel", ""}}, "Pavel Ota", Outcome::Good},
+        {{{"Stránský", "Pavel"}}, "Pavel Stránský", Outcome::Good},
+        {{{"Stránský", "Jiří"}}, "Pavel Stránský", Outcome::FirstNameWrong},
+        {{{"Dumas", ""}, {"Dumas st.", ""}}, "Dumas ml.", Outcome::SurnameNotFound},
+        {{{"Dumas", ""}, {"Dumas st.", ""}}, "Dumas st", Outcome::Good},
+        {{{"Jan", ""}}, "Jan ze Žatce", Outcome::SurnameNotFound},
+        {{{"Neruda", ""}}, "Jan Neruda", Outcome::Good},
+        {{{"Novák", "Jan"}}, "Nováková", Outcome::SurnameNotFound},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(JudgeAnswer(MakeAuthors(row.authors), QString::fromUtf8(row.surname), QString(), false,
+                              NameJudging::Tolerant, every)
+                      .outcome,
+                  row.outcome)
+            << row.surname;
+    }
+}
+
 // With the first-name option on, the tolerant judging puts in the stored first
 // name just as the strict one does.
 TEST(JudgeAnswer, TolerantJudgingWithTheFirstNameOption)

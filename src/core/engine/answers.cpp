@@ -7,6 +7,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace verzant {
@@ -146,22 +147,28 @@ QString SurnameAsMeant(Words words)
     return words.join(u' ');
 }
 
-// The -ová form of a woman's surname: "Christieová" for "Christie".
+// The -ová form of a foreign woman's surname that ends in a vowel:
+// "Christieová" for "Christie", "Shelleyová" for "Shelley". Czech feminine
+// forms of surnames that end in a consonant ("Nováková" beside "Novák") name
+// other people.
 bool SurnamesMatch(const QString& stored, const QString& given)
 {
     static const QString kFeminine = QStringLiteral("OVÁ");
-    return given == stored || (!stored.endsWith(u'Á') && given == stored + kFeminine);
+    static const QString kVowels = QStringLiteral("EÉĚËIÍOÓÖUÚŮÜYÝ");
+    return given == stored ||
+           (!stored.isEmpty() && kVowels.contains(stored.back()) && given == stored + kFeminine);
 }
 
 struct Reading {
     QString surname;
     Words firstName;
+    bool split = false; // the whole name was typed into the surname field
 };
 
 // The ways to read what was typed: as typed and, with an empty first-name
 // field, the whole name in the surname field split into surname and first
 // name either way round ("Čapek Karel", "K. Čapek"). Two authors joined by
-// "a" are not one name.
+// "a", a predicate ("ze Žatce") or "ml."/"st." are no first name.
 std::vector<Reading> ReadingsOf(const QString& surname, const QString& firstName)
 {
     const Words surnameWords = WordsOf(surname);
@@ -169,46 +176,90 @@ std::vector<Reading> ReadingsOf(const QString& surname, const QString& firstName
     std::vector<Reading> readings{{SurnameAsMeant(surnameWords), firstNameWords}};
     if (!firstNameWords.isEmpty())
         return readings;
-    const auto joinsAuthors = [](const Words& words) {
-        return std::any_of(words.begin(), words.end(),
-                           [](const QString& word) { return IsOneOf(word, {u"A", u"&", u"+"}); });
+    const auto isFirstName = [](const Words& words) {
+        return std::none_of(words.begin(), words.end(), [](const QString& word) {
+            return IsOneOf(word, {u"A", u"&", u"+", u"Z", u"ZE", u"ML", u"ST"});
+        });
     };
     for (qsizetype split = 1; split < surnameWords.size(); ++split) {
         const Words front = surnameWords.first(split);
         const Words back = surnameWords.sliced(split);
-        if (!joinsAuthors(front))
-            readings.push_back({SurnameAsMeant(back), front});
-        if (!joinsAuthors(back))
-            readings.push_back({SurnameAsMeant(front), back});
+        if (isFirstName(front))
+            readings.push_back({SurnameAsMeant(back), front, true});
+        if (isFirstName(back))
+            readings.push_back({SurnameAsMeant(front), back, true});
     }
     return readings;
 }
 
+enum class Match { None, SurnameOnly, Whole };
+
+// How one reading fits one record.
+Match MatchOf(const Reading& reading, const QString& storedSurname, const QString& storedFirstName,
+              bool ignoreFirstNames)
+{
+    if (reading.surname.isEmpty() || !SurnamesMatch(WordsOf(storedSurname).join(u' '), reading.surname))
+        return Match::None;
+    return ignoreFirstNames || AcceptsFirstNameWords(WordsOf(storedFirstName), reading.firstName)
+               ? Match::Whole
+               : Match::SurnameOnly;
+}
+
+// Whether some reading names, whole, an author of the database who did not
+// write this work: then no split of the name is read as one of its authors
+// ("Pavel Stránský" does not name Ota Pavel, "Dumas ml." not his father).
+bool NamesAnotherAuthor(const std::vector<Reading>& readings, const Authors& authors, const Authors& everyAuthor)
+{
+    const qsizetype count = std::min(everyAuthor.surnames.size(), everyAuthor.firstNames.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString& surname = everyAuthor.surnames[i];
+        const QString& firstName = everyAuthor.firstNames[i];
+        bool ownAuthor = false;
+        for (qsizetype k = 0; k < std::min(authors.surnames.size(), authors.firstNames.size()) && !ownAuthor; ++k)
+            ownAuthor = authors.surnames[k] == surname && authors.firstNames[k] == firstName;
+        if (ownAuthor)
+            continue;
+        for (const Reading& reading : readings) {
+            // A record without a first name accepts any words as one: only
+            // the name as typed, not split, names that author.
+            const bool whole = firstName.isEmpty() ? !reading.split && reading.firstName.isEmpty()
+                                                   : !reading.firstName.isEmpty();
+            if (whole && MatchOf(reading, surname, firstName, false) == Match::Whole)
+                return true;
+        }
+    }
+    return false;
+}
+
 Judgement JudgeTolerantly(const Authors& authors, const QString& surname, const QString& firstName,
-                          bool ignoreFirstNames)
+                          bool ignoreFirstNames, const Authors& everyAuthor)
 {
     Judgement judgement = JudgeStrictly(authors, surname, firstName, ignoreFirstNames);
     if (judgement.outcome == Outcome::Good)
         return judgement;
+    const std::vector<Reading> readings = ReadingsOf(surname, firstName);
+    std::optional<bool> splitsNameAnother; // found out only when a split would be accepted
     const qsizetype count = std::min(authors.surnames.size(), authors.firstNames.size());
-    for (const Reading& reading : ReadingsOf(surname, firstName)) {
-        if (reading.surname.isEmpty())
-            continue;
+    for (const Reading& reading : readings) {
         for (qsizetype i = 0; i < count; ++i) {
-            if (!SurnamesMatch(WordsOf(authors.surnames[i]).join(u' '), reading.surname))
-                continue;
             const QString& stored = authors.firstNames[i];
-            if (ignoreFirstNames) {
-                judgement.outcome = Outcome::Good;
-                judgement.firstNameSubstituted = !stored.isEmpty();
-                judgement.substitutedFirstName = stored.isEmpty() ? QString() : CzechUpper(stored);
-                return judgement;
+            const Match match = MatchOf(reading, authors.surnames[i], stored, ignoreFirstNames);
+            if (match == Match::None)
+                continue;
+            if (match == Match::SurnameOnly) {
+                judgement.outcome = Outcome::FirstNameWrong;
+                continue;
             }
-            if (AcceptsFirstNameWords(WordsOf(stored), reading.firstName)) {
-                judgement.outcome = Outcome::Good;
-                return judgement;
+            if (reading.split) {
+                if (!splitsNameAnother)
+                    splitsNameAnother = NamesAnotherAuthor(readings, authors, everyAuthor);
+                if (*splitsNameAnother)
+                    continue;
             }
-            judgement.outcome = Outcome::FirstNameWrong;
+            judgement.outcome = Outcome::Good;
+            judgement.firstNameSubstituted = ignoreFirstNames && !stored.isEmpty();
+            judgement.substitutedFirstName = judgement.firstNameSubstituted ? CzechUpper(stored) : QString();
+            return judgement;
         }
     }
     return judgement;
@@ -217,17 +268,18 @@ Judgement JudgeTolerantly(const Authors& authors, const QString& surname, const 
 } // namespace
 
 Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
-                      bool ignoreFirstNames, NameJudging judging)
+                      bool ignoreFirstNames, NameJudging judging, const Authors& everyAuthor)
 {
-    return judging == NameJudging::Strict ? JudgeStrictly(authors, surname, firstName, ignoreFirstNames)
-                                          : JudgeTolerantly(authors, surname, firstName, ignoreFirstNames);
+    return judging == NameJudging::Strict
+               ? JudgeStrictly(authors, surname, firstName, ignoreFirstNames)
+               : JudgeTolerantly(authors, surname, firstName, ignoreFirstNames, everyAuthor);
 }
 
 bool OnlyTheFormWasWrong(const Authors& authors, const QString& surname, const QString& firstName,
-                         bool ignoreFirstNames)
+                         bool ignoreFirstNames, const Authors& everyAuthor)
 {
     return JudgeStrictly(authors, surname, firstName, ignoreFirstNames).outcome != Outcome::Good &&
-           JudgeTolerantly(authors, surname, firstName, ignoreFirstNames).outcome == Outcome::Good;
+           JudgeTolerantly(authors, surname, firstName, ignoreFirstNames, everyAuthor).outcome == Outcome::Good;
 }
 
 QString FormNote(const QString& surname, const QString& firstName)
