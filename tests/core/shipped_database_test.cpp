@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the works database that ships with the program.
 #include "database/database_check.h"
+#include "database/marker_reader.h"
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "text/cp1250.h"
@@ -348,6 +349,14 @@ TEST(ShippedDatabase, NoAuthorIsAcceptedForAnotherAuthorsWork)
         everyAuthor.firstNames << name.second;
     }
     ASSERT_GT(names.size(), 500U);
+    // The program's own scan knows the same names.
+    MarkerReader reader(kShipped);
+    const AuthorList scanned = ReadEveryAuthor(reader);
+    std::set<Name> scannedNames;
+    for (std::size_t i = 0; i < scanned.surnames.size(); ++i)
+        scannedNames.emplace(FromCp1250(scanned.surnames[i]), FromCp1250(scanned.firstNames[i]));
+    EXPECT_EQ(scannedNames, names);
+    EXPECT_EQ(scanned.surnames.size(), names.size());
 
     int judged = 0;
     std::vector<std::string> accepted;

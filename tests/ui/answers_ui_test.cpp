@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -115,3 +116,94 @@ TEST_F(AnswersTest, ResultsWindowFromF2LeavesTheFocusInTheAnswer)
     EXPECT_EQ(form->resultsWindow()->ListBox1->count(), 1);
     EXPECT_TRUE(form->Edit2->hasFocus());
 }
+
+// Works a student may name in a form the strict judging turns down.
+std::vector<Work> FormWorks()
+{
+    return {{"R.U.R.", "Čapek", "Karel"}, {"Krysař", "Čapek", "Josef"}, {"Kytice", "Erben", ""},
+            {"Smrt krásných srnců", "Pavel", ""}, {"O státě českém", "Stránský", "Pavel"}};
+}
+
+// Strict (the default): the form is wrong, the line is as always, and the
+// results window says under the lists which answers the tolerant judging
+// would have accepted; an answer wrong in knowledge gets no note.
+TEST_F(AnswersTest, StrictJudgingTellsWhichFormsTheTolerantOneAccepts)
+{
+    WriteDatabase({{"Okruh", FormWorks()}});
+    Start();
+    EXPECT_FALSE(form->TolerantniHodnoceni1->isChecked());
+    StartTest({1});
+    EXPECT_FALSE(form->TolerantniHodnoceni1->isEnabled());
+    QStringList expectedNotes;
+    for (int number = 1; number <= 5; ++number) {
+        const QString title = form->Panel1->text();
+        if (title == QStringLiteral("R.U.R.")) {
+            Answer(QStringLiteral("Čapek"), QStringLiteral("K."));
+            expectedNotes << QStringLiteral("Odpověď Čapek K. by s tolerantním hodnocením byla uznána.");
+        } else if (title == QStringLiteral("Kytice")) {
+            Answer(QStringLiteral("K. J. Erben"));
+            expectedNotes << QStringLiteral("Odpověď K. J. Erben by s tolerantním hodnocením byla uznána.");
+        } else if (title == QStringLiteral("Krysař")) {
+            Answer(QStringLiteral("Karel Čapek")); // the other brother: no note
+        } else if (title == QStringLiteral("Smrt krásných srnců")) {
+            Answer(QStringLiteral("Pavel Stránský")); // another author: no note
+        } else {
+            Answer(QStringLiteral("Stránský"), QStringLiteral("Pavel"));
+        }
+        if (title == QStringLiteral("R.U.R.")) {
+            EXPECT_EQ(WrongAnswerLines().last(),
+                      QStringLiteral("%1. dílo - R.U.R. - určeno  Čapek K. (správně: Čapek Karel)").arg(number));
+        }
+    }
+    EXPECT_TRUE(form->testEvaluated);
+    EXPECT_EQ(form->dobrych->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form->TolerantniHodnoceni1->isEnabled());
+    TForm3* results = form->resultsWindow();
+    QLabel* notes = results->findChild<QLabel*>(QStringLiteral("PoznamkaHodnoceni"));
+    ASSERT_EQ(notes, results->PoznamkaHodnoceni);
+    // The order of the notes follows the order of the draw.
+    QStringList shown = notes->text().split(u'\n');
+    shown.sort();
+    expectedNotes.sort();
+    EXPECT_EQ(shown, expectedNotes);
+    EXPECT_FALSE(notes->accessibleName().isEmpty());
+    results->show();
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_GE(notes->y(), results->GroupBox1->geometry().bottom());
+    EXPECT_GE(results->BitBtn1->y(), notes->geometry().bottom());
+    EXPECT_LE(results->BitBtn1->geometry().bottom(), results->height());
+
+    // A new test starts without notes, and the window as designed.
+    Click(form->BitBtn3);
+    EXPECT_TRUE(results->PoznamkaHodnoceni->isHidden());
+    EXPECT_EQ(results->height(), 468);
+    EXPECT_EQ(results->BitBtn1->y(), 432);
+}
+
+// Tolerant: the same forms are good answers, and there is nothing to note;
+// the other author is still wrong.
+TEST_F(AnswersTest, TolerantJudgingAcceptsTheFormsAndNoOtherAuthor)
+{
+    WriteDatabase({{"Okruh", FormWorks()}});
+    WriteFile("config.ini", "[Hodnoceni]\ntolerantni=1\n");
+    Start();
+    EXPECT_TRUE(form->TolerantniHodnoceni1->isChecked());
+    StartTest({1});
+    for (int number = 1; number <= 5; ++number) {
+        const QString title = form->Panel1->text();
+        if (title == QStringLiteral("R.U.R."))
+            Answer(QStringLiteral(" čapek "), QStringLiteral("K."));
+        else if (title == QStringLiteral("Kytice"))
+            Answer(QStringLiteral("K. J. Erben"));
+        else if (title == QStringLiteral("Krysař"))
+            Answer(QStringLiteral("Karel Čapek"));
+        else if (title == QStringLiteral("Smrt krásných srnců"))
+            Answer(QStringLiteral("Pavel Stránský"));
+        else
+            Answer(QStringLiteral("Pavel Stránský"));
+    }
+    EXPECT_EQ(form->dobrych->text(), QStringLiteral("3"));
+    EXPECT_EQ(WrongAnswerLines().size(), 2);
+    EXPECT_TRUE(form->resultsWindow()->PoznamkaHodnoceni->isHidden());
+}
+

@@ -26,6 +26,8 @@ struct StoredOptions {
     bool rounded = false;
     bool noFirstName = false;
     bool speakCounts = false;
+    // The student's own choice, kept also while the school decides.
+    bool tolerantJudging = false;
 };
 
 // Writes the options into the settings file, every other line of it kept as

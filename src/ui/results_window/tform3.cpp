@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,9 +60,19 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     PdfVysledku = new QPushButton(QStringLiteral("Uložit jako PDF…"), this);
     Place(PdfVysledku, "PdfVysledku", 459, 432, 110, 25);
 
+    PoznamkaHodnoceni = new QLabel(this);
+    PoznamkaHodnoceni->setObjectName(QStringLiteral("PoznamkaHodnoceni"));
+    PoznamkaHodnoceni->setAccessibleName(QStringLiteral("Uznáno by bylo s tolerantním hodnocením"));
+    PoznamkaHodnoceni->setWordWrap(true);
+    // Reached with Tab, so that a screen reader reads it too.
+    PoznamkaHodnoceni->setFocusPolicy(Qt::TabFocus);
+    PoznamkaHodnoceni->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    PoznamkaHodnoceni->hide();
+
     setTabOrder(BitBtn1, Memo1);
     setTabOrder(Memo1, ListBox1);
-    setTabOrder(ListBox1, TiskVysledku);
+    setTabOrder(ListBox1, PoznamkaHodnoceni);
+    setTabOrder(PoznamkaHodnoceni, TiskVysledku);
     setTabOrder(TiskVysledku, OpakovatChyby);
     setTabOrder(OpakovatChyby, PdfVysledku);
 
@@ -75,6 +86,7 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
         AddWrongAnswer(line);
     for (const QString& line : lines.skippedWorks)
         AddSkippedWork(line);
+    LayOutNotes();
 }
 
 void TForm3::AddWrongAnswer(const QString& line)
@@ -87,11 +99,38 @@ void TForm3::AddSkippedWork(const QString& line)
     Memo1->appendPlainText(ShownText(line));
 }
 
+void TForm3::FormNotesChanged()
+{
+    LayOutNotes();
+}
+
+void TForm3::LayOutNotes()
+{
+    constexpr int kListsBottom = 417; // under the skipped works
+    constexpr int kButtonsTop = 432;
+    constexpr int kDesignedHeight = 468;
+    int grown = 0;
+    if (lines_.formNotes.isEmpty()) {
+        PoznamkaHodnoceni->clear();
+        PoznamkaHodnoceni->hide();
+    } else {
+        PoznamkaHodnoceni->setText(lines_.formNotes.join(u'\n'));
+        const int height = PoznamkaHodnoceni->heightForWidth(561);
+        PoznamkaHodnoceni->setGeometry(8, kListsBottom + 4, 561, height);
+        PoznamkaHodnoceni->show();
+        grown = height + 4;
+    }
+    for (QWidget* button : std::initializer_list<QWidget*>{BitBtn1, OpakovatChyby, TiskVysledku, PdfVysledku})
+        button->move(button->x(), kButtonsTop + grown);
+    setFixedSize(578, kDesignedHeight + grown);
+}
+
 void TForm3::ClearLines()
 {
     ListBox1->clear();
     Memo1->clear();
     OpakovatChyby->hide();
+    LayOutNotes();
 }
 
 void TForm3::SetMissesToRepeat(bool available)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -30,9 +31,14 @@ public:
     QPushButton* OpakovatChyby;
     QPushButton* TiskVysledku;
     QPushButton* PdfVysledku;
+    // Under the lists: the wrong answers that the tolerant judging of names
+    // would have accepted; hidden while there are none.
+    QLabel* PoznamkaHodnoceni;
 
     void AddWrongAnswer(const QString& line);
     void AddSkippedWork(const QString& line);
+    // The main window added a note under the lists.
+    void FormNotesChanged();
     void ClearLines();
     void SetMissesToRepeat(bool available);
 
@@ -50,5 +56,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the notes under the lists, the buttons and the window growing
+    // by their height.
+    void LayOutNotes();
+
     const ResultsLines& lines_;
 };
