@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -159,10 +158,11 @@ TEST_F(AnswersTest, StrictJudgingTellsWhichFormsTheTolerantOneAccepts)
     EXPECT_EQ(form->dobrych->text(), QStringLiteral("1"));
     EXPECT_TRUE(form->TolerantniHodnoceni1->isEnabled());
     TForm3* results = form->resultsWindow();
-    QLabel* notes = results->findChild<QLabel*>(QStringLiteral("PoznamkaHodnoceni"));
+    QPlainTextEdit* notes = results->findChild<QPlainTextEdit*>(QStringLiteral("PoznamkaHodnoceni"));
     ASSERT_EQ(notes, results->PoznamkaHodnoceni);
+    EXPECT_TRUE(notes->isReadOnly());
     // The order of the notes follows the order of the draw.
-    QStringList shown = notes->text().split(u'\n');
+    QStringList shown = notes->toPlainText().split(u'\n');
     shown.sort();
     expectedNotes.sort();
     EXPECT_EQ(shown, expectedNotes);

@@ -11,11 +11,12 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <algorithm>
+#include <initializer_list>
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -60,13 +61,16 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     PdfVysledku = new QPushButton(QStringLiteral("Uložit jako PDF…"), this);
     Place(PdfVysledku, "PdfVysledku", 459, 432, 110, 25);
 
-    PoznamkaHodnoceni = new QLabel(this);
+    // Read as a label, and reached with Tab so that a screen reader reads it;
+    // a text box, so that many notes scroll rather than grow the window.
+    PoznamkaHodnoceni = new QPlainTextEdit(this);
     PoznamkaHodnoceni->setObjectName(QStringLiteral("PoznamkaHodnoceni"));
     PoznamkaHodnoceni->setAccessibleName(QStringLiteral("Uznáno by bylo s tolerantním hodnocením"));
-    PoznamkaHodnoceni->setWordWrap(true);
-    // Reached with Tab, so that a screen reader reads it too.
+    PoznamkaHodnoceni->setReadOnly(true);
+    PoznamkaHodnoceni->setFrameShape(QFrame::NoFrame);
+    PoznamkaHodnoceni->setTabChangesFocus(true);
     PoznamkaHodnoceni->setFocusPolicy(Qt::TabFocus);
-    PoznamkaHodnoceni->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    PoznamkaHodnoceni->viewport()->setAutoFillBackground(false);
     PoznamkaHodnoceni->hide();
 
     setTabOrder(BitBtn1, Memo1);
@@ -109,13 +113,16 @@ void TForm3::LayOutNotes()
     constexpr int kListsBottom = 417; // under the skipped works
     constexpr int kButtonsTop = 432;
     constexpr int kDesignedHeight = 468;
+    constexpr qsizetype kMostLinesShown = 3;
     int grown = 0;
     if (lines_.formNotes.isEmpty()) {
         PoznamkaHodnoceni->clear();
         PoznamkaHodnoceni->hide();
     } else {
-        PoznamkaHodnoceni->setText(lines_.formNotes.join(u'\n'));
-        const int height = PoznamkaHodnoceni->heightForWidth(561);
+        PoznamkaHodnoceni->setPlainText(lines_.formNotes.join(u'\n'));
+        const auto shown = static_cast<int>(std::min(lines_.formNotes.size(), kMostLinesShown));
+        const int margins = 2 * static_cast<int>(PoznamkaHodnoceni->document()->documentMargin()) + 2;
+        const int height = shown * PoznamkaHodnoceni->fontMetrics().lineSpacing() + margins;
         PoznamkaHodnoceni->setGeometry(8, kListsBottom + 4, 561, height);
         PoznamkaHodnoceni->show();
         grown = height + 4;

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class QGroupBox;
-class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,8 +31,8 @@ public:
     QPushButton* TiskVysledku;
     QPushButton* PdfVysledku;
     // Under the lists: the wrong answers that the tolerant judging of names
-    // would have accepted; hidden while there are none.
-    QLabel* PoznamkaHodnoceni;
+    // would have accepted, a line each; hidden while there are none.
+    QPlainTextEdit* PoznamkaHodnoceni;
 
     void AddWrongAnswer(const QString& line);
     void AddSkippedWork(const QString& line);
