@@ -306,12 +306,15 @@ TEST(JudgeAnswer, TolerantJudgingWithTheFirstNameOption)
 
 TEST(ResultLines, FormNote)
 {
-    EXPECT_EQ(FormNote(QStringLiteral("Čapek"), QStringLiteral("K.")),
-              QStringLiteral("Odpověď Čapek K. by s tolerantním hodnocením byla uznána."));
-    EXPECT_EQ(FormNote(QStringLiteral("Karel Čapek"), QString()),
-              QStringLiteral("Odpověď Karel Čapek by s tolerantním hodnocením byla uznána."));
-    EXPECT_EQ(FormNote(QStringLiteral("Erben "), QString()),
-              QStringLiteral("Odpověď „Erben “ (s mezerou na kraji) by s tolerantním hodnocením byla uznána."));
+    EXPECT_EQ(FormNote(3, QStringLiteral("Čapek"), QStringLiteral("K.")),
+              QStringLiteral("3. dílo: Odpověď Čapek K. by s tolerantním hodnocením byla uznána."));
+    EXPECT_EQ(FormNote(20, QStringLiteral("Karel Čapek"), QString()),
+              QStringLiteral("20. dílo: Odpověď Karel Čapek by s tolerantním hodnocením byla uznána."));
+    EXPECT_EQ(FormNote(1, QStringLiteral("Erben "), QString()),
+              QStringLiteral("1. dílo: Odpověď „Erben “ (s mezerou na kraji) by s tolerantním hodnocením byla uznána."));
+    // A name holding "%1" stays as typed.
+    EXPECT_EQ(FormNote(2, QStringLiteral("%1"), QStringLiteral("%2")),
+              QStringLiteral("2. dílo: Odpověď %1 %2 by s tolerantním hodnocením byla uznána."));
 }
 
 // ---------------------------------------------------------------- Authors text

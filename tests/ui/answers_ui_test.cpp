@@ -138,10 +138,12 @@ TEST_F(AnswersTest, StrictJudgingTellsWhichFormsTheTolerantOneAccepts)
         const QString title = form->Panel1->text();
         if (title == QStringLiteral("R.U.R.")) {
             Answer(QStringLiteral("Čapek"), QStringLiteral("K."));
-            expectedNotes << QStringLiteral("Odpověď Čapek K. by s tolerantním hodnocením byla uznána.");
+            expectedNotes << QStringLiteral("%1. dílo: Odpověď Čapek K. by s tolerantním hodnocením byla uznána.")
+                                 .arg(number);
         } else if (title == QStringLiteral("Kytice")) {
             Answer(QStringLiteral("K. J. Erben"));
-            expectedNotes << QStringLiteral("Odpověď K. J. Erben by s tolerantním hodnocením byla uznána.");
+            expectedNotes << QStringLiteral("%1. dílo: Odpověď K. J. Erben by s tolerantním hodnocením byla uznána.")
+                                 .arg(number);
         } else if (title == QStringLiteral("Krysař")) {
             Answer(QStringLiteral("Karel Čapek")); // the other brother: no note
         } else if (title == QStringLiteral("Smrt krásných srnců")) {
@@ -161,11 +163,7 @@ TEST_F(AnswersTest, StrictJudgingTellsWhichFormsTheTolerantOneAccepts)
     QPlainTextEdit* notes = results->findChild<QPlainTextEdit*>(QStringLiteral("PoznamkaHodnoceni"));
     ASSERT_EQ(notes, results->PoznamkaHodnoceni);
     EXPECT_TRUE(notes->isReadOnly());
-    // The order of the notes follows the order of the draw.
-    QStringList shown = notes->toPlainText().split(u'\n');
-    shown.sort();
-    expectedNotes.sort();
-    EXPECT_EQ(shown, expectedNotes);
+    EXPECT_EQ(notes->toPlainText().split(u'\n'), expectedNotes);
     EXPECT_FALSE(notes->accessibleName().isEmpty());
     results->show();
     EXPECT_TRUE(notes->isVisible());

@@ -282,13 +282,13 @@ bool OnlyTheFormWasWrong(const Authors& authors, const QString& surname, const Q
            JudgeTolerantly(authors, surname, firstName, ignoreFirstNames, everyAuthor).outcome == Outcome::Good;
 }
 
-QString FormNote(const QString& surname, const QString& firstName)
+QString FormNote(int number, const QString& surname, const QString& firstName)
 {
     QString answer = firstName.isEmpty() ? surname : surname + u' ' + firstName;
     // A blank at either end cannot be seen in the line: it is shown in quotes.
     if (answer != answer.trimmed())
         answer = QStringLiteral("„%1“ (s mezerou na kraji)").arg(answer);
-    return QStringLiteral("Odpověď %1 by s tolerantním hodnocením byla uznána.").arg(answer);
+    return QStringLiteral("%1. dílo: Odpověď %2 by s tolerantním hodnocením byla uznána.").arg(QString::number(number), answer);
 }
 
 QString AuthorsText(const Authors& authors, AuthorsForm form)

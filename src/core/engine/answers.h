@@ -46,8 +46,9 @@ Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QStr
 bool OnlyTheFormWasWrong(const Authors& authors, const QString& surname, const QString& firstName,
                          bool ignoreFirstNames, const Authors& everyAuthor = {});
 
-// "Odpověď Čapek K. by s tolerantním hodnocením byla uznána."
-QString FormNote(const QString& surname, const QString& firstName);
+// "3. dílo: Odpověď Čapek K. by s tolerantním hodnocením byla uznána.", with
+// the number of the work as in its wrong-answer line.
+QString FormNote(int number, const QString& surname, const QString& firstName);
 
 // How the correct authors are written. FormA always writes "surname first/",
 // FormB (also the skipped-work line) leaves out the blank when the first name

@@ -46,7 +46,7 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
             judgement = verzant::JudgeAnswer(authors, surname, firstName, ignoreFirstNames,
                                              verzant::NameJudging::Tolerant, everyAuthor);
         } else if (verzant::OnlyTheFormWasWrong(authors, surname, firstName, ignoreFirstNames, everyAuthor)) {
-            AddFormNote(verzant::FormNote(surname, firstName));
+            AddFormNote(verzant::FormNote(number, surname, firstName));
         }
     }
     const auto form = judgement.outcome == Outcome::FirstNameWrong ? verzant::AuthorsForm::FormA
