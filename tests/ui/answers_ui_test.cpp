@@ -167,15 +167,17 @@ TEST_F(AnswersTest, StrictJudgingTellsWhichFormsTheTolerantOneAccepts)
     EXPECT_FALSE(notes->accessibleName().isEmpty());
     results->show();
     EXPECT_TRUE(notes->isVisible());
-    EXPECT_GE(notes->y(), results->GroupBox1->geometry().bottom());
-    EXPECT_GE(results->BitBtn1->y(), notes->geometry().bottom());
-    EXPECT_LE(results->BitBtn1->geometry().bottom(), results->height());
+    // Under the lists and above the buttons, the window as designed.
+    EXPECT_GT(notes->y(), results->GroupBox1->geometry().bottom());
+    EXPECT_GT(results->BitBtn1->y(), notes->geometry().bottom());
+    EXPECT_EQ(results->size(), QSize(578, 468));
+    EXPECT_GE(notes->height(), 2 * notes->fontMetrics().lineSpacing());
 
-    // A new test starts without notes, and the window as designed.
+    // A new test starts without notes, and the lists as designed.
     Click(form->BitBtn3);
     EXPECT_TRUE(results->PoznamkaHodnoceni->isHidden());
-    EXPECT_EQ(results->height(), 468);
-    EXPECT_EQ(results->BitBtn1->y(), 432);
+    EXPECT_EQ(results->ListBox1->height(), 273);
+    EXPECT_EQ(results->GroupBox1->y(), 312);
 }
 
 // Tolerant: the same forms are good answers, and there is nothing to note;

@@ -71,6 +71,7 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     PoznamkaHodnoceni->setTabChangesFocus(true);
     PoznamkaHodnoceni->setFocusPolicy(Qt::TabFocus);
     PoznamkaHodnoceni->viewport()->setAutoFillBackground(false);
+    PoznamkaHodnoceni->document()->setDocumentMargin(2);
     PoznamkaHodnoceni->hide();
 
     setTabOrder(BitBtn1, Memo1);
@@ -110,26 +111,26 @@ void TForm3::FormNotesChanged()
 
 void TForm3::LayOutNotes()
 {
+    // The notes take their height from the wrong answers' list, so that the
+    // window keeps its designed size (it fits the screen as it did).
     constexpr int kListsBottom = 417; // under the skipped works
-    constexpr int kButtonsTop = 432;
-    constexpr int kDesignedHeight = 468;
     constexpr qsizetype kMostLinesShown = 3;
-    int grown = 0;
+    int taken = 0;
     if (lines_.formNotes.isEmpty()) {
         PoznamkaHodnoceni->clear();
         PoznamkaHodnoceni->hide();
     } else {
         PoznamkaHodnoceni->setPlainText(lines_.formNotes.join(u'\n'));
         const auto shown = static_cast<int>(std::min(lines_.formNotes.size(), kMostLinesShown));
-        const int margins = 2 * static_cast<int>(PoznamkaHodnoceni->document()->documentMargin()) + 2;
+        const int margins = 2 * static_cast<int>(PoznamkaHodnoceni->document()->documentMargin());
         const int height = shown * PoznamkaHodnoceni->fontMetrics().lineSpacing() + margins;
-        PoznamkaHodnoceni->setGeometry(8, kListsBottom + 4, 561, height);
+        PoznamkaHodnoceni->setGeometry(8, kListsBottom - height, 561, height);
         PoznamkaHodnoceni->show();
-        grown = height + 4;
+        taken = height + 4;
     }
-    for (QWidget* button : std::initializer_list<QWidget*>{BitBtn1, OpakovatChyby, TiskVysledku, PdfVysledku})
-        button->move(button->x(), kButtonsTop + grown);
-    setFixedSize(578, kDesignedHeight + grown);
+    GroupBox2->resize(561, 297 - taken);
+    ListBox1->resize(545, 273 - taken);
+    GroupBox1->move(8, 312 - taken);
 }
 
 void TForm3::ClearLines()

@@ -55,8 +55,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Shows the notes under the lists, the buttons and the window growing
-    // by their height.
+    // Shows the notes under the lists, which give them room.
     void LayOutNotes();
 
     const ResultsLines& lines_;
