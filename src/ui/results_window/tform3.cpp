@@ -14,8 +14,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
@@ -122,8 +125,10 @@ void TForm3::LayOutNotes()
     } else {
         PoznamkaHodnoceni->setPlainText(lines_.formNotes.join(u'\n'));
         const auto shown = static_cast<int>(std::min(lines_.formNotes.size(), kMostLinesShown));
-        const int margins = 2 * static_cast<int>(PoznamkaHodnoceni->document()->documentMargin());
-        const int height = shown * PoznamkaHodnoceni->fontMetrics().lineSpacing() + margins;
+        // A line as the box lays it out, its leading included.
+        QTextDocument* document = PoznamkaHodnoceni->document();
+        const double line = document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
+        const int height = static_cast<int>(std::ceil(shown * line + 2 * document->documentMargin()));
         PoznamkaHodnoceni->setGeometry(8, kListsBottom - height, 561, height);
         PoznamkaHodnoceni->show();
         taken = height + 4;
