@@ -246,7 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"WrongAuthor", kKarelCapek, "Erben", "", kNone, kNone},
         FormCase{"BrothersOfAnotherFamily", kRurCapkove, "bratři Mrštíkové", "", kNone, kNone},
         FormCase{"OnlyBlanks", kErben, "   ", "", kNone, kNone},
-        FormCase{"FullStopsOnly", kErben, "..", "", kNone, kNone}),
+        FormCase{"FullStopsOnly", kErben, "..", "", kNone, kNone},
+        FormCase{"LongestWholeName", kErben, "b c d e f g h Erben", "", kNone, kGood},
+        FormCase{"TextLongerThanAnyName", kErben, "b c d e f g h i Erben", "", kNone, kNone}),
     [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
 
 // A whole name that names another author of the database is not split into

@@ -174,7 +174,9 @@ std::vector<Reading> ReadingsOf(const QString& surname, const QString& firstName
     const Words surnameWords = WordsOf(surname);
     const Words firstNameWords = WordsOf(firstName);
     std::vector<Reading> readings{{SurnameAsMeant(surnameWords), firstNameWords}};
-    if (!firstNameWords.isEmpty())
+    // No author's whole name has more words; a pasted text is not split.
+    constexpr qsizetype kMostWordsOfAName = 8;
+    if (!firstNameWords.isEmpty() || surnameWords.size() > kMostWordsOfAName)
         return readings;
     const auto isFirstName = [](const Words& words) {
         return std::none_of(words.begin(), words.end(), [](const QString& word) {
