@@ -285,12 +285,30 @@ TEST(JudgeAnswer, TolerantJudgingDoesNotSplitAnotherAuthorsName)
         {{{"Novák", "Jan"}}, "Nováková", Outcome::SurnameNotFound},
     };
     for (const Row& row : rows) {
+        int reads = 0;
         EXPECT_EQ(JudgeAnswer(MakeAuthors(row.authors), QString::fromUtf8(row.surname), QString(), false,
-                              NameJudging::Tolerant, every)
+                              NameJudging::Tolerant,
+                              [&] {
+                                  ++reads;
+                                  return every;
+                              })
                       .outcome,
                   row.outcome)
             << row.surname;
+        EXPECT_LE(reads, 1) << row.surname;
     }
+    // The database's authors are read only for a name to split.
+    int reads = 0;
+    const auto counted = [&] {
+        ++reads;
+        return every;
+    };
+    for (const char* surname : {"Nikdo", "Pavel ", "Novákové", "bratři Pavlové"})
+        JudgeAnswer(MakeAuthors({{"Pavel", ""}}), QString::fromUtf8(surname), QString(), false,
+                    NameJudging::Tolerant, counted);
+    JudgeAnswer(MakeAuthors({{"Pavel", ""}}), QStringLiteral("Pavel"), QStringLiteral("K."), false,
+                NameJudging::Tolerant, counted);
+    EXPECT_EQ(reads, 0);
 }
 
 // With the first-name option on, the tolerant judging puts in the stored first

@@ -374,7 +374,7 @@ TEST(ShippedDatabase, NoAuthorIsAcceptedForAnotherAuthorsWork)
             }
             for (const auto& [answer, judging] : answers) {
                 ++judged;
-                if (JudgeAnswer(authors, answer.first, answer.second, false, judging, everyAuthor).outcome == Outcome::Good) {
+                if (JudgeAnswer(authors, answer.first, answer.second, false, judging, [&] { return everyAuthor; }).outcome == Outcome::Good) {
                     accepted.push_back(Show(title) + ": " + answer.first.toStdString() + " / " +
                                        answer.second.toStdString() +
                                        (judging == NameJudging::Strict ? " (strict)" : " (tolerant)"));

@@ -234,7 +234,7 @@ bool NamesAnotherAuthor(const std::vector<Reading>& readings, const Authors& aut
 }
 
 Judgement JudgeTolerantly(const Authors& authors, const QString& surname, const QString& firstName,
-                          bool ignoreFirstNames, const Authors& everyAuthor)
+                          bool ignoreFirstNames, const EveryAuthor& everyAuthor)
 {
     Judgement judgement = JudgeStrictly(authors, surname, firstName, ignoreFirstNames);
     if (judgement.outcome == Outcome::Good)
@@ -254,7 +254,7 @@ Judgement JudgeTolerantly(const Authors& authors, const QString& surname, const 
             }
             if (reading.split) {
                 if (!splitsNameAnother)
-                    splitsNameAnother = NamesAnotherAuthor(readings, authors, everyAuthor);
+                    splitsNameAnother = everyAuthor && NamesAnotherAuthor(readings, authors, everyAuthor());
                 if (*splitsNameAnother)
                     continue;
             }
@@ -270,7 +270,7 @@ Judgement JudgeTolerantly(const Authors& authors, const QString& surname, const 
 } // namespace
 
 Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
-                      bool ignoreFirstNames, NameJudging judging, const Authors& everyAuthor)
+                      bool ignoreFirstNames, NameJudging judging, const EveryAuthor& everyAuthor)
 {
     return judging == NameJudging::Strict
                ? JudgeStrictly(authors, surname, firstName, ignoreFirstNames)
@@ -278,7 +278,7 @@ Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QStr
 }
 
 bool OnlyTheFormWasWrong(const Authors& authors, const QString& surname, const QString& firstName,
-                         bool ignoreFirstNames, const Authors& everyAuthor)
+                         bool ignoreFirstNames, const EveryAuthor& everyAuthor)
 {
     return JudgeStrictly(authors, surname, firstName, ignoreFirstNames).outcome != Outcome::Good &&
            JudgeTolerantly(authors, surname, firstName, ignoreFirstNames, everyAuthor).outcome == Outcome::Good;

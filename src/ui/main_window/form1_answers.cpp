@@ -38,10 +38,10 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
     const verzant::Authors& authors = *found;
     const bool ignoreFirstNames = NepouzivatJmeno->isChecked();
     verzant::Judgement judgement = verzant::JudgeAnswer(authors, surname, firstName, ignoreFirstNames);
-    // Other authors' names are read only for an answer the strict judging
-    // turned down.
+    // Other authors' names are read only for a whole name that the strict
+    // judging turned down.
     if (judgement.outcome != Outcome::Good) {
-        const verzant::Authors everyAuthor = EveryAuthor();
+        const auto everyAuthor = [this] { return EveryAuthor(); };
         if (TolerantniHodnoceni1->isChecked()) {
             judgement = verzant::JudgeAnswer(authors, surname, firstName, ignoreFirstNames,
                                              verzant::NameJudging::Tolerant, everyAuthor);
