@@ -9,6 +9,7 @@
 #include "school/school_config.h"
 #include "settings/ini_file.h"
 #include "settings/stored_options.h"
+#include "student/student_name.h"
 #include "text/cp1250.h"
 
 #include <QAction>
@@ -50,6 +51,7 @@ void TForm1::ReadSettings()
     if (schoolTolerantJudging_)
         TolerantniHodnoceni1->setStatusTip(QStringLiteral("Hodnocení jmen nastavila škola (skola.ini)."));
     SetJudgingOptionsEnabled(true);
+    verzant::student::SetName(verzant::FromCp1250(settings->ReadString("Student", "jmeno", "")));
     settings.reset();
 }
 
@@ -73,6 +75,8 @@ void TForm1::WriteSettings()
     options.noFirstName = NepouzivatJmeno->isChecked();
     options.speakCounts = HlasitPocty1->isChecked();
     options.tolerantJudging = schoolTolerantJudging_ ? ownTolerantJudging_ : TolerantniHodnoceni1->isChecked();
+    if (verzant::student::NameWasSet())
+        options.studentName = verzant::ToCp1250(verzant::student::Name());
     verzant::SaveOptions(file_places::SettingsPath(), options);
 }
 

@@ -165,6 +165,7 @@ public:
     QAction* NepouzivatJmeno;
     QAction* HlasitPocty1;
     QAction* TolerantniHodnoceni1;
+    QAction* JmenoStudenta1; // the student's name on the print-outs
     QAction* Rounded;
     QAction* Chyby1;
     QMenu* Md1;
