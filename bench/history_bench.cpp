@@ -6,6 +6,7 @@
 // (bench/compare.sh times that); the CSV export beside `sqlite3 -csv` on the
 // same file.
 
+#include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "history/history_csv.h"
@@ -13,6 +14,7 @@
 #include "history_generator.h"
 #include "history_window/form_historie.h"
 #include "services/history_service.h"
+#include "text/cp1250.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,6 +69,44 @@ void BM_JudgedAnswer_ShippedDatabase(benchmark::State& state)
     }
 }
 BENCHMARK(BM_JudgedAnswer_ShippedDatabase)->Unit(benchmark::kMicrosecond);
+
+// The same with the check whether only the form was wrong, as the strict
+// judging makes it for every wrong answer: for a surname alone ("Nikdo"),
+// and for a whole name in the surname field ("Jiří Stránský" for his own
+// work), for which every author of the database is read once.
+void BM_JudgedAnswer_ShippedDatabase_FormCheck(benchmark::State& state)
+{
+    const fs::path database = VERZANT_SHIPPED_DATABASE;
+    const int records = verzant::CountWorks(database);
+    const QString answer = state.range(0) == 0 ? QStringLiteral("Nikdo") : QStringLiteral("Jiří Stránský");
+    const std::string title = verzant::ToCp1250(QStringLiteral("Zdivočelá země"));
+    int reads = 0;
+    const auto everyAuthor = [&] {
+        ++reads;
+        verzant::MarkerReader reader(database);
+        const verzant::AuthorList found = verzant::ReadEveryAuthor(reader);
+        verzant::Authors authors;
+        for (std::size_t i = 0; i < found.surnames.size(); ++i) {
+            authors.surnames.append(verzant::FromCp1250(found.surnames[i]));
+            authors.firstNames.append(verzant::FromCp1250(found.firstNames[i]));
+        }
+        return authors;
+    };
+    int draw = 0;
+    for (auto _ : state) {
+        const auto found = verzant::LookUpAuthors(database, title);
+        verzant::Authors authors;
+        for (std::size_t i = 0; i < found->surnames.size(); ++i) {
+            authors.surnames.append(verzant::FromCp1250(found->surnames[i]));
+            authors.firstNames.append(verzant::FromCp1250(found->firstNames[i]));
+        }
+        benchmark::DoNotOptimize(verzant::JudgeAnswer(authors, answer, QString(), false));
+        benchmark::DoNotOptimize(verzant::OnlyTheFormWasWrong(authors, answer, QString(), false, everyAuthor));
+        benchmark::DoNotOptimize(verzant::FindWorkAt(database, draw++ % records));
+    }
+    state.counters["author_reads"] = benchmark::Counter(reads, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_JudgedAnswer_ShippedDatabase_FormCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Recording one test of 20 works into the history of 10,000 tests, the store
 // open as the program keeps it.

@@ -84,7 +84,8 @@ TEST(SettingsSave, KeepsTheUsersLinesAndCreatesAMissingFolder)
     EXPECT_EQ(folder.Read("config.ini"),
               "; moje poznámky\r\n[Pozadi]\r\nPrizpusobit=1\r\nPouzivat=0\r\n"
               "[Okruhy]\r\n1=1\r\n2=0\r\n3=1\r\nShowCount=1\r\n[Vlastni]\r\nklic=hodnota\n"
-              "[Cas]\r\nPouzivat=0\r\n[Mod]\r\ntyp=Real\r\n[Zaobleni]\r\npouzivat=0\r\n[Jmeno]\r\nnepouzivat=0\r\n[Hlaseni]\r\npocty=0\r\n");
+              "[Cas]\r\nPouzivat=0\r\n[Mod]\r\ntyp=Real\r\n[Zaobleni]\r\npouzivat=0\r\n[Jmeno]\r\nnepouzivat=0\r\n[Hlaseni]\r\npocty=0\r\n"
+              "[Hodnoceni]\r\ntolerantni=0\r\n");
 
     const auto nested = folder / "config" / "verzant" / "config.ini";
     SaveOptions(nested, options);

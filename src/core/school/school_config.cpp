@@ -11,7 +11,7 @@
 
 namespace verzant::school {
 
-SchoolConfig LoadSchoolConfig()
+QString SchoolIniPath()
 {
     // The user's own folder comes first in the list; only the administrator's count.
     const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -20,9 +20,15 @@ SchoolConfig LoadSchoolConfig()
             continue;
         const QString path = folder + QStringLiteral("/verzant/skola.ini");
         if (QFileInfo(path).isFile())
-            return ReadSchoolConfig(path);
+            return path;
     }
     return {};
+}
+
+SchoolConfig LoadSchoolConfig()
+{
+    const QString path = SchoolIniPath();
+    return path.isEmpty() ? SchoolConfig{} : ReadSchoolConfig(path);
 }
 
 SchoolConfig ReadSchoolConfig(const QString& iniPath)
@@ -107,6 +113,27 @@ std::optional<QStringList> ConnectionKeywords(const QString& connection)
             }
         }
         keywords.append(key);
+    }
+}
+
+std::optional<bool> SchoolTolerantJudging()
+{
+    const QString path = SchoolIniPath();
+    return path.isEmpty() ? std::nullopt : ReadTolerantJudging(path);
+}
+
+std::optional<bool> ReadTolerantJudging(const QString& iniPath)
+{
+    try {
+        const IniFile ini(iniPath.toStdString());
+        // A flag reads the same with either default; a value that is no flag does not.
+        const bool withFalse = ini.ReadBool("Hodnoceni", "tolerantni", false);
+        const bool withTrue = ini.ReadBool("Hodnoceni", "tolerantni", true);
+        if (withFalse != withTrue)
+            return std::nullopt;
+        return withFalse;
+    } catch (const FileError&) {
+        return std::nullopt;
     }
 }
 

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window/tform2.h"
 
-// Every form after an arrow, every name after "dále:" and every surname the
-// rules name is accepted by the shipped verzant.ini; keep the two in step.
+// Every form after an arrow, every name after "dále:" and every answer the
+// rules teach is judged good by the shipped verzant.ini (the tolerant
+// examples with the tolerant judging); keep the two in step.
 // The boxes' pauses are those of the practice boxes.
 QString HelpText()
 {
@@ -19,7 +20,7 @@ QString HelpText()
         "  Šimon Lomnický z Budče            ->  Lomnický\n"
         "  Mikuláš Dačický z Heslova         ->  Dačický\n"
         "  Václav Vratislav z Mitrovic       ->  Vratislav\n"
-        "  Pavel Stránský ze Zapské Stránky  ->  Stránský\n"
+        "  Václav Budovec z Budova           ->  Budovec\n"
         "  Adam Václav Michna z Otradovic    ->  Michna\n"
         "  Bohuslav Balbín z Vorličné        ->  Balbín\n"
         "  Jiří Karásek ze Lvovic            ->  Karásek\n"
@@ -63,6 +64,15 @@ QString HelpText()
         "\n"
         "Některá díla jsou anonymní: do kolonky Příjmení napište\n"
         "\"neznámý\".\n"
+        "\n"
+        "Se zaškrtnutým Nastavení > Tolerantní hodnocení jmen se uzná\n"
+        "i mezera navíc na začátku nebo na konci, iniciála s tečkou\n"
+        "(\"Čapek\" a \"K.\"), celé jméno v kolonce Příjmení\n"
+        "(\"Čapek Karel\", \"Karel Čapek\", \"K. J. Erben\"), slovo bratři\n"
+        "a předložky de, di, von, van před příjmením (\"bratři Čapkové\",\n"
+        "\"de Saint-Exupéry\"), \"anonym\" místo \"neznámý\" a tvar\n"
+        "příjmení cizí autorky na -ová (\"Christieová\"). Háčky a čárky\n"
+        "se počítají dál a jiné křestní jméno zůstává chybou.\n"
         "\n"
         "Pro zachování atmosféry zkoušení ve škole se snažte odpovídat co \n"
         "nejrychleji.\n"

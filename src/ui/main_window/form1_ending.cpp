@@ -64,7 +64,7 @@ void TForm1::Vyhodnoceni()
     Timer1->stop();
     pouzivat_cas->setEnabled(true);
     SetModeMenuEnabled(true);
-    NepouzivatJmeno->setEnabled(true);
+    SetJudgingOptionsEnabled(true);
     vpred->setEnabled(false);
     vzad->setEnabled(false);
 

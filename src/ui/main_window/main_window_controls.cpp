@@ -306,6 +306,7 @@ void TForm1::CreateMenu()
     NepouzivatJmeno = MakeItem(Nastaven1, "NepouzivatJmeno", QStringLiteral("&Nepoužívat kolonku \"Jméno\""), true);
     // For a screen reader: the counts on screen are not read after an answer.
     HlasitPocty1 = MakeItem(Nastaven1, "HlasitPocty1", QStringLiteral("&Hlásit počty po odpovědi"), true);
+    TolerantniHodnoceni1 = MakeItem(Nastaven1, "TolerantniHodnoceni1", QStringLiteral("&Tolerantní hodnocení jmen"), true);
     JmenoStudenta1 = MakeItem(Nastaven1, "JmenoStudenta1", QStringLiteral("&Jméno na výtiscích…"));
     AddSeparator(Nastaven1, "N1");
     Rounded = MakeItem(Nastaven1, "Rounded", QStringLiteral("Z&aoblené okno"), true);

@@ -157,6 +157,7 @@ public:
     QAction* ShowCount;
     QAction* NepouzivatJmeno;
     QAction* HlasitPocty1;
+    QAction* TolerantniHodnoceni1;
     QAction* JmenoStudenta1; // the student's name on the print-outs
     QAction* Rounded;
     QAction* Chyby1;
@@ -303,6 +304,13 @@ private:
     // Judges every slot that holds a title, from slot 1 upwards; the number
     // of works not judged because their record is gone.
     int JudgeStoredSlots();
+    // Every author of the works database, for the tolerant judging.
+    verzant::Authors EveryAuthor();
+    // Appends a line under the results window's lists: the wrong answer that
+    // the tolerant judging would have accepted.
+    void AddFormNote(const QString& note);
+    // The two options of the judging change only between tests.
+    void SetJudgingOptionsEnabled(bool enabled);
     // After answers are judged: the next draw (which evaluates a test whose
     // works are all drawn), or, when some of the works are gone from the
     // database, the early end with the works judged.
@@ -386,4 +394,8 @@ private:
     OverviewSource overviewSource_;
     // The verdict on the answer just judged, spoken before what comes next.
     QString countsToSpeak_;
+    // The judging of names skola.ini sets for every student, if it does;
+    // the student's own choice from config.ini is kept meanwhile.
+    std::optional<bool> schoolTolerantJudging_;
+    bool ownTolerantJudging_ = false;
 };
