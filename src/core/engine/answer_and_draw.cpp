@@ -4,10 +4,32 @@
 
 #include "database/scan/marker_reader.h"
 #include "database/title_draw.h"
+#include "database/works_scans.h"
 
 #include <utility>
 
 namespace verzant {
+
+namespace {
+
+Authors Decoded(const AuthorList& found, TextEncoding encoding)
+{
+    Authors authors;
+    for (std::size_t i = 0; i < found.surnames.size(); ++i) {
+        authors.surnames.append(DecodeText(found.surnames[i], encoding));
+        authors.firstNames.append(DecodeText(found.firstNames[i], encoding));
+    }
+    return authors;
+}
+
+} // namespace
+
+Authors EveryAuthorOf(const std::filesystem::path& database)
+{
+    MarkerReader reader(database);
+    const TextEncoding encoding = reader.Encoding();
+    return Decoded(ReadEveryAuthor(reader), encoding);
+}
 
 std::optional<Authors> AnswerAndDraw::LookUpAuthors(const std::filesystem::path& database,
                                                     const std::filesystem::path& testFile, const QString& title,
@@ -24,12 +46,7 @@ std::optional<Authors> AnswerAndDraw::LookUpAuthors(const std::filesystem::path&
         ahead_ = Ahead{std::move(reading.drawnTitle), encoding};
     if (!reading.authors)
         return std::nullopt;
-    Authors authors;
-    for (std::size_t i = 0; i < reading.authors->surnames.size(); ++i) {
-        authors.surnames.append(DecodeText(reading.authors->surnames[i], encoding));
-        authors.firstNames.append(DecodeText(reading.authors->firstNames[i], encoding));
-    }
-    return authors;
+    return Decoded(*reading.authors, encoding);
 }
 
 std::optional<QString> AnswerAndDraw::Draw(const std::filesystem::path& testFile,

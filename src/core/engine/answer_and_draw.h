@@ -18,6 +18,10 @@ namespace verzant {
 // database itself, the lookup of an answer's authors reads the next draw's
 // title in the same pass, and the draw takes it from here instead of reading
 // the file again. nextDraw gives the title number of a draw (TestRules).
+// Every author of the works database (ReadEveryAuthor), as text: the names
+// the tolerant judging knows. Throws FileError.
+Authors EveryAuthorOf(const std::filesystem::path& database);
+
 class AnswerAndDraw {
 public:
     // The authors of title in the works database, in file order; nothing

@@ -4,14 +4,11 @@
 // between the works of a real-mode test, and the mode menu.
 #include "main_window/tform1.h"
 
-#include "database/scan/marker_reader.h"
-#include "database/works_scans.h"
 #include "engine/answers.h"
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/spoken.h"
-#include "text/text_encoding.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -68,15 +65,7 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
 
 verzant::Authors TForm1::EveryAuthor()
 {
-    verzant::MarkerReader reader(DatabasePath());
-    const verzant::TextEncoding encoding = reader.Encoding();
-    const verzant::AuthorList found = verzant::ReadEveryAuthor(reader);
-    verzant::Authors authors;
-    for (std::size_t i = 0; i < found.surnames.size(); ++i) {
-        authors.surnames.append(verzant::DecodeText(found.surnames[i], encoding));
-        authors.firstNames.append(verzant::DecodeText(found.firstNames[i], encoding));
-    }
-    return authors;
+    return verzant::EveryAuthorOf(DatabasePath());
 }
 
 void TForm1::CheckTypedAnswer()
