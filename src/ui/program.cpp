@@ -204,6 +204,8 @@ int RunProgram(int argc, char** argv)
         HistoryService::Instance().PrepareInBackground();
     form1->show();
     const int exitCode = app.exec();
+    // A test the history could not take yet is written now or kept for the next run.
+    HistoryService::Instance().FinishRun();
     // The sender's thread, the history's connections and its worker end
     // while the application, which holds the SQL drivers, still exists.
     SchoolService::Instance().Stop();

@@ -4,12 +4,14 @@
 // history window, exported as CSV, and a history file that cannot be used
 // never stops a test.
 #include "form_fixture.h"
+#include "full_disk.h"
 #include "history_fixtures.h"
 
 #include "charts/success_chart.h"
 #include "history/history_store.h"
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
+#include "platform/application.h"
 #include "platform/controls.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <set>
 
 namespace {
 
@@ -159,7 +163,8 @@ struct FaultCase {
     // Spoils the history file before the first test.
     void (*spoil)(const std::filesystem::path& file);
     const char* message;
-    // Tests the file holds after two tests; -1 when it cannot be opened.
+    // Tests the file holds after two tests; -1 when it cannot be opened:
+    // each test is then told as not yet saved.
     int kept;
     // Opened and checked on a worker thread at the start, as the program does.
     bool inBackground = false;
@@ -167,16 +172,15 @@ struct FaultCase {
 
 const FaultCase kFaults[] = {
     {"FolderInItsPlace", [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
-     "Historii testů nelze otevřít, výsledky se neukládají.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.",
-     -1},
+     "Výsledek testu zatím není uložen do historie.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.", -1},
     {"NotAHistory", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, "nejsem databáze"); },
      "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2},
     {"NotAHistoryInBackground", [](const std::filesystem::path& file) { TempFolder::WriteFile(file, "nejsem"); },
      "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2, true},
     {"FolderInItsPlaceInBackground",
      [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
-     "Historii testů nelze otevřít, výsledky se neukládají.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.",
-     -1, true},
+     "Výsledek testu zatím není uložen do historie.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.", -1,
+     true},
     {"NewerProgram",
      [](const std::filesystem::path& file) {
          HistoryStore store(file);
@@ -188,7 +192,7 @@ const FaultCase kFaults[] = {
 
 class HistoryFaultTest : public HistoryWindowTest, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(HistoryFaultTest, OneBoxARunAndTheTestGoesOn)
+TEST_P(HistoryFaultTest, TheTestGoesOnAndNoTestIsLost)
 {
     GetParam().spoil(HistoryFile());
     if (GetParam().inBackground)
@@ -204,25 +208,118 @@ TEST_P(HistoryFaultTest, OneBoxARunAndTheTestGoesOn)
     for (const MessageRequest& message : messages)
         if (message.kind == MessageKind::Warning && message.text.contains(QStringLiteral("istori")))
             historyBoxes.push_back(message.text);
-    ASSERT_EQ(historyBoxes.size(), 1u);
+    ASSERT_EQ(historyBoxes.size(), GetParam().kept >= 0 ? 1u : 2u);
     const QString expected = QString::fromUtf8(GetParam().message).arg(QString::fromStdString(HistoryFile().string()));
-    EXPECT_TRUE(historyBoxes[0].startsWith(expected)) << historyBoxes[0].toStdString();
+    for (const QString& box : historyBoxes)
+        EXPECT_TRUE(box.startsWith(expected)) << box.toStdString();
+    EXPECT_TRUE(historyBoxes.back().endsWith(GetParam().kept >= 0 ? QString() : QStringLiteral("Neuložených testů: 2.")))
+        << historyBoxes.back().toStdString();
 
     if (GetParam().kept >= 0) {
         HistoryService::Instance().Reset();
         EXPECT_EQ(HistoryStore(HistoryFile()).TestCount(), GetParam().kept);
         return;
     }
-    // Once the file can be used again, the next test is saved.
+    // Once the file can be used again, the next test is saved with the two
+    // that waited, and the user is told they are saved now.
     std::filesystem::remove_all(HistoryFile());
+    messages.clear();
     Click(form->BitBtn3);
     TakeShortTest();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().kind, MessageKind::Information);
+    EXPECT_EQ(messages.back().text, QStringLiteral("Dosud neuložené výsledky testů (2) jsou nyní uloženy do historie."));
     HistoryService::Instance().Reset();
-    EXPECT_EQ(HistoryStore(HistoryFile()).TestCount(), 1);
+    EXPECT_EQ(HistoryStore(HistoryFile()).TestCount(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HistoryFaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk loses no test: each one that cannot be written waits, is told
+// as not yet saved, and goes into the history with the next test once there
+// is space again.
+TEST_F(HistoryWindowTest, FortyTestsOnAFullDiskAreAllKeptOnceThereIsSpace)
+{
+    const FullDisk disk("8m");
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    Application::Instance().SetFolder(disk.path());
+    TempFolder::WriteFile(disk.path() / "verzant.ini", MakeDatabase({{"Okruh první", NumberedWorks(30)}}));
+    const auto history = disk.path() / "historie.sqlite";
+    Start();
+    StartTest({1});
+    TakeShortTest();
+    ASSERT_EQ(HistoryService::Instance().PendingCount(), 0);
+    ASSERT_TRUE(disk.Fill());
+
+    const auto notSaved = [this]() {
+        int boxes = 0;
+        for (const MessageRequest& message : messages)
+            boxes += message.text.startsWith(QStringLiteral("Výsledek testu zatím není uložen do historie.")) ? 1 : 0;
+        return boxes;
+    };
+    for (int n = 0; n < 40; ++n) {
+        const int pendingBefore = HistoryService::Instance().PendingCount();
+        const int boxesBefore = notSaved();
+        Click(form->BitBtn3);
+        TakeShortTest();
+        // A test that waits is told; one written in space the file had is not.
+        const int pendingAfter = HistoryService::Instance().PendingCount();
+        EXPECT_EQ(notSaved() - boxesBefore, pendingAfter > pendingBefore ? 1 : 0) << "test " << n;
+        EXPECT_GE(pendingAfter, pendingBefore) << "nothing is written while the disk is full";
+    }
+    const int waiting = HistoryService::Instance().PendingCount();
+    EXPECT_GT(waiting, 30) << "the disk was not full";
+    EXPECT_EQ(notSaved(), waiting);
+
+    std::filesystem::remove(disk.path() / "filler");
+    messages.clear();
+    Click(form->BitBtn3);
+    TakeShortTest();
+    EXPECT_EQ(HistoryService::Instance().PendingCount(), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text,
+              QStringLiteral("Dosud neuložené výsledky testů (%1) jsou nyní uloženy do historie.").arg(waiting));
+    HistoryService::Instance().Reset();
+    const auto kept = HistoryStore(history).Tests();
+    EXPECT_EQ(kept.size(), 42u);
+    std::set<QString> ids;
+    for (const auto& test : kept)
+        ids.insert(test.id);
+    EXPECT_EQ(ids.size(), 42u);
+}
+
+// A test that no history could take at the end of the run waits in a file
+// of its own and goes into the history at the next run's first opening.
+TEST_F(HistoryWindowTest, TestsUnsavedAtTheEndGoIntoTheHistoryAtTheNextRun)
+{
+    std::filesystem::create_directories(HistoryFile());
+    Start();
+    StartTest({1});
+    TakeShortTest();
+    ASSERT_EQ(HistoryService::Instance().PendingCount(), 1);
+    messages.clear();
+    HistoryService::Instance().FinishRun();
+    const auto unsaved = folder / "historie-neulozene.json";
+    ASSERT_TRUE(std::filesystem::is_regular_file(unsaved));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QString::fromStdString(unsaved.string()))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Výsledky testů (1) nelze uložit do historie.")));
+
+    // The next run: the history can be used again.
+    HistoryService::Instance().Reset();
+    std::filesystem::remove_all(HistoryFile());
+    messages.clear();
+    ASSERT_NE(HistoryService::Instance().Store(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(unsaved));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Information);
+    const auto kept = HistoryService::Instance().Store()->Tests();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].end, TestEnd::EndButton);
+    EXPECT_EQ(HistoryService::Instance().Store()->Test(kept[0].id)->works.size(), 2u);
+}
 
 // `verzant --export-historie FOLDER` writes the same files without a display,
 // from the history beside a portable copy of the program.
