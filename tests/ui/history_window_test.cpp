@@ -20,8 +20,11 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -319,6 +322,68 @@ TEST_F(HistoryWindowTest, TestsUnsavedAtTheEndGoIntoTheHistoryAtTheNextRun)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].end, TestEnd::EndButton);
     EXPECT_EQ(HistoryService::Instance().Store()->Test(kept[0].id)->works.size(), 2u);
+}
+
+// Another copy of the program holds the history's write lock (a second
+// process in BEGIN EXCLUSIVE): the evaluation does not wait for it, the
+// window keeps answering, and the test is written once the lock ends. A
+// short lock goes untold; a long one is told, and so is the saving after it.
+TEST_F(HistoryWindowTest, ALockedHistoryNeverFreezesTheWindow)
+{
+    Start();
+    StartTest({1});
+    TakeShortTest();
+    ASSERT_EQ(HistoryService::Instance().PendingCount(), 0);
+    for (const int lockMs : {600, 3000}) {
+        SCOPED_TRACE(lockMs);
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {QString::fromStdString(HistoryFile().string())});
+        ASSERT_TRUE(holder.waitForStarted());
+        holder.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+        while (!holder.readAllStandardOutput().contains("locked"))
+            ASSERT_TRUE(holder.waitForReadyRead(5000));
+        messages.clear();
+        Click(form->BitBtn3);
+        QElapsedTimer evaluation;
+        evaluation.start();
+        TakeShortTest();
+        // Far less than the lock: the evaluation did not wait for it.
+        EXPECT_LT(evaluation.elapsed(), 300);
+        EXPECT_EQ(HistoryService::Instance().PendingCount(), 1);
+
+        // A timer of a frame's period keeps firing all through the lock.
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        qint64 longestGap = 0;
+        QTimer frame;
+        QObject::connect(&frame, &QTimer::timeout, [&]() {
+            longestGap = std::max(longestGap, sinceTick.restart());
+        });
+        frame.start(16);
+        QTest::qWait(lockMs);
+        frame.stop();
+        EXPECT_LT(longestGap, 200);
+        holder.write("COMMIT;\n.quit\n");
+        ASSERT_TRUE(holder.waitForFinished(5000));
+        for (int waited = 0; waited < 100 && HistoryService::Instance().PendingCount() > 0; ++waited)
+            QTest::qWait(50);
+        EXPECT_EQ(HistoryService::Instance().PendingCount(), 0);
+
+        std::vector<QString> boxes;
+        for (const MessageRequest& message : messages)
+            if (message.text.contains(QStringLiteral("uložen")))
+                boxes.push_back(message.text);
+        if (lockMs < HistoryService::kLockToldAfterMs) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Výsledek testu zatím není uložen do historie.")));
+        EXPECT_TRUE(boxes[0].contains(QStringLiteral("soubor právě používá jiná kopie programu"))) << boxes[0].toStdString();
+        EXPECT_EQ(boxes[1], QStringLiteral("Dosud neuložené výsledky testů (1) jsou nyní uloženy do historie."));
+    }
+    HistoryService::Instance().Reset();
+    EXPECT_EQ(HistoryStore(HistoryFile()).TestCount(), 3);
 }
 
 // `verzant --export-historie FOLDER` writes the same files without a display,
