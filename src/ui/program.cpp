@@ -85,6 +85,10 @@ int RunExportCommand(const QString& folder)
         verzant::history::HistoryOptions options;
         options.check = false;
         verzant::history::HistoryStore store(history, options);
+        if (store.TestCount() == 0) {
+            err << QStringLiteral("V historii \"%1\" není žádný test.\n").arg(QFile::decodeName(history.c_str()));
+            return 2;
+        }
         const auto files = verzant::history::ExportHistoryCsv(
             store, std::filesystem::path(QFile::encodeName(folder).toStdString()));
         out << QFile::decodeName(files.tests.c_str()) << '\n' << QFile::decodeName(files.answers.c_str()) << '\n';
@@ -150,7 +154,11 @@ int RunProgram(int argc, char** argv)
     {
         // The help, the version, the check and the paper test need no display.
         QCoreApplication withoutDisplay(argc, argv);
-        const auto request = ParseCommandLine(withoutDisplay.arguments(), UnknownOptions::Ignore);
+        // Without a window system the options are judged here: Qt's own
+        // would not get past the application that needs one.
+        const auto request = ParseCommandLine(withoutDisplay.arguments(), WindowSystemNamed(withoutDisplay.arguments())
+                                                                              ? UnknownOptions::Ignore
+                                                                              : UnknownOptions::Report);
         if (request.exitCode)
             return *request.exitCode;
         if (request.check)

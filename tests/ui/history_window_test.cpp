@@ -412,6 +412,15 @@ TEST(HistoryExportCommand, WritesTheCsvFilesWithoutADisplay)
     EXPECT_NE(tests.find(";real;1;Antická literatura, Česká literatura 19. století;20;1;19;1;5.0 %;5,0;2;clock\r\n"),
               std::string::npos)
         << tests;
+
+    // A history emptied by "Smazat historii" is no history to export.
+    HistoryStore(folder / "historie.sqlite").Clear();
+    const QString emptied = QString::fromStdString((folder / "csv-prazdna").string());
+    process.start(QString::fromStdString(program.string()), {QStringLiteral("--export-historie"), emptied});
+    ASSERT_TRUE(process.waitForFinished(30'000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("není žádný test")));
+    EXPECT_FALSE(std::filesystem::exists(folder / "csv-prazdna"));
 }
 
 } // namespace

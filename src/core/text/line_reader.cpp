@@ -297,10 +297,7 @@ FindLineEndsFunction& ChosenFindLineEnds()
 LineReader::LineReader(const std::filesystem::path& path)
     : path_(path)
 {
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        ThrowFileError(path_, "otevřít");
-    }
+    fd_ = OpenRegularFile(path_);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     lineEnds_.reset(new std::uint16_t[kBlockSize + kWindowSize]); // room for the entries written ahead
     longLine_.swap(spareLongLine);
