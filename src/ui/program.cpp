@@ -74,7 +74,12 @@ int RunExportCommand(const QString& folder)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const auto history = file_places::HistoryPath();
+    auto history = file_places::HistoryPath();
+    // A portable copy on a medium turned read-only runs as installed; the
+    // history it wrote while it could still lies beside it.
+    if (const auto beside = Application::Instance().FileBeside("historie.sqlite");
+        !std::filesystem::exists(history) && std::filesystem::is_regular_file(beside))
+        history = beside;
     if (!std::filesystem::exists(history)) {
         err << QStringLiteral("Historie \"%1\" neexistuje.\n").arg(QFile::decodeName(history.c_str()));
         return 2;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sys/mount.h>
 
 namespace {
 
@@ -421,6 +422,38 @@ TEST(HistoryExportCommand, WritesTheCsvFilesWithoutADisplay)
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("není žádný test")));
     EXPECT_FALSE(std::filesystem::exists(folder / "csv-prazdna"));
+}
+
+} // namespace
+
+namespace {
+
+// A portable copy whose medium turned read-only: the history beside it is
+// exported, not reported missing.
+TEST(HistoryExportCommand, ExportsTheHistoryBesideACopyOnAReadOnlyMedium)
+{
+    const FullDisk medium("512m");
+    if (!medium.skipReason().empty())
+        GTEST_SKIP() << medium.skipReason();
+    const auto program = medium.path() / "verzant";
+    std::filesystem::copy_file(VERZANT_PROGRAM, program);
+    {
+        HistoryStore store(medium.path() / "historie.sqlite");
+        store.Record(verzant::history::SampleTest(1, verzant::history::TestMode::Real, TestEnd::Clock, 3));
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    ASSERT_EQ(::mount(nullptr, medium.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    TempFolder out;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(program.string()),
+                  {QStringLiteral("--export-historie"), QString::fromStdString((out / "csv").string())});
+    ASSERT_TRUE(process.waitForFinished(30'000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_NE(TempFolder::ReadFile(out / "csv" / "historie-testy.csv").find(";real;"), std::string::npos);
 }
 
 } // namespace

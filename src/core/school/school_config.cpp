@@ -150,6 +150,11 @@ SchoolConfig ReadSchoolConfig(const QString& iniPath)
         return config;
     }
     if (!service.isEmpty()) {
+        // Qt's driver would split a name at a ';' even inside quotes.
+        if (service.contains(u';')) {
+            config.error = QStringLiteral("Název služby v souboru %1 nesmí obsahovat středník.").arg(iniPath);
+            return config;
+        }
         // Under the service's own settings: libpq reads its environment only
         // for what pg_service.conf leaves unset.
         if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
