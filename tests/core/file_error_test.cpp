@@ -100,11 +100,15 @@ TEST(ReadingAFile, FifosDevicesAndFoldersAreRefusedAtOnce)
                           {folder / "slozka", "je to složka, ne soubor"}};
     const std::function<void(const std::filesystem::path&)> readers[] = {
         [](const std::filesystem::path& path) { ReadOnlyFile(path).ReadAll(); },
+        // The reader of lines takes a FIFO (another program feeding it), but
+        // never a device or a folder.
         [](const std::filesystem::path& path) { LineReader reader(path); },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         for (const auto& read : readers) {
+            if (&read == &readers[1] && c.path == fifo)
+                continue;
             try {
                 read(c.path);
                 ADD_FAILURE() << "read";

@@ -382,6 +382,34 @@ TEST(HistoryFaults, FileTruncatedByAnotherProcessGivesErrorsNotASignal)
     }
 }
 
+// A damaged file that slipped past the opening's check (opened without it,
+// as after the check of another connection): the write says it is damaged,
+// and the next opening told so sets it aside at once.
+TEST(HistoryFaults, DamageFoundByAWriteIsSetAsideAtTheNextOpening)
+{
+    TempFolder folder;
+    const std::string bytes = CorruptDatabase(folder);
+    const auto path = folder.Write("historie.sqlite", bytes);
+    HistoryOptions unchecked;
+    unchecked.check = false;
+    bool damaged = false;
+    try {
+        HistoryStore store(path, unchecked);
+        for (int i = 100; i < 140; ++i)
+            store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+    } catch (const DamagedHistoryError&) {
+        damaged = true;
+    }
+    ASSERT_TRUE(damaged);
+    HistoryOptions told;
+    told.knownDamaged = true;
+    HistoryStore store(path, told);
+    ASSERT_TRUE(store.setAsidePath());
+    EXPECT_EQ(TempFolder::ReadFile(*store.setAsidePath()), bytes);
+    store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork, 20));
+    EXPECT_EQ(store.TestCount(), 1);
+}
+
 TEST(HistoryStore, NewerSchemaIsOpenedReadOnly)
 {
     TempFolder folder;

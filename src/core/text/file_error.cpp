@@ -106,10 +106,10 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
     }
 }
 
-int OpenRegularFile(const std::filesystem::path& path)
+int OpenRegularFile(const std::filesystem::path& path, bool fifoToo)
 {
     // Non-blocking only for the opening: a FIFO's open would wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifoToo ? 0 : O_NONBLOCK));
     if (fd < 0) {
         ThrowFileError(path, "otevřít");
     }
@@ -119,7 +119,7 @@ int OpenRegularFile(const std::filesystem::path& path)
         ::close(fd);
         throw FileError(path, Reason("otevřít", error));
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.st_mode) && !(fifoToo && S_ISFIFO(status.st_mode))) {
         ::close(fd);
         throw FileError(path, S_ISDIR(status.st_mode)
                                   ? "nelze otevřít: je to složka, ne soubor."

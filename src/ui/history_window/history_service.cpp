@@ -8,6 +8,7 @@
 #include "settings/whole_file.h"
 #include "text/file_error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -34,7 +35,12 @@ HistoryService& HistoryService::Instance()
     return service;
 }
 
-HistoryService::~HistoryService() = default;
+HistoryService::~HistoryService()
+{
+    // A timer outliving the application is left to the end of the process.
+    if (!QCoreApplication::instance())
+        (void)retry_.release();
+}
 
 std::filesystem::path HistoryService::Path() const
 {
