@@ -3,6 +3,7 @@
 #include "history_window/history_service.h"
 
 #include "history/pending_tests.h"
+#include "platform/application.h"
 #include "platform/file_places.h"
 #include "platform/message_box.h"
 #include "settings/whole_file.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 
 using verzant::history::FinishedTest;
 using verzant::history::HistoryStore;
@@ -168,6 +170,17 @@ void HistoryService::MergeUnsavedFile()
                         .arg(merged));
 }
 
+void HistoryService::Say(MessageKind kind, const QString& text)
+{
+    if (!quiet_) {
+        ShowMessage(kind, text);
+        return;
+    }
+    // Ended by a signal or the session's end: a box would hold the end up.
+    QString line = text;
+    std::fprintf(stderr, "%s\n", line.replace(u'\r', u' ').toLocal8Bit().constData());
+}
+
 void HistoryService::Record(const FinishedTest& test)
 {
     pending_.push_back(Pending{test, {}, false});
@@ -239,10 +252,10 @@ void HistoryService::WritePending()
         if (pending_.size() > 1)
             text += QStringLiteral("\rNeuložených testů: %1.").arg(pending_.size());
         failureTold_ = true; // the opening's own box would say the same
-        ShowMessage(MessageKind::Warning, text);
+        Say(MessageKind::Warning, text);
     }
     if (told > 0 && pending_.empty())
-        ShowMessage(MessageKind::Information,
+        Say(MessageKind::Information,
                     QStringLiteral("Dosud neuložené výsledky testů (%1) jsou nyní uloženy do historie.").arg(told));
 }
 
@@ -250,6 +263,7 @@ void HistoryService::FinishRun()
 {
     if (pending_.empty())
         return;
+    quiet_ = Application::Instance().Terminated();
     if (retry_)
         retry_->stop();
     if (HistoryStore* store = OpenStore(false); store && !store->readOnly())
@@ -274,7 +288,7 @@ void HistoryService::FinishRun()
                 all = verzant::history::PendingTestsFrom(verzant::ReadOnlyFile(path).ReadAll());
             all.insert(all.end(), tests.begin(), tests.end());
             verzant::SaveWholeFile(path, verzant::history::PendingTestsBytes(all));
-            ShowMessage(MessageKind::Warning,
+            Say(MessageKind::Warning,
                         QStringLiteral("Výsledky testů (%1) nelze uložit do historie.\r%2\r"
                                        "Jsou uloženy v souboru \"%3\" a do historie se zapíší "
                                        "při příštím spuštění programu.")
@@ -287,7 +301,7 @@ void HistoryService::FinishRun()
                 failure = QString::fromStdString(error.what());
         }
     }
-    ShowMessage(MessageKind::Error, QStringLiteral("Výsledky testů (%1) nelze uložit do historie ani do souboru "
+    Say(MessageKind::Error, QStringLiteral("Výsledky testů (%1) nelze uložit do historie ani do souboru "
                                                    "neuložených testů.\r%2\r%3")
                                         .arg(tests.size())
                                         .arg(lastError_, failure));
@@ -314,4 +328,5 @@ void HistoryService::Reset()
     failureTold_ = false;
     writing_ = false;
     nextOpenDamaged_ = false;
+    quiet_ = false;
 }

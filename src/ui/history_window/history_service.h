@@ -3,6 +3,7 @@
 #pragma once
 
 #include "history/history_store.h"
+#include "platform/message_box.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -72,6 +73,7 @@ private:
     ~HistoryService();
     verzant::history::HistoryStore* OpenStore(bool tellFailure);
     void Tell(const QString& text);
+    void Say(MessageKind kind, const QString& text);
     void WritePending();
     void MergeUnsavedFile();
 
@@ -94,4 +96,6 @@ private:
     bool failureTold_ = false;
     bool writing_ = false;
     bool nextOpenDamaged_ = false;
+    // The run was ended by a signal: what FinishRun tells goes to stderr.
+    bool quiet_ = false;
 };
