@@ -9,6 +9,8 @@
 #include "text/file_error.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
+#include <QVariant>
 
 #include <filesystem>
 #include <system_error>
@@ -52,8 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (store.setAsidePath())
             CHECK(std::filesystem::exists(*store.setAsidePath()));
         const FinishedTest test = SampleTest(7, TestMode::Practice, TestEnd::Clock, 5);
+        // The file may hold answers of that id already (with no test of it).
+        const auto answersOf = [&store](const QString& id) {
+            QSqlQuery count(store.database());
+            count.prepare(QStringLiteral("SELECT COUNT(*) FROM answers WHERE test_id = ?"));
+            count.addBindValue(id);
+            return count.exec() && count.next() ? count.value(0).toInt() : -1;
+        };
+        const int answersBefore = store.readOnly() ? -1 : answersOf(test.id);
         bool recorded = false;
-        if (!store.readOnly()) {
+        if (!store.readOnly() && answersBefore >= 0) {
             try {
                 store.Record(test);
                 recorded = true;
@@ -68,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (recorded) {
                 const auto back = store.Test(test.id);
                 CHECK(back.has_value());
-                CHECK(back->works.size() == test.works.size());
+                CHECK(back->works.size() == test.works.size() + static_cast<std::size_t>(answersBefore));
                 CHECK(back->grade == test.grade);
             }
         } catch (const verzant::FileError&) {

@@ -410,6 +410,23 @@ TEST(HistoryFaults, DamageFoundByAWriteIsSetAsideAtTheNextOpening)
     EXPECT_EQ(store.TestCount(), 1);
 }
 
+// Two damaged files set aside in the same second: neither is lost.
+TEST(HistoryFaults, DamagedFilesSetAsideInOneSecondAreBothKept)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    std::vector<std::filesystem::path> asides;
+    for (const char* bytes : {"první poškozený", "druhý poškozený", "třetí poškozený"}) {
+        TempFolder::WriteFile(path, bytes);
+        HistoryStore store(path);
+        ASSERT_TRUE(store.setAsidePath());
+        asides.push_back(*store.setAsidePath());
+    }
+    EXPECT_EQ(TempFolder::ReadFile(asides[0]), "první poškozený");
+    EXPECT_EQ(TempFolder::ReadFile(asides[1]), "druhý poškozený");
+    EXPECT_EQ(TempFolder::ReadFile(asides[2]), "třetí poškozený");
+}
+
 TEST(HistoryStore, NewerSchemaIsOpenedReadOnly)
 {
     TempFolder folder;

@@ -174,6 +174,7 @@ TEST(SchoolConfigFile, ServiceOrConnectionWithoutPassword)
     EXPECT_EQ(read("[Skola]\nsluzba=verzant\n").connectOptions, QStringLiteral("service='verzant'"));
     // Qt's driver would read the ';' as a space, quoted or not.
     EXPECT_FALSE(read("[Skola]\nsluzba=verzant;password=x\n").Usable());
+    EXPECT_FALSE(read("[Skola]\nsluzba=verz\x01t\n").Usable());
     EXPECT_FALSE(read("[Skola]\n").Usable());
 }
 

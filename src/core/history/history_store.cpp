@@ -271,9 +271,13 @@ void HistoryStore::SetAside()
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     const std::string stem = path_.stem().string();
-    const std::filesystem::path aside =
+    std::filesystem::path aside =
         path_.parent_path() / (stem + "-poskozena-" + stamp.toStdString() + path_.extension().string());
     std::error_code error;
+    // Never over an earlier damaged file set aside in the same second.
+    for (int copy = 2; std::filesystem::exists(aside, error) && copy < 1000; ++copy)
+        aside = path_.parent_path() /
+                (stem + "-poskozena-" + stamp.toStdString() + "-" + std::to_string(copy) + path_.extension().string());
     std::filesystem::rename(path_, aside, error);
     if (error)
         throw FileError(path_, "nelze odložit poškozený soubor: " + FileErrorReason(error.value()) + ".");
@@ -297,28 +301,23 @@ bool HistoryStore::PrepareSchema()
     pragmas.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     pragmas.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
 
+    // The version and the tables in one statement, so one snapshot: another
+    // copy may give a new file its schema between two reads.
     QSqlQuery version(db_);
-    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+    if (!version.exec(QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version), "
+                                     "(SELECT COUNT(*) FROM sqlite_master)")) ||
+        !version.next()) {
         if (IsDamage(version.lastError()))
             return false;
         Throw(path_, QStringLiteral("otevřít"), ReasonOf(version.lastError()));
     }
     schemaVersion_ = version.value(0).toInt();
+    const int tables = version.value(1).toInt();
     version.finish();
-    if (schemaVersion_ < 0)
+    // Version 0 is a file never given a schema: with tables in it, it is not
+    // one this program (or a newer one) wrote. No version is negative.
+    if (schemaVersion_ < 0 || (schemaVersion_ == 0 && tables > 0))
         return false;
-    if (schemaVersion_ == 0) {
-        // Version 0 is a file never given a schema: with tables in it, it is
-        // not one this program (or a newer one) wrote.
-        QSqlQuery tables(db_);
-        if (!tables.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !tables.next()) {
-            if (IsDamage(tables.lastError()))
-                return false;
-            Throw(path_, QStringLiteral("otevřít"), ReasonOf(tables.lastError()));
-        }
-        if (tables.value(0).toInt() > 0)
-            return false;
-    }
     if (schemaVersion_ > kSchemaVersion) {
         Close();
         Open(true);

@@ -150,9 +150,11 @@ SchoolConfig ReadSchoolConfig(const QString& iniPath)
         return config;
     }
     if (!service.isEmpty()) {
-        // Qt's driver would split a name at a ';' even inside quotes.
-        if (service.contains(u';')) {
-            config.error = QStringLiteral("Název služby v souboru %1 nesmí obsahovat středník.").arg(iniPath);
+        // Qt's driver would split a name at a ';' even inside quotes, and a
+        // control character (a NUL above all) would cut the string short.
+        if (std::any_of(service.begin(), service.end(), [](QChar c) { return c == u';' || c.unicode() < 0x20; })) {
+            config.error =
+                QStringLiteral("Název služby v souboru %1 obsahuje středník nebo řídicí znak.").arg(iniPath);
             return config;
         }
         // Under the service's own settings: libpq reads its environment only
