@@ -22,6 +22,7 @@
 #include <QTableWidget>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -454,6 +455,53 @@ TEST(HistoryExportCommand, ExportsTheHistoryBesideACopyOnAReadOnlyMedium)
     ASSERT_TRUE(process.waitForFinished(30'000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_NE(TempFolder::ReadFile(out / "csv" / "historie-testy.csv").find(";real;"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The export as a process of its own, while another process cuts the file
+// short at moments along the way: each run ends with the CSV files or the
+// Czech reason, never with a signal.
+TEST(HistoryExportCommand, HistoryTruncatedFromOutsideEndsWithAReasonNotASignal)
+{
+    TempFolder folder;
+    const auto program = folder / "verzant";
+    std::filesystem::copy_file(VERZANT_PROGRAM, program);
+    const auto history = folder / "historie.sqlite";
+    const auto full = folder / "plna.sqlite";
+    {
+        HistoryStore store(full);
+        for (int i = 0; i < 1500; ++i)
+            store.Record(verzant::history::SampleTest(i, verzant::history::TestMode::Classic, TestEnd::LastWork, 20));
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    for (const int delayMs : {0, 5, 20, 40, 80}) {
+        SCOPED_TRACE(delayMs);
+        std::filesystem::copy_file(full, history, std::filesystem::copy_options::overwrite_existing);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString(program.string()),
+                      {QStringLiteral("--export-historie"), QString::fromStdString((folder / "csv").string())});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        QProcess::execute(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("8192"),
+                                                       QString::fromStdString(history.string())});
+        ASSERT_TRUE(process.waitForFinished(30'000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by a signal";
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        // Cut short before its tests are read, the file may hold none.
+        const QString name = QString::fromStdString(history.string());
+        if (process.exitCode() != 0) {
+            EXPECT_TRUE(err.startsWith(QStringLiteral("Soubor \"") + name) ||
+                        err.startsWith(QStringLiteral("V historii \"") + name))
+                << err.toStdString();
+        }
+    }
 }
 
 } // namespace
