@@ -246,7 +246,7 @@ void HistoryService::WritePending()
     writing_ = false;
 
     // The boxes come after the writing: their loops may run the retry.
-    if (untold > 0) {
+    if (untold > 0 && !finishing_) {
         QString text = QStringLiteral("Výsledek testu zatím není uložen do historie.\r") + reason +
                        QStringLiteral("\rProgram ho uloží s dalším testem nebo při ukončení.");
         if (pending_.size() > 1)
@@ -256,7 +256,7 @@ void HistoryService::WritePending()
     }
     if (told > 0 && pending_.empty())
         Say(MessageKind::Information,
-                    QStringLiteral("Dosud neuložené výsledky testů (%1) jsou nyní uloženy do historie.").arg(told));
+            QStringLiteral("Dosud neuložené výsledky testů (%1) jsou nyní uloženy do historie.").arg(told));
 }
 
 void HistoryService::FinishRun()
@@ -268,11 +268,10 @@ void HistoryService::FinishRun()
         retry_->stop();
     if (HistoryStore* store = OpenStore(false); store && !store->readOnly())
         QSqlQuery(store->database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kExitWaitMs));
-    // Every test is told at the end at most once more: the boxes of the
-    // writing are left to the file's own box below.
-    for (Pending& pending : pending_)
-        pending.told = true;
+    // What cannot be written now is told once, with the file it goes into.
+    finishing_ = true;
     WritePending();
+    finishing_ = false;
     if (pending_.empty())
         return;
     std::vector<FinishedTest> tests;
@@ -288,12 +287,10 @@ void HistoryService::FinishRun()
                 all = verzant::history::PendingTestsFrom(verzant::ReadOnlyFile(path).ReadAll());
             all.insert(all.end(), tests.begin(), tests.end());
             verzant::SaveWholeFile(path, verzant::history::PendingTestsBytes(all));
-            Say(MessageKind::Warning,
-                        QStringLiteral("Výsledky testů (%1) nelze uložit do historie.\r%2\r"
-                                       "Jsou uloženy v souboru \"%3\" a do historie se zapíší "
-                                       "při příštím spuštění programu.")
-                            .arg(tests.size())
-                            .arg(lastError_, PathText(path)));
+            Say(MessageKind::Warning, QStringLiteral("Výsledky testů (%1) nelze uložit do historie.\r%2\r"
+                                                     "Jsou uloženy v souboru \"%3\" a do historie se zapíší "
+                                                     "při příštím spuštění programu.")
+                                          .arg(QString::number(tests.size()), lastError_, PathText(path)));
             pending_.clear();
             return;
         } catch (const verzant::FileError& error) {
@@ -302,9 +299,8 @@ void HistoryService::FinishRun()
         }
     }
     Say(MessageKind::Error, QStringLiteral("Výsledky testů (%1) nelze uložit do historie ani do souboru "
-                                                   "neuložených testů.\r%2\r%3")
-                                        .arg(tests.size())
-                                        .arg(lastError_, failure));
+                                           "neuložených testů.\r%2\r%3")
+                                .arg(QString::number(tests.size()), lastError_, failure));
 }
 
 void HistoryService::AddRecordStep(HistoryStore::RecordStep step)

@@ -98,4 +98,6 @@ private:
     bool nextOpenDamaged_ = false;
     // The run was ended by a signal: what FinishRun tells goes to stderr.
     bool quiet_ = false;
+    // FinishRun is writing: its own box tells what is left.
+    bool finishing_ = false;
 };
