@@ -186,6 +186,20 @@ const FaultCase kFaults[] = {
      [](const std::filesystem::path& file) { std::filesystem::create_directories(file); },
      "Výsledek testu zatím není uložen do historie.\rSoubor \"%1\" nelze otevřít: je to složka, ne soubor.", -1,
      true},
+    // A version no program writes: set aside, never refused for ever.
+    {"NegativeVersion",
+     [](const std::filesystem::path& file) {
+         HistoryStore store(file);
+         store.Record(verzant::history::SampleTest(1, verzant::history::TestMode::Classic, TestEnd::LastWork, 3));
+         QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA user_version = -1"));
+     },
+     "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2, true},
+    {"TablesAtVersionZero",
+     [](const std::filesystem::path& file) {
+         HistoryStore store(file);
+         QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA user_version = 0"));
+     },
+     "Soubor historie \"%1\" byl poškozený nebo to nebyla historie.\rByl přejmenován na", 2},
     {"NewerProgram",
      [](const std::filesystem::path& file) {
          HistoryStore store(file);
