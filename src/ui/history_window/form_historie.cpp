@@ -18,9 +18,10 @@
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "school/outbox.h"
 #include "school_link/school_service.h"
+#include "student/student_name.h"
 #include "text/file_error.h"
 
 #include <QDate>
@@ -283,13 +284,18 @@ void FormHistorie::ShowChosenTest()
 
 void FormHistorie::TiskHistorieClick()
 {
-    PrintWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()));
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        PrintPrintoutWithDialog(
+            this, HistoryPrintout(Graf->points(), *model_, *ChybyTable->model(), verzant::student::Name(), *rows));
 }
 
 void FormHistorie::PdfHistorieClick()
 {
-    SavePdfWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()),
-                      QStringLiteral("historie-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        SavePrintoutWithDialog(
+            this, HistoryPrintout(Graf->points(), *model_, *ChybyTable->model(), verzant::student::Name(), *rows),
+            verzant::student::SuggestedFileName(QStringLiteral("historie"), verzant::student::Name(),
+                                                QDate::currentDate().toString(Qt::ISODate)));
 }
 
 void FormHistorie::ExportCsvClick()
