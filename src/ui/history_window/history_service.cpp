@@ -114,8 +114,14 @@ HistoryStore* HistoryService::OpenStore(bool tellFailure)
         options.check = !prepared.sound;
         setAside = prepared.setAside;
     }
+    openBusy_ = false;
     try {
         store_ = std::make_unique<HistoryStore>(Path(), options);
+    } catch (const verzant::history::HistoryBusyError& error) {
+        // Another copy gives the file its schema: tried again shortly.
+        openBusy_ = true;
+        lastError_ = QString::fromStdString(error.what());
+        return nullptr;
     } catch (const verzant::FileError& error) {
         lastError_ = QString::fromStdString(error.what());
         if (tellFailure)
@@ -203,8 +209,10 @@ void HistoryService::WritePending()
         writing_ = false;
         return;
     }
-    if (!store)
+    if (!store) {
         reason = lastError_;
+        busy = openBusy_;
+    }
     while (store && !pending_.empty()) {
         try {
             store->Record(pending_.front().test);
@@ -324,5 +332,6 @@ void HistoryService::Reset()
     failureTold_ = false;
     writing_ = false;
     nextOpenDamaged_ = false;
+    openBusy_ = false;
     quiet_ = false;
 }

@@ -96,6 +96,8 @@ private:
     bool failureTold_ = false;
     bool writing_ = false;
     bool nextOpenDamaged_ = false;
+    // The last opening found the file locked by another copy.
+    bool openBusy_ = false;
     // The run was ended by a signal: what FinishRun tells goes to stderr.
     bool quiet_ = false;
     // FinishRun is writing: its own box tells what is left.
