@@ -32,6 +32,7 @@ test_packages=(
     desktop-file-utils
     appstream
     poppler-utils
+    sqlite3
     postgresql
     libqt6sql6-psql
     xvfb

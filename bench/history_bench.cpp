@@ -19,9 +19,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 
 namespace {
@@ -129,6 +131,39 @@ void BM_OpenHistoryFile(benchmark::State& state)
         verzant::history::HistoryStore store(BigHistory());
 }
 BENCHMARK(BM_OpenHistoryFile)->Unit(benchmark::kMillisecond);
+
+// The start-up check (on the worker thread) at 10,000 and 100,000 tests:
+// the integrity check the opening runs beside the quick check, which skips
+// comparing the indexes with their tables.
+const fs::path& HistoryOf(int tests)
+{
+    static std::map<int, fs::path> made;
+    auto [place, fresh] = made.try_emplace(tests);
+    if (fresh) {
+        place->second = tests == 10'000 ? BigHistory() : Folder() / ("historie-" + std::to_string(tests) + ".sqlite");
+        if (tests != 10'000)
+            verzant::bench::GenerateHistory(place->second, tests);
+    }
+    return place->second;
+}
+
+void RunCheck(benchmark::State& state, const char* pragma)
+{
+    verzant::history::HistoryOptions unchecked;
+    unchecked.check = false;
+    verzant::history::HistoryStore store(HistoryOf(static_cast<int>(state.range(0))), unchecked);
+    for (auto _ : state) {
+        QSqlQuery check(store.database());
+        if (!check.exec(QString::fromLatin1(pragma)) || !check.next() || check.value(0).toString() != QLatin1String("ok"))
+            state.SkipWithError("the check failed");
+    }
+}
+
+void BM_IntegrityCheck(benchmark::State& state) { RunCheck(state, "PRAGMA integrity_check(1)"); }
+BENCHMARK(BM_IntegrityCheck)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_QuickCheck_Floor(benchmark::State& state) { RunCheck(state, "PRAGMA quick_check"); }
+BENCHMARK(BM_QuickCheck_Floor)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryWindowQueries(benchmark::State& state)
 {

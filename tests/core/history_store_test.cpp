@@ -276,6 +276,55 @@ std::string CorruptDatabase(const TempFolder& folder)
     return bytes;
 }
 
+// A real history with a few tests, spoiled by one statement on the file's own
+// connection, its journal folded in.
+std::string SpoiledHistory(const TempFolder& folder, const char* name, const QStringList& statements)
+{
+    const auto path = folder / name;
+    {
+        HistoryStore store(path);
+        for (int i = 0; i < 5; ++i)
+            store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+        for (const QString& statement : statements) {
+            QSqlQuery q(store.database());
+            EXPECT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
+        }
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return TempFolder::ReadFile(path);
+}
+
+std::string NegativeVersion(const TempFolder& folder)
+{
+    return SpoiledHistory(folder, "zaporna.sqlite", {QStringLiteral("PRAGMA user_version = -1")});
+}
+
+std::string TablesAtVersionZero(const TempFolder& folder)
+{
+    return SpoiledHistory(folder, "nula.sqlite", {QStringLiteral("PRAGMA user_version = 0")});
+}
+
+// An index that no longer matches its table: the quick check passes, the
+// integrity check does not.
+std::string IndexNotMatchingItsTable(const TempFolder& folder)
+{
+    const std::string bytes = SpoiledHistory(
+        folder, "index.sqlite",
+        {QStringLiteral("PRAGMA writable_schema = ON"),
+         QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX answers_test ON answers(title)' "
+                        "WHERE name = 'answers_test'")});
+    const auto copy = folder.Write("index-kopie.sqlite", bytes);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("index-check"));
+    db.setDatabaseName(QString::fromStdString(copy.string()));
+    EXPECT_TRUE(db.open());
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    EXPECT_NE(One(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("index-check"));
+    return bytes;
+}
+
 class DamagedHistoryTest : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedHistoryTest, IsSetAsideUnderADatedNameAndANewOneStarted)
@@ -297,8 +346,86 @@ TEST_P(DamagedHistoryTest, IsSetAsideUnderADatedNameAndANewOneStarted)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedHistoryTest,
                          ::testing::Values(DamagedCase{"NotSqlite", NotADatabase},
-                                           DamagedCase{"Corrupt", CorruptDatabase}),
+                                           DamagedCase{"Corrupt", CorruptDatabase},
+                                           DamagedCase{"NegativeVersion", NegativeVersion},
+                                           DamagedCase{"TablesAtVersionZero", TablesAtVersionZero},
+                                           DamagedCase{"IndexNotMatchingItsTable", IndexNotMatchingItsTable}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another process (a backup or sync tool) cuts the open file short: every
+// read and write then fails with a reason or reads what is left, and never
+// ends the program with a signal.
+TEST(HistoryFaults, FileTruncatedByAnotherProcessGivesErrorsNotASignal)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    HistoryStore store(path);
+    for (int i = 0; i < 300; ++i)
+        store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+    QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_EQ(store.Tests().size(), 300u);
+    for (const off_t size : {off_t(64 * 1024), off_t(4096), off_t(0)}) {
+        const std::string command = "truncate -s " + std::to_string(size) + " '" + path.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const auto survives = [](auto&& call) {
+            try {
+                call();
+            } catch (const FileError& error) {
+                EXPECT_NE(std::string(error.what()).find("historie.sqlite"), std::string::npos) << error.what();
+            }
+        };
+        survives([&] { store.Tests(); });
+        survives([&] { store.Test(SampleTest(150, TestMode::Classic, TestEnd::LastWork).id); });
+        survives([&] { store.MostMissed(20); });
+        survives([&] { store.TopicSuccesses(); });
+        survives([&] { store.Record(SampleTest(1000 + static_cast<int>(size), TestMode::Classic, TestEnd::LastWork, 20)); });
+    }
+}
+
+// A damaged file that slipped past the opening's check (opened without it,
+// as after the check of another connection): the write says it is damaged,
+// and the next opening told so sets it aside at once.
+TEST(HistoryFaults, DamageFoundByAWriteIsSetAsideAtTheNextOpening)
+{
+    TempFolder folder;
+    const std::string bytes = CorruptDatabase(folder);
+    const auto path = folder.Write("historie.sqlite", bytes);
+    HistoryOptions unchecked;
+    unchecked.check = false;
+    bool damaged = false;
+    try {
+        HistoryStore store(path, unchecked);
+        for (int i = 100; i < 140; ++i)
+            store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+    } catch (const DamagedHistoryError&) {
+        damaged = true;
+    }
+    ASSERT_TRUE(damaged);
+    HistoryOptions told;
+    told.knownDamaged = true;
+    HistoryStore store(path, told);
+    ASSERT_TRUE(store.setAsidePath());
+    EXPECT_EQ(TempFolder::ReadFile(*store.setAsidePath()), bytes);
+    store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork, 20));
+    EXPECT_EQ(store.TestCount(), 1);
+}
+
+// Two damaged files set aside in the same second: neither is lost.
+TEST(HistoryFaults, DamagedFilesSetAsideInOneSecondAreBothKept)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    std::vector<std::filesystem::path> asides;
+    for (const char* bytes : {"první poškozený", "druhý poškozený", "třetí poškozený"}) {
+        TempFolder::WriteFile(path, bytes);
+        HistoryStore store(path);
+        ASSERT_TRUE(store.setAsidePath());
+        asides.push_back(*store.setAsidePath());
+    }
+    EXPECT_EQ(TempFolder::ReadFile(asides[0]), "první poškozený");
+    EXPECT_EQ(TempFolder::ReadFile(asides[1]), "druhý poškozený");
+    EXPECT_EQ(TempFolder::ReadFile(asides[2]), "třetí poškozený");
+}
 
 TEST(HistoryStore, NewerSchemaIsOpenedReadOnly)
 {

@@ -60,9 +60,27 @@ QString ReasonOf(const QSqlError& error)
     }
 }
 
+bool IsDamage(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */;
+}
+
 [[noreturn]] void Throw(const std::filesystem::path& path, const QString& action, const QString& reason)
 {
     throw FileError(path, (QStringLiteral("nelze ") + action + QStringLiteral(": ") + reason + u'.').toStdString());
+}
+
+[[noreturn]] void ThrowFor(const std::filesystem::path& path, const QString& action, const QSqlError& error)
+{
+    const std::string message =
+        (QStringLiteral("nelze ") + action + QStringLiteral(": ") + ReasonOf(error) + u'.').toStdString();
+    if (IsDamage(error))
+        throw DamagedHistoryError(path, message);
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */)
+        throw HistoryBusyError(path, message);
+    throw FileError(path, message);
 }
 
 std::filesystem::path PathOf(const QSqlDatabase& db)
@@ -74,7 +92,7 @@ void Exec(QSqlDatabase& db, const QString& statement)
 {
     QSqlQuery query(db);
     if (!query.exec(statement))
-        Throw(PathOf(db), QStringLiteral("zapsat"), ReasonOf(query.lastError()));
+        ThrowFor(PathOf(db), QStringLiteral("zapsat"), query.lastError());
 }
 
 // Version 1: the tests and their answers, and the tables of the practice boxes
@@ -179,13 +197,19 @@ HistoryStore::HistoryStore(std::filesystem::path file, HistoryOptions options)
         std::filesystem::create_directories(path_.parent_path(), error);
 
     Open(false);
-    if (options_.check && !LooksSound()) {
+    if (options_.knownDamaged || (options_.check && !LooksSound())) {
         Close();
         SetAside();
         Open(false);
     }
     try {
-        PrepareSchema();
+        if (!PrepareSchema()) {
+            Close();
+            SetAside();
+            Open(false);
+            if (!PrepareSchema())
+                Throw(path_, QStringLiteral("otevřít"), QStringLiteral("soubor je poškozený"));
+        }
     } catch (...) {
         Close();
         throw;
@@ -209,9 +233,10 @@ void HistoryStore::Open(bool readOnly)
         Close();
         Throw(path_, QStringLiteral("otevřít"), ReasonOf(error));
     }
-    // Reading through a mapping spares a copy of every page the check and the
-    // window's queries read.
-    QSqlQuery(db_).exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    // Never through a memory mapping: another process truncating the file
+    // (a backup or sync tool) or a failing medium would end the program with
+    // SIGBUS; a read() reports the same as an error the user is told.
+    QSqlQuery(db_).exec(QStringLiteral("PRAGMA mmap_size = 0"));
 }
 
 void HistoryStore::Close()
@@ -229,10 +254,11 @@ bool HistoryStore::LooksSound()
     // The header is left to SQLite (a file that is no database fails the
     // check as SQLITE_NOTADB): opening and closing the file any other way
     // would drop the locks every connection of this process holds on it.
+    // The integrity check, not the quick one: only it compares every index
+    // with its table, and a damaged index fails every later write.
     QSqlQuery check(db_);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
-        const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
-        if (code == 11 || code == 26)
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check(1)"))) {
+        if (IsDamage(check.lastError()))
             return false;
         const QSqlError error = check.lastError();
         Close();
@@ -245,9 +271,13 @@ void HistoryStore::SetAside()
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
     const std::string stem = path_.stem().string();
-    const std::filesystem::path aside =
+    std::filesystem::path aside =
         path_.parent_path() / (stem + "-poskozena-" + stamp.toStdString() + path_.extension().string());
     std::error_code error;
+    // Never over an earlier damaged file set aside in the same second.
+    for (int copy = 2; std::filesystem::exists(aside, error) && copy < 1000; ++copy)
+        aside = path_.parent_path() /
+                (stem + "-poskozena-" + stamp.toStdString() + "-" + std::to_string(copy) + path_.extension().string());
     std::filesystem::rename(path_, aside, error);
     if (error)
         throw FileError(path_, "nelze odložit poškozený soubor: " + FileErrorReason(error.value()) + ".");
@@ -263,7 +293,7 @@ void HistoryStore::SetAside()
     setAside_ = aside;
 }
 
-void HistoryStore::PrepareSchema()
+bool HistoryStore::PrepareSchema()
 {
     QSqlQuery pragmas(db_);
     pragmas.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -271,22 +301,35 @@ void HistoryStore::PrepareSchema()
     pragmas.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     pragmas.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
 
+    // The version and the tables in one statement, so one snapshot: another
+    // copy may give a new file its schema between two reads.
     QSqlQuery version(db_);
-    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+    if (!version.exec(QStringLiteral("SELECT (SELECT user_version FROM pragma_user_version), "
+                                     "(SELECT COUNT(*) FROM sqlite_master)")) ||
+        !version.next()) {
+        if (IsDamage(version.lastError()))
+            return false;
         Throw(path_, QStringLiteral("otevřít"), ReasonOf(version.lastError()));
+    }
     schemaVersion_ = version.value(0).toInt();
+    const int tables = version.value(1).toInt();
     version.finish();
+    // Version 0 is a file never given a schema: with tables in it, it is not
+    // one this program (or a newer one) wrote. No version is negative.
+    if (schemaVersion_ < 0 || (schemaVersion_ == 0 && tables > 0))
+        return false;
     if (schemaVersion_ > kSchemaVersion) {
         Close();
         Open(true);
         QSqlQuery keys(db_);
         keys.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        return;
+        return true;
     }
     if (schemaVersion_ < kSchemaVersion) {
         Migrate(db_, schemaVersion_, kSchemaVersion);
         schemaVersion_ = kSchemaVersion;
     }
+    return true;
 }
 
 void HistoryStore::Migrate(QSqlDatabase& db, int fromVersion, int toVersion)
@@ -316,7 +359,7 @@ void HistoryStore::Migrate(QSqlDatabase& db, int fromVersion, int toVersion)
 
 void HistoryStore::Fail(const QString& action, const QSqlError& error) const
 {
-    Throw(path_, action, ReasonOf(error));
+    ThrowFor(path_, action, error);
 }
 
 void HistoryStore::AddRecordStep(RecordStep step) { steps_.push_back(std::move(step)); }

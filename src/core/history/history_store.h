@@ -21,6 +21,7 @@
 // `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h.
 
 #include "history/finished_test.h"
+#include "text/file_error.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -63,9 +64,25 @@ struct TopicSuccess {
 struct HistoryOptions {
     // How long a write waits for another copy of the program to finish its own.
     int busyTimeoutMs = 5000;
-    // Whether the opening checks the file (header and quick check). Only a
-    // file checked by this run already, on another connection, goes without.
+    // Whether the opening checks the file (header and integrity check). Only
+    // a file checked by this run already, on another connection, goes without.
     bool check = true;
+    // A write found the file damaged: it is set aside without a check.
+    bool knownDamaged = false;
+};
+
+// A write or read that found the file damaged (SQLite's "corrupt" or "not a
+// database"): the caller opens it anew with knownDamaged to set it aside.
+class DamagedHistoryError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// A write that found the file locked by another connection for longer than
+// the busy timeout: trying again later may succeed.
+class HistoryBusyError : public FileError {
+public:
+    using FileError::FileError;
 };
 
 // One open history file. Widget-free; each instance has its own named
@@ -76,9 +93,11 @@ class HistoryStore {
 public:
     // Opens the file, creating it and its folder's missing file when needed,
     // and brings its schema up to kSchemaVersion. A file that is not an SQLite
-    // database, or fails `PRAGMA quick_check`, is renamed aside (setAsidePath())
-    // and a new one is started. A file of a newer schema is opened read-only
-    // (readOnly()). Throws FileError when the file cannot be opened at all.
+    // database, fails `PRAGMA integrity_check`, or has a schema version this
+    // program cannot migrate from (negative, or 0 with tables in it) is
+    // renamed aside (setAsidePath(), never deleted) and a new one is started.
+    // A file of a newer schema is opened read-only (readOnly()). Throws
+    // FileError when the file cannot be opened at all.
     explicit HistoryStore(std::filesystem::path file, HistoryOptions options = {});
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -126,10 +145,11 @@ public:
 private:
     void Open(bool readOnly);
     void Close();
-    // Whether the opened file passes the header and quick check.
+    // Whether the opened file passes the header and integrity check.
     bool LooksSound();
     void SetAside();
-    void PrepareSchema();
+    // False when the file's schema version cannot be migrated from.
+    bool PrepareSchema();
     [[noreturn]] void Fail(const QString& action, const QSqlError& error) const;
 
     std::filesystem::path path_;

@@ -14,6 +14,7 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "platform/window_place.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
@@ -191,6 +192,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
                 StavOdeslani->setText(SchoolService::Instance().StateText(state));
             });
 
+    FitOnScreen(this);
     Reload();
 }
 
