@@ -84,6 +84,7 @@ int RunExportCommand(const QString& folder)
         // rather than being set aside by a command line run.
         verzant::history::HistoryOptions options;
         options.check = false;
+        options.titleTopics = TitleTopicsOfTheWorksDatabase();
         verzant::history::HistoryStore store(history, options);
         const auto files = verzant::history::ExportHistoryCsv(
             store, std::filesystem::path(QFile::encodeName(folder).toStdString()));

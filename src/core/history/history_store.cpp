@@ -10,9 +10,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <map>
 
 namespace verzant::history {
 
@@ -125,9 +125,39 @@ void CreateVersion1(QSqlDatabase& db)
         rejected INTEGER NOT NULL DEFAULT 0))"));
 }
 
-using MigrationStep = void (*)(QSqlDatabase&);
+// Version 2: each answer's topic. The answers kept so far get the topic of
+// their title where the works database has the title in one topic alone.
+void AddAnswerTopics(QSqlDatabase& db, const TitleTopics& titleTopics)
+{
+    Exec(db, QStringLiteral("ALTER TABLE answers ADD COLUMN topic TEXT NOT NULL DEFAULT ''"));
+    // The success per topic is counted from this index alone.
+    Exec(db, QStringLiteral("CREATE INDEX answers_topic ON answers(topic, test_id, outcome)"));
+    if (!titleTopics)
+        return;
+    QSqlQuery any(db);
+    if (!any.exec(QStringLiteral("SELECT 1 FROM answers LIMIT 1")) || !any.next())
+        return;
+    any.finish();
+    const QHash<QString, QString> topics = titleTopics();
+    if (topics.isEmpty())
+        return;
+    Exec(db, QStringLiteral("CREATE TEMP TABLE title_topics (title TEXT PRIMARY KEY, topic TEXT NOT NULL)"));
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO temp.title_topics VALUES (?, ?)"));
+    for (auto entry = topics.cbegin(); entry != topics.cend(); ++entry) {
+        insert.bindValue(0, entry.key());
+        insert.bindValue(1, entry.value());
+        if (!insert.exec())
+            Throw(PathOf(db), QStringLiteral("zapsat"), ReasonOf(insert.lastError()));
+    }
+    Exec(db, QStringLiteral("UPDATE answers SET topic = t.topic FROM temp.title_topics AS t WHERE t.title = answers.title"));
+    Exec(db, QStringLiteral("DROP TABLE temp.title_topics"));
+}
+
+using MigrationStep = void (*)(QSqlDatabase&, const TitleTopics&);
 // kMigrations[N - 1] brings version N-1 to N.
-constexpr MigrationStep kMigrations[] = {CreateVersion1};
+constexpr MigrationStep kMigrations[] = {[](QSqlDatabase& db, const TitleTopics&) { CreateVersion1(db); },
+                                         AddAnswerTopics};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
 const char* const kTestColumns = "id, started, ended, user_name, database_path, database_records, mode, clock_on, "
@@ -284,12 +314,12 @@ void HistoryStore::PrepareSchema()
         return;
     }
     if (schemaVersion_ < kSchemaVersion) {
-        Migrate(db_, schemaVersion_, kSchemaVersion);
+        Migrate(db_, schemaVersion_, kSchemaVersion, options_.titleTopics);
         schemaVersion_ = kSchemaVersion;
     }
 }
 
-void HistoryStore::Migrate(QSqlDatabase& db, int fromVersion, int toVersion)
+void HistoryStore::Migrate(QSqlDatabase& db, int fromVersion, int toVersion, const TitleTopics& titleTopics)
 {
     for (int version = fromVersion + 1; version <= toVersion; ++version) {
         Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
@@ -303,7 +333,7 @@ void HistoryStore::Migrate(QSqlDatabase& db, int fromVersion, int toVersion)
             const int found = current.value(0).toInt();
             current.finish();
             if (found < version) {
-                kMigrations[version - 1](db);
+                kMigrations[version - 1](db, titleTopics);
                 Exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
             }
             Exec(db, QStringLiteral("COMMIT"));
@@ -357,7 +387,7 @@ void HistoryStore::Record(const FinishedTest& test)
 
         QSqlQuery answer(db_);
         answer.prepare(QStringLiteral("INSERT INTO answers (test_id, number, title, surname, first_name, outcome, "
-                                      "correct_authors) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+                                      "correct_authors, topic) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const WorkAnswer& work : test.works) {
             answer.bindValue(0, Text(test.id));
             answer.bindValue(1, work.number);
@@ -366,6 +396,7 @@ void HistoryStore::Record(const FinishedTest& test)
             answer.bindValue(4, Text(work.firstName));
             answer.bindValue(5, OutcomeName(work.outcome));
             answer.bindValue(6, Text(work.correctAuthors));
+            answer.bindValue(7, Text(work.topic));
             if (!answer.exec())
                 Fail(write, answer.lastError());
         }
@@ -413,8 +444,11 @@ std::optional<FinishedTest> HistoryStore::Test(const QString& id) const
 
     QSqlQuery works(db_);
     works.setForwardOnly(true);
-    works.prepare(QStringLiteral("SELECT number, title, surname, first_name, outcome, correct_authors FROM answers "
-                                 "WHERE test_id = ? ORDER BY rowid"));
+    // In the order of the test: a skipped work before the one asked under its
+    // number (a real-mode test of an older program wrote its skipped works
+    // first).
+    works.prepare(QStringLiteral("SELECT number, title, surname, first_name, outcome, correct_authors, topic "
+                                 "FROM answers WHERE test_id = ? ORDER BY number, rowid"));
     works.addBindValue(id);
     if (!works.exec())
         Fail(QStringLiteral("číst"), works.lastError());
@@ -426,6 +460,7 @@ std::optional<FinishedTest> HistoryStore::Test(const QString& id) const
         work.firstName = works.value(3).toString();
         work.outcome = OutcomeFromName(works.value(4).toString()).value_or(WorkOutcome::Wrong);
         work.correctAuthors = works.value(5).toString();
+        work.topic = works.value(6).toString();
         test.works.push_back(std::move(work));
     }
     return test;
@@ -471,37 +506,52 @@ std::vector<TopicSuccess> HistoryStore::TopicSuccesses() const
 {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT topics, good, works_in_test FROM tests")))
+    if (!q.exec(QStringLiteral("SELECT topic, COUNT(DISTINCT test_id), SUM(outcome = 'good'), COUNT(*) FROM answers "
+                               "WHERE outcome <> 'skipped' GROUP BY topic")))
         Fail(QStringLiteral("číst"), q.lastError());
-    std::map<QString, TopicSuccess> byTopic;
-    while (q.next()) {
-        const QString topics = q.value(0).toString();
-        if (topics.isEmpty())
-            continue;
-        const int good = q.value(1).toInt();
-        const int works = q.value(2).toInt();
-        for (const QString& topic : topics.split(u'\n')) {
-            TopicSuccess& success = byTopic[topic];
-            success.topic = topic;
-            ++success.tests;
-            success.good += good;
-            success.works += works;
-        }
-    }
     std::vector<TopicSuccess> result;
-    result.reserve(byTopic.size());
-    for (auto& [name, success] : byTopic)
-        result.push_back(std::move(success));
+    while (q.next())
+        result.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    std::sort(result.begin(), result.end(), [](const TopicSuccess& a, const TopicSuccess& b) {
+        return a.topic.isEmpty() != b.topic.isEmpty() ? b.topic.isEmpty() : a.topic < b.topic;
+    });
     return result;
 }
 
-void HistoryStore::Clear()
+int HistoryStore::Clear()
 {
+    const QString action = QStringLiteral("smazat");
     if (readOnly_)
-        Throw(path_, QStringLiteral("smazat"), QStringLiteral("historie je z novější verze programu, je otevřena jen pro čtení"));
+        Throw(path_, action, QStringLiteral("historie je z novější verze programu, je otevřena jen pro čtení"));
     QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("DELETE FROM tests")))
-        Fail(QStringLiteral("smazat"), q.lastError());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        Fail(action, q.lastError());
+    try {
+        // A test the school has not got yet stays, with its answers.
+        if (!q.exec(QStringLiteral("DELETE FROM tests WHERE id NOT IN (SELECT test_id FROM outbox WHERE rejected = 0)")))
+            Fail(action, q.lastError());
+        if (!q.exec(QStringLiteral("DELETE FROM boxes")))
+            Fail(action, q.lastError());
+        if (!q.exec(QStringLiteral("COMMIT")))
+            Fail(action, q.lastError());
+    } catch (...) {
+        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return TestCount();
+}
+
+std::vector<QDateTime> HistoryStore::WaitingForSchool() const
+{
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT t.started FROM outbox AS o JOIN tests AS t ON t.id = o.test_id "
+                               "WHERE o.rejected = 0 ORDER BY t.started, t.rowid")))
+        Fail(QStringLiteral("číst"), q.lastError());
+    std::vector<QDateTime> started;
+    while (q.next())
+        started.push_back(TimeFrom(q.value(0)));
+    return started;
 }
 
 } // namespace verzant::history

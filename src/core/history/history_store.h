@@ -7,21 +7,25 @@
 // the school's server (`outbox`); their owners fill them through record steps
 // (AddRecordStep) and their own queries on database().
 //
-// Tables of schema version 1 (PRAGMA user_version = 1); times are UTC,
+// Tables of schema version 2 (PRAGMA user_version = 2); times are UTC,
 // ISO 8601 ("2026-12-16T14:05:12Z"):
 //   tests(id TEXT PRIMARY KEY, started, ended, user_name, database_path,
 //         database_records, mode, clock_on, topics, works_in_test, good, bad,
 //         skipped, percentage, percent, grade, ended_by)
 //   answers(test_id -> tests.id ON DELETE CASCADE, number, title, surname,
-//           first_name, outcome, correct_authors)
+//           first_name, outcome, correct_authors, topic)
 //   boxes(user_name, title, box 1..5, due yyyy-MM-dd; PRIMARY KEY (user_name, title))
 //   outbox(test_id -> tests.id ON DELETE CASCADE, queued_at, attempts,
 //          last_error, rejected)
 // `topics` holds the ticked topics' names, one a line ("\n" between them);
-// `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h.
+// `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h;
+// an answer's `topic` is the name of its work's topic, '' when not known
+// (version 2 added it; older answers got the topic their title alone stands
+// in, in the works database found when the file was brought to version 2).
 
 #include "history/finished_test.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -35,7 +39,7 @@ class QSqlError;
 namespace verzant::history {
 
 // The schema version this program writes.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // "historie.sqlite"
 QString HistoryFileName();
@@ -50,15 +54,21 @@ struct MissedWork {
     QString correctAuthors; // as the last miss showed them
 };
 
-// The success of the tests that had a topic ticked: good answers out of the
-// works asked, over all those tests.
+// The success in one topic: its works' good answers out of its works asked
+// (skipped works were replaced by others, so they are not counted), over
+// every test that asked one. An empty topic gathers the answers whose topic
+// is not known.
 struct TopicSuccess {
     QString topic;
-    int tests = 0;
+    int tests = 0; // tests that asked a work of the topic
     int good = 0;
     int works = 0;
     double percent() const { return works > 0 ? 100.0 * good / works : 0.0; }
 };
+
+// The topic of each title that stands in exactly one topic of the works
+// database; asked only when an older file's answers need their topics.
+using TitleTopics = std::function<QHash<QString, QString>()>;
 
 struct HistoryOptions {
     // How long a write waits for another copy of the program to finish its own.
@@ -66,6 +76,8 @@ struct HistoryOptions {
     // Whether the opening checks the file (header and quick check). Only a
     // file checked by this run already, on another connection, goes without.
     bool check = true;
+    // For the answers of a file of schema version 1.
+    TitleTopics titleTopics = {};
 };
 
 // One open history file. Widget-free; each instance has its own named
@@ -113,15 +125,19 @@ public:
     // The works missed most often, most misses first (the latest miss first
     // among equals).
     std::vector<MissedWork> MostMissed(int limit) const;
-    // Every topic ever ticked, by name.
+    // Every topic an answer was given in, by name (the unknown topic last).
     std::vector<TopicSuccess> TopicSuccesses() const;
-    // Deletes every test with its answers and outbox entries; the practice
-    // boxes stay.
-    void Clear();
+    // Deletes every test with its answers, and the practice boxes, but keeps
+    // the tests still waiting in the school's outbox (with their answers);
+    // tells how many were kept.
+    int Clear();
+    // When the tests still waiting in the school's outbox to be sent were
+    // started, oldest first (refused ones are not waiting).
+    std::vector<QDateTime> WaitingForSchool() const;
 
     // Schema steps: step N brings a file of version N-1 to version N. Public
     // for the tests of later versions' migrations.
-    static void Migrate(QSqlDatabase& db, int fromVersion, int toVersion);
+    static void Migrate(QSqlDatabase& db, int fromVersion, int toVersion, const TitleTopics& titleTopics = {});
 
 private:
     void Open(bool readOnly);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history_window/history_service.h"
 
+#include "database/title_topics.h"
+
 #include "platform/file_places.h"
 #include "platform/message_box.h"
 #include "text/file_error.h"
@@ -10,6 +12,20 @@
 
 using verzant::history::FinishedTest;
 using verzant::history::HistoryStore;
+
+verzant::history::TitleTopics TitleTopicsOfTheWorksDatabase()
+{
+    // Found here, on the thread that opens the store, read where it is needed.
+    return [database = file_places::FindDatabase()]() -> QHash<QString, QString> {
+        if (!database)
+            return {};
+        try {
+            return verzant::TitlesInOneTopic(*database);
+        } catch (const verzant::FileError&) {
+            return {}; // the answers' topics stay unknown
+        }
+    };
+}
 
 HistoryService& HistoryService::Instance()
 {
@@ -43,10 +59,12 @@ void HistoryService::PrepareInBackground()
 {
     if (store_ || prepared_.valid())
         return;
-    prepared_ = std::async(std::launch::async, [path = Path()]() {
+    prepared_ = std::async(std::launch::async, [path = Path(), titleTopics = TitleTopicsOfTheWorksDatabase()]() {
         try {
             // A connection of this thread's own, closed when it is done.
-            HistoryStore store(path);
+            verzant::history::HistoryOptions options;
+            options.titleTopics = titleTopics;
+            HistoryStore store(path, options);
             return Prepared{true, store.setAsidePath()};
         } catch (const verzant::FileError&) {
             return Prepared{}; // the main thread's opening tells why
@@ -59,6 +77,7 @@ HistoryStore* HistoryService::Store()
     if (store_)
         return store_.get();
     verzant::history::HistoryOptions options;
+    options.titleTopics = TitleTopicsOfTheWorksDatabase();
     std::optional<std::filesystem::path> setAside;
     if (prepared_.valid()) {
         const Prepared prepared = prepared_.get();

@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+// The topics of the titles of the works database this run finds, for a
+// history file whose answers have none yet.
+verzant::history::TitleTopics TitleTopicsOfTheWorksDatabase();
+
 // The program's history file, opened on first use and shared by the recorder
 // of finished tests and the history window. A result that cannot be saved
 // never stops a test: the first failure of a run is told in one box, and the
