@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/history_csv.h"
 
+#include "csv/csv_files.h"
 #include "history/history_store.h"
 #include "text/file_error.h"
 
@@ -10,54 +11,16 @@
 #include <QVariant>
 
 #include <sqlite3.h>
-#include <string_view>
 
-#include <cerrno>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace verzant::history {
 
 namespace {
-
-// A field is quoted when it holds the separator, a quote or a line break;
-// quotes inside are doubled.
-void AppendField(QByteArray& out, std::string_view field)
-{
-    if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
-        out.append(field.data(), static_cast<qsizetype>(field.size()));
-        return;
-    }
-    out += '"';
-    for (char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-// Written beside and renamed into place, so a reader never sees half a file.
-// Not QSaveFile: its sync to the disk costs more than the export itself, and
-// an export lost to a power cut is simply made again.
-void Save(const std::filesystem::path& path, const QByteArray& bytes)
-{
-    std::filesystem::path partial = path;
-    partial += ".part";
-    QFile file(QFile::decodeName(partial.c_str()));
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const int error = errno;
-        file.remove();
-        throw FileError(path, "nelze zapsat: " +
-                                  (error != 0 ? FileErrorReason(error) : file.errorString().toStdString()) + ".");
-    }
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        throw FileError(path, "nelze zapsat: " + FileErrorReason(error.value()) + ".");
-    }
-}
 
 // Qt's SQL layer copies every value into a QVariant and a QString; the C API
 // hands out the UTF-8 text as stored, which keeps the export as fast as the
@@ -70,9 +33,21 @@ sqlite3* HandleOf(HistoryStore& store)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// Runs the query and writes its rows, every column as its text.
-QByteArray Rows(HistoryStore& store, const char* sql)
+// A column of a file: its Czech name, and whether its values are text the
+// user or the works database gave (made safe) or the program's own numbers,
+// dates and words (written as they are).
+struct Column {
+    const char* name;
+    bool text;
+};
+
+// Runs the query and writes its rows into the file, the query's columns in
+// the order of `columns`.
+void WriteRows(HistoryStore& store, csv::CsvWriter& out, const std::vector<Column>& columns, const char* sql)
 {
+    for (const Column& column : columns)
+        out.Text(column.name);
+    out.EndRow();
     sqlite3* db = HandleOf(store);
     sqlite3_stmt* statement = nullptr;
     const auto fail = [&store, db, &statement]() {
@@ -82,28 +57,38 @@ QByteArray Rows(HistoryStore& store, const char* sql)
     };
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
         fail();
-    const int columns = sqlite3_column_count(statement);
-    QByteArray out("\xEF\xBB\xBF");
-    for (int c = 0; c < columns; ++c) {
-        if (c > 0)
-            out += ';';
-        out += sqlite3_column_name(statement, c);
-    }
-    out += "\r\n";
+    const int count = static_cast<int>(columns.size());
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            if (c > 0)
-                out += ';';
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-            AppendField(out, std::string_view(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, c))));
+    try {
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            for (int c = 0; c < count; ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                const std::string_view field(text ? text : "",
+                                             static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
+                if (columns[static_cast<std::size_t>(c)].text)
+                    out.Text(field);
+                else
+                    out.Raw(field);
+            }
+            out.EndRow();
         }
-        out += "\r\n";
+    } catch (...) {
+        sqlite3_finalize(statement);
+        throw;
     }
     if (step != SQLITE_DONE)
         fail();
     sqlite3_finalize(statement);
-    return out;
+}
+
+// The stable names of the history file in Czech words, as an SQL expression
+// of the column.
+std::string CzechOf(const char* column, std::initializer_list<std::pair<const char*, const char*>> words)
+{
+    std::string sql = std::string("CASE ") + column;
+    for (const auto& [name, czech] : words)
+        sql += std::string(" WHEN '") + name + "' THEN '" + czech + "'";
+    return sql + " ELSE " + column + " END";
 }
 
 } // namespace
@@ -113,18 +98,62 @@ CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& fold
     const CsvFiles files{folder / "historie-testy.csv", folder / "historie-odpovedi.csv"};
     std::error_code ignored; // a folder that cannot be made fails at the first file
     std::filesystem::create_directories(folder, ignored);
-    // Topics one a line in the file, ", " between them in a cell.
-    // The percentage as a number with a decimal comma, as a Czech spreadsheet reads it.
-    const QByteArray tests = Rows(store, "SELECT id, started, ended, user_name, database_path, database_records, "
-                                         "mode, clock_on, replace(topics, char(10), ', ') AS topics, works_in_test, "
-                                         "good, bad, skipped, percentage, "
-                                         "replace(printf('%.1f', percent), '.', ',') AS percent, grade, ended_by "
-                                         "FROM tests ORDER BY started, rowid");
-    // In the order they were recorded, the tests' order.
-    const QByteArray answers = Rows(store, "SELECT test_id, number, title, surname, first_name, outcome, "
-                                           "correct_authors FROM answers ORDER BY rowid");
-    Save(files.tests, tests);
-    Save(files.answers, answers);
+    csv::CsvFileSet set;
+    // Local date and time in columns of their own, ISO 8601, which a
+    // spreadsheet in any locale reads as a date and a time; the percentage
+    // with a decimal comma, a number in a Czech spreadsheet.
+    WriteRows(store, set.Add(files.tests),
+              {{"Datum", false},
+               {"Začátek", false},
+               {"Konec", false},
+               {"Mód", false},
+               {"Okruhy", true},
+               {"Děl v testu", false},
+               {"Dobře", false},
+               {"Špatně", false},
+               {"Přeskočeno", false},
+               {"Úspěšnost (%)", false},
+               {"Známka", false},
+               {"Časový limit", false},
+               {"Ukončení", false},
+               {"Uživatel", true},
+               {"Databáze děl", true},
+               {"Záznamů v databázi", false},
+               {"Test", false}},
+              ("SELECT date(started, 'localtime'), time(started, 'localtime'), time(ended, 'localtime'), " +
+               CzechOf("mode", {{"classic", "klasický"}, {"real", "reálný"}, {"practice", "procvičování"}}) +
+               ", replace(topics, char(10), ', '), works_in_test, good, bad, skipped, "
+               "replace(printf('%.1f', percent), '.', ','), grade, CASE clock_on WHEN 0 THEN 'ne' ELSE 'ano' END, " +
+               CzechOf("ended_by", {{"last_work", "poslední dílo"},
+                                    {"clock", "vypršel čas"},
+                                    {"end_button", "tlačítko Konec testu"},
+                                    {"program_closed", "zavření programu"},
+                                    {"database_changed", "změna databáze děl"}}) +
+               ", user_name, database_path, database_records, id FROM tests ORDER BY started, rowid")
+                  .c_str());
+    // In the order they were recorded, the tests' order, each with its test's
+    // date and time.
+    WriteRows(store, set.Add(files.answers),
+              {{"Datum", false},
+               {"Začátek", false},
+               {"Test", false},
+               {"Č.", false},
+               {"Dílo", true},
+               {"Příjmení", true},
+               {"Jméno", true},
+               {"Hodnocení", false},
+               {"Správná odpověď", true},
+               {"Okruh", true}},
+              ("SELECT date(t.started, 'localtime'), time(t.started, 'localtime'), a.test_id, a.number, a.title, "
+               "a.surname, a.first_name, " +
+               CzechOf("a.outcome", {{"good", "správně"},
+                                     {"first_name_wrong", "špatné jméno"},
+                                     {"wrong", "špatně"},
+                                     {"skipped", "přeskočeno"},
+                                     {"not_answered", "nezodpovězeno"}}) +
+               ", a.correct_authors, a.topic FROM answers AS a JOIN tests AS t ON t.id = a.test_id ORDER BY a.rowid")
+                  .c_str());
+    set.Commit();
     return files;
 }
 
