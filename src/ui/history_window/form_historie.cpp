@@ -35,6 +35,10 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <utility>
 
 using verzant::history::FinishedTest;
 using verzant::history::HistoryStore;
@@ -66,6 +70,25 @@ void SetRow(QTableWidget* table, int row, const QStringList& cells)
     }
 }
 
+// Each given column as wide as its text (or its header, if wider), the other
+// columns sharing the rest: widths that do not change with the rows shown.
+void FitColumns(QTableWidget* table, const std::vector<std::pair<int, QString>>& fixed)
+{
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    const QFontMetrics metrics(table->font());
+    const QFontMetrics headerMetrics(header->font());
+    for (const auto& [column, text] : fixed) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        const QString title = table->horizontalHeaderItem(column)->text();
+        // Room for the cell's and the header's margins and a sort arrow.
+        const int width = std::max(metrics.horizontalAdvance(text), headerMetrics.horizontalAdvance(title)) +
+                          3 * metrics.horizontalAdvance(u'M');
+        header->resizeSection(column, width);
+    }
+}
+
 QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -76,7 +99,34 @@ QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent)
     return label;
 }
 
+// The delete question, saying plainly what goes and what stays.
+QString DeleteQuestion(const std::vector<QDateTime>& waiting)
+{
+    QString text = QStringLiteral("Opravdu chcete smazat celou historii testů i krabičky procvičování?\r"
+                                  "Smazané výsledky ani krabičky nelze obnovit.");
+    if (waiting.empty())
+        return text;
+    QStringList times;
+    for (const QDateTime& started : waiting)
+        times.append(started.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm")));
+    constexpr qsizetype kListed = 5;
+    if (times.size() > kListed) {
+        const qsizetype more = times.size() - kListed;
+        times.resize(kListed);
+        times.append(QStringLiteral("a %1 dalších").arg(more));
+    }
+    return text + QStringLiteral("\r\rTesty, které ještě nebyly odeslány do školy, se nesmažou a zůstanou "
+                                 "v historii (%1): %2.")
+                      .arg(waiting.size())
+                      .arg(times.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QString TopicText(const QString& topic)
+{
+    return topic.isEmpty() ? QStringLiteral("(okruh neurčen)") : topic;
+}
 
 FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -98,7 +148,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     TestyTable->setSortingEnabled(true);
     TestyTable->sortByColumn(TestsModel::Started, Qt::DescendingOrder);
     TestyTable->verticalHeader()->hide();
-    TestyTable->horizontalHeader()->setStretchLastSection(true);
+    // The topics, last, take what the other columns leave, cut where they must.
+    TestyTable->horizontalHeader()->setSectionResizeMode(TestsModel::Topics, QHeaderView::Stretch);
     // Column widths from the newest tests, not from ten thousand rows.
     TestyTable->horizontalHeader()->setResizeContentsPrecision(50);
     TestyTable->setTabKeyNavigation(false);
@@ -114,7 +165,12 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     okruhyScroll->setMinimumHeight(90);
     DetailTestu = MakeTable(this, "DetailTestu", {QStringLiteral("Č."), QStringLiteral("Dílo"),
                                                   QStringLiteral("Odpověď"), QStringLiteral("Hodnocení"),
-                                                  QStringLiteral("Správně")});
+                                                  QStringLiteral("Okruh"), QStringLiteral("Správně")});
+    // Widths that do not change with the test chosen: the number and the
+    // outcome as wide as their longest text, the rest sharing the width.
+    FitColumns(DetailTestu, {{0, QStringLiteral("88.")},
+                             {3, OutcomeText(WorkOutcome::FirstNameWrong)}});
+    FitColumns(ChybyTable, {{1, QStringLiteral("Chyb")}});
     DetailTestu->setAccessibleName(QStringLiteral("Díla vybraného testu"));
     Stav = new QLabel(this);
     Stav->setObjectName(QStringLiteral("Stav"));
@@ -189,12 +245,18 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
             [this](const verzant::school::OutboxState& state) {
                 StavOdeslani->setText(SchoolService::Instance().StateText(state));
             });
+    // A test recorded while the window is open is shown at once; a hidden
+    // window reads the history when it is opened again.
+    connect(&history_, &HistoryService::Recorded, this, Guarded(this, &FormHistorie::ReloadIfShown));
 
     Reload();
 }
 
 void FormHistorie::Reload()
 {
+    // The chosen test and the order stay what they were.
+    const QModelIndex chosen = TestyTable->currentIndex();
+    const QString chosenId = chosen.isValid() ? model_->TestAt(chosen.row()).id : QString();
     HistoryStore* store = history_.Store();
     std::vector<FinishedTest> tests;
     std::vector<verzant::history::MissedWork> missed;
@@ -224,8 +286,11 @@ void FormHistorie::Reload()
     Graf->SetPoints(std::move(points));
 
     model_->SetTests(std::move(tests));
-    TestyTable->horizontalHeader()->setSortIndicator(TestsModel::Started, Qt::DescendingOrder);
-    TestyTable->resizeColumnsToContents();
+    const QHeaderView* header = TestyTable->horizontalHeader();
+    model_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    // Every column fits its text; the topics, last, take the rest.
+    for (int column = 0; column < TestsModel::Topics; ++column)
+        TestyTable->resizeColumnToContents(column);
 
     ChybyTable->setRowCount(static_cast<int>(missed.size()));
     for (int row = 0; row < ChybyTable->rowCount(); ++row) {
@@ -235,11 +300,10 @@ void FormHistorie::Reload()
                                   : verzant::GivenAnswerText(work.lastSurname, work.lastFirstName);
         SetRow(ChybyTable, row, {work.title, QString::number(work.misses), given, work.correctAuthors});
     }
-    ChybyTable->resizeColumnsToContents();
 
     std::vector<verzant::charts::TopicBar> bars;
     for (const auto& topic : topics)
-        bars.push_back({topic.topic, topic.percent(), topic.tests});
+        bars.push_back({TopicText(topic.topic), topic.percent(), topic.tests});
     Okruhy->SetBars(std::move(bars));
 
     verzant::practice::BoxesOverview boxes;
@@ -254,8 +318,17 @@ void FormHistorie::Reload()
     Krabicky->SetOverview(boxes, verzant::practice::Today());
 
     DetailTestu->setRowCount(0);
-    if (model_->rowCount() > 0)
-        TestyTable->selectRow(0);
+    if (model_->rowCount() > 0) {
+        const int row = model_->RowOf(chosenId);
+        TestyTable->selectRow(row >= 0 ? row : 0);
+        ShowChosenTest(); // the same row as before fires no change
+    }
+}
+
+void FormHistorie::ReloadIfShown()
+{
+    if (isVisible())
+        Reload();
 }
 
 void FormHistorie::ShowChosenTest()
@@ -274,19 +347,26 @@ void FormHistorie::ShowChosenTest()
         const QString given = work.outcome == WorkOutcome::Skipped ? QString()
                                                                     : verzant::GivenAnswerText(work.surname, work.firstName);
         SetRow(DetailTestu, row++, {QString::number(work.number) + u'.', work.title, given, OutcomeText(work.outcome),
-                                    work.correctAuthors});
+                                    TopicText(work.topic), work.correctAuthors});
     }
-    DetailTestu->resizeColumnsToContents();
+}
+
+std::unique_ptr<QTextDocument> FormHistorie::PrintedHistory() const
+{
+    // On paper the newest test comes first, whatever the window's order.
+    TestsModel byDate;
+    byDate.SetTests(model_->TestsNewestFirst());
+    return HistoryDocument(Graf->points(), byDate, *ChybyTable->model());
 }
 
 void FormHistorie::TiskHistorieClick()
 {
-    PrintWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()));
+    PrintWithDialog(this, *PrintedHistory());
 }
 
 void FormHistorie::PdfHistorieClick()
 {
-    SavePdfWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()),
+    SavePdfWithDialog(this, *PrintedHistory(),
                       QStringLiteral("historie-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
@@ -316,9 +396,9 @@ void FormHistorie::SmazatHistoriiClick()
     HistoryStore* store = history_.Store();
     if (!store)
         return;
-    if (ShowMessage(MessageKind::Question,
-                    QStringLiteral("Opravdu chcete smazat celou historii testů?\rSmazané výsledky nelze obnovit."),
-                    MessageButtons::OkCancel) != ModalResult::Ok)
+    const std::vector<QDateTime> waiting = store->WaitingForSchool();
+    if (ShowMessage(MessageKind::Question, DeleteQuestion(waiting), MessageButtons::OkCancelStornoDefault) !=
+        ModalResult::Ok)
         return;
     try {
         store->Clear();

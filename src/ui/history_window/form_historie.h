@@ -5,6 +5,7 @@
 #include "history/finished_test.h"
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class BoxesChart;
@@ -16,7 +17,11 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class TBitBtn;
+class QTextDocument;
 class TestsModel;
+
+// A topic as the window names it: "(okruh neurčen)" for none.
+QString TopicText(const QString& topic);
 
 // The history window: the tests taken (newest first), their success over
 // time, the works missed most often, the success per topic and the works of
@@ -27,6 +32,8 @@ public:
 
     // Reads the history again.
     void Reload();
+    // When a test was recorded: a hidden window reads it when it is opened.
+    void ReloadIfShown();
 
     QTableView* TestyTable;
     GrafUspesnosti* Graf;
@@ -51,6 +58,9 @@ public:
     void ShowSendingState();
 
 private:
+    // The history as printed, its tests newest first.
+    std::unique_ptr<QTextDocument> PrintedHistory() const;
+
     HistoryService& history_;
     TestsModel* model_;
 };

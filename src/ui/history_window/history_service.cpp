@@ -121,6 +121,7 @@ void HistoryService::Record(const FinishedTest& test)
         return;
     try {
         store->Record(test);
+        Q_EMIT Recorded();
     } catch (const verzant::FileError& error) {
         lastError_ = QString::fromStdString(error.what());
         // The next test opens the file anew.

@@ -4,6 +4,7 @@
 
 #include "history/history_store.h"
 
+#include <QObject>
 #include <QString>
 #include <filesystem>
 #include <future>
@@ -20,7 +21,8 @@ verzant::history::TitleTopics TitleTopicsOfTheWorksDatabase();
 // of finished tests and the history window. A result that cannot be saved
 // never stops a test: the first failure of a run is told in one box, and the
 // next test tries again with the file opened anew.
-class HistoryService {
+class HistoryService : public QObject {
+    Q_OBJECT
 public:
     static HistoryService& Instance();
 
@@ -49,6 +51,10 @@ public:
     // Closes the file and forgets the run's state and steps (tests start
     // every case afresh).
     void Reset();
+
+Q_SIGNALS:
+    // A test was written into the history.
+    void Recorded();
 
 private:
     HistoryService() = default;

@@ -7,16 +7,23 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-// The tests of the history window's table: date and time, mode, topics,
-// good / bad, percentage, grade and duration; sorted by any column.
+// The tests of the history window's table: date and time, mode, good / bad,
+// percentage, grade, duration and topics (last, the one column that may be
+// cut); sorted by any column, a view's selection and current row moving
+// with their tests.
 class TestsModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    enum Column { Started, Mode, Topics, GoodBad, Percentage, Grade, Duration, ColumnCount };
+    enum Column { Started, Mode, GoodBad, Percentage, Grade, Duration, Topics, ColumnCount };
 
+    // The tests newest first, as the history lists them.
     void SetTests(std::vector<verzant::history::FinishedTest> tests);
+    // The tests in the history's order, whatever the rows' order.
+    std::vector<verzant::history::FinishedTest> TestsNewestFirst() const;
     const verzant::history::FinishedTest& TestAt(int row) const { return tests_[static_cast<std::size_t>(row)]; }
+    // The row of the test with the id; -1 when there is none.
+    int RowOf(const QString& id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,6 +33,7 @@ public:
 
 private:
     std::vector<verzant::history::FinishedTest> tests_;
+    std::vector<int> newerFirst_; // each row's place in the history's order, 0 the newest
 };
 
 // "klasický", "reálný", "procvičování".
