@@ -191,6 +191,32 @@ TEST_F(HistoryWindowTest, TopicBarsFollowTheAnswersOfEachTopic)
     }
 }
 
+// A real-mode test judges its answers at the end, after the works skipped on
+// the way: the history lists them all in the order of the test.
+TEST_F(HistoryWindowTest, RealModeWorksAreListedInTheirOrder)
+{
+    Start();
+    Trigger("Reln1");
+    StartTest({1});
+    for (int n = 1; n <= 20; ++n) {
+        if (n == 2 || n == 7)
+            Click(form->Button1); // skipped, another work under the same number
+        Answer(RightAnswer());
+    }
+    ASSERT_TRUE(form->testEvaluated);
+    FormHistorie* window = form->historyWindow();
+    ASSERT_EQ(window->DetailTestu->rowCount(), 22);
+    int previous = 0;
+    for (int row = 0; row < 22; ++row) {
+        const int number = window->DetailTestu->item(row, 0)->text().chopped(1).toInt();
+        EXPECT_GE(number, previous) << row;
+        previous = number;
+    }
+    EXPECT_EQ(window->DetailTestu->item(1, 3)->text(), QStringLiteral("přeskočeno"));
+    EXPECT_EQ(window->DetailTestu->item(2, 3)->text(), QStringLiteral("dobře"));
+    EXPECT_EQ(window->DetailTestu->item(2, 0)->text(), QStringLiteral("2."));
+}
+
 // Tests told apart by their number of works (test i has i + 1), so that the
 // works shown name the test chosen.
 class HistoryTableTest : public HistoryWindowTest {

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,44 +42,64 @@ struct Column {
     bool text;
 };
 
-// Runs the query and writes its rows into the file, the query's columns in
-// the order of `columns`.
-void WriteRows(HistoryStore& store, csv::CsvWriter& out, const std::vector<Column>& columns, const char* sql)
+// A prepared query whose rows are read as the UTF-8 text SQLite stores.
+class Rows {
+public:
+    Rows(HistoryStore& store, const std::string& sql)
+        : store_(store)
+        , db_(HandleOf(store))
+    {
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK)
+            Fail();
+    }
+    ~Rows() { sqlite3_finalize(statement_); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+
+    bool Next()
+    {
+        const int step = sqlite3_step(statement_);
+        if (step == SQLITE_ROW)
+            return true;
+        if (step != SQLITE_DONE)
+            Fail();
+        return false;
+    }
+    std::string_view Column(int c) const
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, c));
+        return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement_, c))};
+    }
+
+private:
+    [[noreturn]] void Fail() const
+    {
+        throw FileError(store_.path(), std::string("nelze číst: ") + sqlite3_errmsg(db_) + ".");
+    }
+    HistoryStore& store_;
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Writes the header and the rows, the query's columns in the order of
+// `columns`; each row is also handed to `seen`, when given.
+template <typename Seen>
+void WriteRows(Rows& rows, csv::CsvWriter& out, const std::vector<Column>& columns, Seen seen)
 {
     for (const Column& column : columns)
         out.Text(column.name);
     out.EndRow();
-    sqlite3* db = HandleOf(store);
-    sqlite3_stmt* statement = nullptr;
-    const auto fail = [&store, db, &statement]() {
-        const std::string reason = sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-        throw FileError(store.path(), "nelze číst: " + reason + ".");
-    };
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        fail();
     const int count = static_cast<int>(columns.size());
-    int step = SQLITE_ROW;
-    try {
-        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-            for (int c = 0; c < count; ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-                const std::string_view field(text ? text : "",
-                                             static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
-                if (columns[static_cast<std::size_t>(c)].text)
-                    out.Text(field);
-                else
-                    out.Raw(field);
-            }
-            out.EndRow();
+    while (rows.Next()) {
+        seen(rows);
+        for (int c = 0; c < count; ++c) {
+            if (columns[static_cast<std::size_t>(c)].text)
+                out.Text(rows.Column(c));
+            else
+                out.Raw(rows.Column(c));
         }
-    } catch (...) {
-        sqlite3_finalize(statement);
-        throw;
+        out.EndRow();
     }
-    if (step != SQLITE_DONE)
-        fail();
-    sqlite3_finalize(statement);
 }
 
 // The stable names of the history file in Czech words, as an SQL expression
@@ -102,7 +123,22 @@ CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& fold
     // Local date and time in columns of their own, ISO 8601, which a
     // spreadsheet in any locale reads as a date and a time; the percentage
     // with a decimal comma, a number in a Czech spreadsheet.
-    WriteRows(store, set.Add(files.tests),
+    Rows tests(store,
+               "SELECT date(started, 'localtime'), time(started, 'localtime'), time(ended, 'localtime'), " +
+                   CzechOf("mode", {{"classic", "klasický"}, {"real", "reálný"}, {"practice", "procvičování"}}) +
+                   ", replace(topics, char(10), ', '), works_in_test, good, bad, skipped, "
+                   "replace(printf('%.1f', percent), '.', ','), grade, CASE clock_on WHEN 0 THEN 'ne' ELSE 'ano' "
+                   "END, " +
+                   CzechOf("ended_by", {{"last_work", "poslední dílo"},
+                                        {"clock", "vypršel čas"},
+                                        {"end_button", "tlačítko Konec testu"},
+                                        {"program_closed", "zavření programu"},
+                                        {"database_changed", "změna databáze děl"}}) +
+                   ", user_name, database_path, database_records, id FROM tests ORDER BY started, rowid");
+    // Each test's date and time, for its answers: read once a test rather
+    // than joined and converted once an answer.
+    std::unordered_map<std::string, std::string> startOf;
+    WriteRows(tests, set.Add(files.tests),
               {{"Datum", false},
                {"Začátek", false},
                {"Konec", false},
@@ -120,39 +156,41 @@ CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& fold
                {"Databáze děl", true},
                {"Záznamů v databázi", false},
                {"Test", false}},
-              ("SELECT date(started, 'localtime'), time(started, 'localtime'), time(ended, 'localtime'), " +
-               CzechOf("mode", {{"classic", "klasický"}, {"real", "reálný"}, {"practice", "procvičování"}}) +
-               ", replace(topics, char(10), ', '), works_in_test, good, bad, skipped, "
-               "replace(printf('%.1f', percent), '.', ','), grade, CASE clock_on WHEN 0 THEN 'ne' ELSE 'ano' END, " +
-               CzechOf("ended_by", {{"last_work", "poslední dílo"},
-                                    {"clock", "vypršel čas"},
-                                    {"end_button", "tlačítko Konec testu"},
-                                    {"program_closed", "zavření programu"},
-                                    {"database_changed", "změna databáze děl"}}) +
-               ", user_name, database_path, database_records, id FROM tests ORDER BY started, rowid")
-                  .c_str());
+              [&startOf](const Rows& row) {
+                  std::string start(row.Column(0));
+                  start += ';';
+                  start += row.Column(1);
+                  startOf.emplace(row.Column(16), std::move(start));
+              });
     // In the order they were recorded, the tests' order, each with its test's
     // date and time.
-    WriteRows(store, set.Add(files.answers),
-              {{"Datum", false},
-               {"Začátek", false},
-               {"Test", false},
-               {"Č.", false},
-               {"Dílo", true},
-               {"Příjmení", true},
-               {"Jméno", true},
-               {"Hodnocení", false},
-               {"Správná odpověď", true},
-               {"Okruh", true}},
-              ("SELECT date(t.started, 'localtime'), time(t.started, 'localtime'), a.test_id, a.number, a.title, "
-               "a.surname, a.first_name, " +
-               CzechOf("a.outcome", {{"good", "správně"},
-                                     {"first_name_wrong", "špatné jméno"},
-                                     {"wrong", "špatně"},
-                                     {"skipped", "přeskočeno"},
-                                     {"not_answered", "nezodpovězeno"}}) +
-               ", a.correct_authors, a.topic FROM answers AS a JOIN tests AS t ON t.id = a.test_id ORDER BY a.rowid")
-                  .c_str());
+    Rows answers(store, "SELECT test_id, number, title, surname, first_name, " +
+                            CzechOf("outcome", {{"good", "správně"},
+                                                {"first_name_wrong", "špatné jméno"},
+                                                {"wrong", "špatně"},
+                                                {"skipped", "přeskočeno"},
+                                                {"not_answered", "nezodpovězeno"}}) +
+                            ", correct_authors, topic FROM answers ORDER BY rowid");
+    csv::CsvWriter& out = set.Add(files.answers);
+    out.TextRow({"Datum", "Začátek", "Test", "Č.", "Dílo", "Příjmení", "Jméno", "Hodnocení", "Správná odpověď", "Okruh"});
+    std::string testId;
+    std::string_view start = ";";
+    while (answers.Next()) {
+        if (const std::string_view id = answers.Column(0); id != testId) {
+            testId.assign(id);
+            const auto found = startOf.find(testId);
+            start = found != startOf.end() ? std::string_view(found->second) : std::string_view(";");
+        }
+        out.Raw(start); // the date and the time, ';' between them
+        out.Text(testId);
+        out.Raw(answers.Column(1));
+        for (int c = 2; c <= 4; ++c)
+            out.Text(answers.Column(c));
+        out.Raw(answers.Column(5));
+        out.Text(answers.Column(6));
+        out.Text(answers.Column(7));
+        out.EndRow();
+    }
     set.Commit();
     return files;
 }
