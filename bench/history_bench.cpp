@@ -101,6 +101,25 @@ void BM_HistoryWindowQueries(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryWindowQueries)->Unit(benchmark::kMillisecond);
 
+void BM_HistoryQuery(benchmark::State& state)
+{
+    verzant::history::HistoryStore store(BigHistory());
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            benchmark::DoNotOptimize(store.Tests());
+            break;
+        case 1:
+            benchmark::DoNotOptimize(store.MostMissed(20));
+            break;
+        default:
+            benchmark::DoNotOptimize(store.TopicSuccesses());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HistoryQuery)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // Opening the history window on 10,000 tests: the file opened and checked,
 // every query, the window built and laid out.
 void BM_OpenHistoryWindow(benchmark::State& state)
@@ -130,6 +149,32 @@ void BM_OpenHistoryWindow_FileOpen(benchmark::State& state)
     HistoryService::Instance().Reset();
 }
 BENCHMARK(BM_OpenHistoryWindow_FileOpen)->Unit(benchmark::kMillisecond);
+
+// The program's start-up on the shipped works database, the whole process
+// from exec to its main window's first frame (`--quit-after-show`), as
+// bench/compare.sh times it: what opening the history window is held to.
+void BM_ProgramStartUp(benchmark::State& state)
+{
+    const fs::path folder = Folder() / "program";
+    fs::create_directories(folder);
+    fs::copy_file(VERZANT_PROGRAM, folder / "verzant", fs::copy_options::overwrite_existing);
+    fs::copy_file(VERZANT_SHIPPED_DATABASE, folder / "verzant.ini", fs::copy_options::overwrite_existing);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* place : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const fs::path own = folder / place;
+        fs::create_directories(own);
+        environment.insert(QString::fromLatin1(place), QFile::decodeName(own.c_str()));
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QFile::decodeName((folder / "verzant").c_str()), {QStringLiteral("--quit-after-show")});
+        if (!program.waitForFinished(-1) || program.exitCode() != 0)
+            state.SkipWithError("verzant failed");
+    }
+}
+BENCHMARK(BM_ProgramStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CSV export of the 10,000 tests and their answers.
 void BM_ExportCsv(benchmark::State& state)
