@@ -94,7 +94,7 @@ void BM_HistoryWindowQueries(benchmark::State& state)
 {
     verzant::history::HistoryStore store(BigHistory());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(store.Tests());
+        benchmark::DoNotOptimize(store.TestSummaries());
         benchmark::DoNotOptimize(store.MostMissed(20));
         benchmark::DoNotOptimize(store.TopicSuccesses());
     }
@@ -107,7 +107,7 @@ void BM_HistoryQuery(benchmark::State& state)
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            benchmark::DoNotOptimize(store.Tests());
+            benchmark::DoNotOptimize(store.TestSummaries());
             break;
         case 1:
             benchmark::DoNotOptimize(store.MostMissed(20));
@@ -175,6 +175,22 @@ void BM_ProgramStartUp(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ProgramStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The window on an empty history: what building and showing it costs alone.
+void BM_OpenHistoryWindow_Empty(benchmark::State& state)
+{
+    const fs::path empty = Folder() / "empty.sqlite";
+    { verzant::history::HistoryStore created(empty); }
+    HistoryService::Instance().SetPlace([empty] { return empty; });
+    HistoryService::Instance().Store();
+    for (auto _ : state) {
+        FormHistorie window(nullptr, HistoryService::Instance());
+        window.show();
+        QApplication::processEvents();
+    }
+    HistoryService::Instance().Reset();
+}
+BENCHMARK(BM_OpenHistoryWindow_Empty)->Unit(benchmark::kMillisecond);
 
 // The CSV export of the 10,000 tests and their answers.
 void BM_ExportCsv(benchmark::State& state)

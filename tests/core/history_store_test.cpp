@@ -320,8 +320,8 @@ TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
             "INSERT INTO tests VALUES ('t1', '2026-12-01T08:00:00Z', '2026-12-01T08:05:00Z', 'žák', 'v.ini', 5, "
             "'classic', 0, 'Romantismus\nRealismus', 20, 2, 18, 0, '10.0 %', 10.0, 5, 'end_button')")));
         for (const char* title : {"Máj", "Babička", "R.U.R.", "Ztracené dílo"})
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO answers VALUES ('t1', 1, '%1', 'X', '', 'good', 'Y')")
-                                   .arg(QString::fromUtf8(title))));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO answers VALUES ('t1', 1, '%1', 'X', '', '%2', 'Y')")
+                                   .arg(QString::fromUtf8(title), title[0] == 'Z' ? "wrong" : "good")));
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("version-1"));
@@ -346,6 +346,11 @@ TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
         ASSERT_EQ(topics.size(), 3u);
         EXPECT_EQ(topics[2].topic, QString());
         EXPECT_EQ(topics[2].works, 2);
+        EXPECT_EQ(topics[2].good, 1);
+        // The misses kept so far are counted.
+        const std::vector<MissedWork> missed = store.MostMissed(5);
+        ASSERT_EQ(missed.size(), 1u);
+        EXPECT_EQ(missed[0].title, QStringLiteral("Ztracené dílo"));
     }
     // A file of version 2 never asks the works database again.
     HistoryStore again(path, options);

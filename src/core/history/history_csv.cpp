@@ -6,10 +6,6 @@
 #include "history/history_store.h"
 #include "text/file_error.h"
 
-#include <QFile>
-#include <QSqlDriver>
-#include <QVariant>
-
 #include <sqlite3.h>
 
 #include <initializer_list>
@@ -24,16 +20,8 @@ namespace verzant::history {
 namespace {
 
 // Qt's SQL layer copies every value into a QVariant and a QString; the C API
-// hands out the UTF-8 text as stored, which keeps the export as fast as the
+// hands out the UTF-8 text as stored, which keeps the export faster than the
 // sqlite3 tool's own.
-sqlite3* HandleOf(HistoryStore& store)
-{
-    const QVariant handle = store.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw FileError(store.path(), "nelze číst: soubor není otevřen.");
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 // A column of a file: its Czech name, and whether its values are text the
 // user or the works database gave (made safe) or the program's own numbers,
 // dates and words (written as they are).
@@ -47,7 +35,7 @@ class Rows {
 public:
     Rows(HistoryStore& store, const std::string& sql)
         : store_(store)
-        , db_(HandleOf(store))
+        , db_(store.NativeHandle())
     {
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement_, nullptr) != SQLITE_OK)
             Fail();

@@ -14,6 +14,11 @@
 //         skipped, percentage, percent, grade, ended_by)
 //   answers(test_id -> tests.id ON DELETE CASCADE, number, title, surname,
 //           first_name, outcome, correct_authors, topic)
+//   topic_results(topic, test_id -> tests.id ON DELETE CASCADE, asked, good;
+//                 PRIMARY KEY (topic, test_id)): each test's answers by topic,
+//                 the works asked (skipped ones are not) and those answered well
+//   missed_works(title PRIMARY KEY, misses, latest -> answers.rowid): the
+//                 answers other than good of each title, and its latest one
 //   boxes(user_name, title, box 1..5, due yyyy-MM-dd; PRIMARY KEY (user_name, title))
 //   outbox(test_id -> tests.id ON DELETE CASCADE, queued_at, attempts,
 //          last_error, rejected)
@@ -35,6 +40,7 @@
 #include <vector>
 
 class QSqlError;
+struct sqlite3;
 
 namespace verzant::history {
 
@@ -69,6 +75,20 @@ struct TopicSuccess {
 // The topic of each title that stands in exactly one topic of the works
 // database; asked only when an older file's answers need their topics.
 using TitleTopics = std::function<QHash<QString, QString>()>;
+
+// What the history window's table and chart show of a test.
+struct TestSummary {
+    QString id;
+    qint64 started = 0; // seconds since the epoch
+    qint64 ended = 0;
+    TestMode mode = TestMode::Classic;
+    QString topics; // the ticked topics' names, ", " between them
+    int good = 0;
+    int bad = 0;
+    QString percentage; // as shown
+    double percent = 0;
+    int grade = 0;
+};
 
 struct HistoryOptions {
     // How long a write waits for another copy of the program to finish its own.
@@ -119,6 +139,10 @@ public:
 
     // Every test, newest first, without its works.
     std::vector<FinishedTest> Tests() const;
+    // The same, only what the window shows, read straight from SQLite.
+    std::vector<TestSummary> TestSummaries() const;
+    // SQLite's own connection, for reading many rows without Qt's copies.
+    sqlite3* NativeHandle() const;
     // One test with its works in their order; nothing for an unknown id.
     std::optional<FinishedTest> Test(const QString& id) const;
     int TestCount() const;

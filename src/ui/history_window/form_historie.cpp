@@ -23,6 +23,8 @@
 #include "text/file_error.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -258,11 +260,11 @@ void FormHistorie::Reload()
     const QModelIndex chosen = TestyTable->currentIndex();
     const QString chosenId = chosen.isValid() ? model_->TestAt(chosen.row()).id : QString();
     HistoryStore* store = history_.Store();
-    std::vector<FinishedTest> tests;
+    std::vector<verzant::history::TestSummary> tests;
     std::vector<verzant::history::MissedWork> missed;
     std::vector<verzant::history::TopicSuccess> topics;
     if (store) {
-        tests = store->Tests();
+        tests = store->TestSummaries();
         missed = store->MostMissed(kMissedShown);
         topics = store->TopicSuccesses();
         Stav->setText(store->readOnly() ? QStringLiteral("Historie z novější verze programu: jen pro čtení.")
@@ -281,7 +283,7 @@ void FormHistorie::Reload()
     std::vector<verzant::charts::SuccessPoint> points;
     points.reserve(tests.size());
     for (auto test = tests.rbegin(); test != tests.rend(); ++test)
-        points.push_back({test->started, verzant::history::PercentOf(test->percentage),
+        points.push_back({QDateTime::fromSecsSinceEpoch(test->started, QTimeZone::utc()), test->percent,
                           test->mode == verzant::history::TestMode::Practice});
     Graf->SetPoints(std::move(points));
 

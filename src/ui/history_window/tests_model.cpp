@@ -4,9 +4,11 @@
 
 #include "history/history_store.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
-using verzant::history::FinishedTest;
+using verzant::history::TestSummary;
 using verzant::history::TestMode;
 using verzant::history::WorkOutcome;
 
@@ -40,20 +42,19 @@ QString OutcomeText(WorkOutcome outcome)
     return {};
 }
 
-QString ShortTopics(const QStringList& topics)
+QString ShortTopics(const QString& all)
 {
-    const QString all = topics.join(QStringLiteral(", "));
     constexpr qsizetype kShown = 40;
     return all.size() <= kShown ? all : all.left(kShown - 1) + QChar(0x2026);
 }
 
-QString DurationText(const FinishedTest& test)
+QString DurationText(const TestSummary& test)
 {
-    const qint64 seconds = std::max<qint64>(0, test.started.secsTo(test.ended));
+    const qint64 seconds = std::max<qint64>(0, test.ended - test.started);
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-void TestsModel::SetTests(std::vector<FinishedTest> tests)
+void TestsModel::SetTests(std::vector<TestSummary> tests)
 {
     beginResetModel();
     tests_ = std::move(tests);
@@ -63,9 +64,9 @@ void TestsModel::SetTests(std::vector<FinishedTest> tests)
     endResetModel();
 }
 
-std::vector<FinishedTest> TestsModel::TestsNewestFirst() const
+std::vector<TestSummary> TestsModel::TestsNewestFirst() const
 {
-    std::vector<FinishedTest> tests(tests_.size());
+    std::vector<TestSummary> tests(tests_.size());
     for (std::size_t row = 0; row < tests_.size(); ++row)
         tests[static_cast<std::size_t>(newerFirst_[row])] = tests_[row];
     return tests;
@@ -90,16 +91,16 @@ QVariant TestsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const FinishedTest& test = TestAt(index.row());
+    const TestSummary& test = TestAt(index.row());
     if (role == Qt::ToolTipRole && index.column() == Topics)
-        return test.topics.join(QStringLiteral(", "));
+        return test.topics;
     if (role == Qt::TextAlignmentRole && index.column() >= GoodBad && index.column() <= Duration)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (index.column()) {
     case Started:
-        return test.started.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
+        return QDateTime::fromSecsSinceEpoch(test.started).toString(QStringLiteral("d. M. yyyy H:mm"));
     case Mode:
         return ModeText(test.mode);
     case Topics:
@@ -128,20 +129,20 @@ QVariant TestsModel::headerData(int section, Qt::Orientation orientation, int ro
 
 void TestsModel::sort(int column, Qt::SortOrder order)
 {
-    const auto key = [column](const FinishedTest& test) -> std::pair<double, QString> {
+    const auto key = [column](const TestSummary& test) -> std::pair<double, QString> {
         switch (column) {
         case Mode:
             return {0, ModeText(test.mode)};
         case Topics:
-            return {0, test.topics.join(u',')};
+            return {0, test.topics};
         case GoodBad:
             return {double(test.good), {}};
         case Percentage:
-            return {verzant::history::PercentOf(test.percentage), {}};
+            return {test.percent, {}};
         case Grade:
             return {double(test.grade), {}};
         case Duration:
-            return {static_cast<double>(test.started.secsTo(test.ended)), {}};
+            return {static_cast<double>(test.ended - test.started), {}};
         default:
             return {0, {}}; // by the history's order alone, below
         }
@@ -149,6 +150,8 @@ void TestsModel::sort(int column, Qt::SortOrder order)
     // Among equals, and for the start (whose stored seconds two quick tests
     // can share), the history's own order: the later recorded is the newer.
     const auto comesFirst = [&](std::size_t a, std::size_t b) {
+        if (column == Started)
+            return order == Qt::AscendingOrder ? newerFirst_[a] > newerFirst_[b] : newerFirst_[a] < newerFirst_[b];
         const auto keyA = key(tests_[a]);
         const auto keyB = key(tests_[b]);
         if (keyA != keyB)
@@ -161,7 +164,7 @@ void TestsModel::sort(int column, Qt::SortOrder order)
     for (std::size_t row = 0; row < rows.size(); ++row)
         rows[row] = row;
     std::sort(rows.begin(), rows.end(), comesFirst);
-    std::vector<FinishedTest> sorted;
+    std::vector<TestSummary> sorted;
     sorted.reserve(tests_.size());
     std::vector<int> sortedOrder;
     sortedOrder.reserve(tests_.size());

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "history/finished_test.h"
+#include "history/history_store.h"
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -18,10 +18,10 @@ public:
     enum Column { Started, Mode, GoodBad, Percentage, Grade, Duration, Topics, ColumnCount };
 
     // The tests newest first, as the history lists them.
-    void SetTests(std::vector<verzant::history::FinishedTest> tests);
+    void SetTests(std::vector<verzant::history::TestSummary> tests);
     // The tests in the history's order, whatever the rows' order.
-    std::vector<verzant::history::FinishedTest> TestsNewestFirst() const;
-    const verzant::history::FinishedTest& TestAt(int row) const { return tests_[static_cast<std::size_t>(row)]; }
+    std::vector<verzant::history::TestSummary> TestsNewestFirst() const;
+    const verzant::history::TestSummary& TestAt(int row) const { return tests_[static_cast<std::size_t>(row)]; }
     // The row of the test with the id; -1 when there is none.
     int RowOf(const QString& id) const;
 
@@ -32,7 +32,7 @@ public:
     void sort(int column, Qt::SortOrder order) override;
 
 private:
-    std::vector<verzant::history::FinishedTest> tests_;
+    std::vector<verzant::history::TestSummary> tests_;
     std::vector<int> newerFirst_; // each row's place in the history's order, 0 the newest
 };
 
@@ -41,6 +41,6 @@ QString ModeText(verzant::history::TestMode mode);
 // "dobře", "chybné křestní jméno", "špatně", "přeskočeno", "nezodpovězeno".
 QString OutcomeText(verzant::history::WorkOutcome outcome);
 // The topics as the table's cell shows them: cut after 40 characters.
-QString ShortTopics(const QStringList& topics);
+QString ShortTopics(const QString& topics);
 // "m:ss"
-QString DurationText(const verzant::history::FinishedTest& test);
+QString DurationText(const verzant::history::TestSummary& test);
