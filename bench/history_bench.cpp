@@ -13,6 +13,7 @@
 #include "history_generator.h"
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
+#include "practice/practice_boxes.h"
 
 #include <QApplication>
 #include <QFile>
@@ -69,12 +70,14 @@ void BM_JudgedAnswer_ShippedDatabase(benchmark::State& state)
 BENCHMARK(BM_JudgedAnswer_ShippedDatabase)->Unit(benchmark::kMicrosecond);
 
 // Recording one test of 20 works into the history of 10,000 tests, the store
-// open as the program keeps it.
+// open as the program keeps it, with the practice boxes' step the program
+// adds (bench/record_window.cpp times it beside an answer in the window).
 void BM_RecordOneTest(benchmark::State& state)
 {
     const fs::path copy = Folder() / "record.sqlite";
     fs::copy_file(BigHistory(), copy, fs::copy_options::overwrite_existing);
     verzant::history::HistoryStore store(copy);
+    store.AddRecordStep(verzant::practice::BoxesStep());
     int index = 20'000;
     for (auto _ : state)
         store.Record(verzant::bench::GeneratedTest(index++));
