@@ -204,6 +204,15 @@ void BM_ExportCsv(benchmark::State& state)
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
+// The same tables as one XLSX workbook.
+void BM_ExportXlsx(benchmark::State& state)
+{
+    verzant::history::HistoryStore store(BigHistory());
+    for (auto _ : state)
+        verzant::history::ExportHistoryXlsx(store, Folder() / "historie.xlsx");
+}
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+
 // The same two tables through `sqlite3 -csv` (a process each, as a teacher's
 // script would run it).
 void BM_Sqlite3Csv(benchmark::State& state)

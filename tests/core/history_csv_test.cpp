@@ -40,17 +40,20 @@ void RecordSamples(HistoryStore& store)
 // The cells of a file as LibreOffice in a Czech locale reads it (special
 // numbers detected, formulas not evaluated), from its flat ODS: each cell's
 // type and shown text, "float:80" or "string:'=HYPERLINK(…)".
-std::vector<std::vector<std::string>> ReadAsSpreadsheet(const std::filesystem::path& csv, const TempFolder& folder)
+std::vector<std::vector<std::string>> ReadAsSpreadsheet(const std::filesystem::path& csv, const TempFolder& folder,
+                                                        bool asCsv = true)
 {
     QProcess soffice;
     soffice.setWorkingDirectory(QString::fromStdString(folder.path().string()));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), QString::fromStdString(folder.path().string()));
     soffice.setProcessEnvironment(environment);
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76,1,,1029,false,true"),
-                   QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
-                   QString::fromStdString(folder.path().string()), QString::fromStdString(csv.string())});
+    QStringList arguments{QStringLiteral("--headless")};
+    if (asCsv)
+        arguments.append(QStringLiteral("--infilter=CSV:59,34,76,1,,1029,false,true"));
+    arguments << QStringLiteral("--convert-to") << QStringLiteral("fods") << QStringLiteral("--outdir")
+              << QString::fromStdString(folder.path().string()) << QString::fromStdString(csv.string());
+    soffice.start(QStringLiteral("soffice"), arguments);
     if (!soffice.waitForFinished(120'000) || soffice.exitCode() != 0)
         return {};
     std::filesystem::path fods = folder.path() / csv.filename();
@@ -130,6 +133,47 @@ TEST(HistoryCsv, ASpreadsheetReadsDatesTimesNumbersAndTextAsSuch)
     EXPECT_EQ(work[5], "string:'=HYPERLINK(\"http://x\";\"klik\")");
     EXPECT_EQ(work[6], "string:'@SUM(1)");
     EXPECT_EQ(work[9], "string:Romantismus");
+}
+
+// The same history as one workbook: every cell of its own type, whatever
+// the spreadsheet's import options, and a formula stays the text it was.
+TEST(HistoryXlsx, EveryCellHasItsOwnType)
+{
+    TempFolder folder;
+    HistoryStore store(folder / "historie.sqlite");
+    RecordSamples(store);
+    const auto file = folder / "historie.xlsx";
+    for (int again = 0; again < 2; ++again)
+        ExportHistoryXlsx(store, file);
+    EXPECT_FALSE(std::filesystem::exists(folder / "historie.xlsx.part"));
+    const auto rows = ReadAsSpreadsheet(file, folder, false);
+    ASSERT_GE(rows.size(), 9u) << "soffice could not read the file";
+    ASSERT_GE(rows[1].size(), 17u);
+    EXPECT_EQ(rows[0][0], "string:Datum");
+    EXPECT_EQ(rows[1][0].substr(0, 5), "date:") << rows[1][0];
+    EXPECT_EQ(rows[1][1].substr(0, 5), "time:") << rows[1][1];
+    EXPECT_EQ(rows[1][3], "string:klasický");
+    EXPECT_EQ(rows[1][9], "float:80");
+    EXPECT_EQ(rows[1][15], "float:850");
+    std::size_t answers = 1;
+    while (answers < rows.size() && (rows[answers].empty() || rows[answers][0] != "string:Datum"))
+        ++answers;
+    ASSERT_LT(answers + 1, rows.size());
+    const std::vector<std::string>& work = rows[answers + 1];
+    ASSERT_GE(work.size(), 10u);
+    EXPECT_EQ(work[0].substr(0, 5), "date:") << work[0];
+    EXPECT_EQ(work[3], "float:1");
+    EXPECT_EQ(work[5], "string:=HYPERLINK(\"http://x\";\"klik\")");
+    EXPECT_EQ(work[7], "string:špatně");
+    EXPECT_EQ(work[9], "string:Romantismus");
+
+    // A target that is no regular file is refused and stays what it was.
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_THROW(ExportHistoryXlsx(store, file), FileError);
+    struct stat status {};
+    ASSERT_EQ(::lstat(file.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 // Whatever fails, both files stay as they were and no ".part" is left; the

@@ -383,6 +383,31 @@ TEST_F(HistoryWindowTest, DeletingAsksWithStornoFirstAndKeepsWhatTheSchoolLacks)
     EXPECT_EQ(HistoryStore(HistoryFile()).Test(waiting)->works.size(), 20u);
 }
 
+// "Exportovat XLSX…" writes the workbook the dialog names.
+TEST_F(HistoryWindowTest, ExportedWorkbookIsWrittenWhereChosen)
+{
+    Start();
+    StartTest({1});
+    TakeShortTest();
+    FormHistorie* window = form->historyWindow();
+    window->show();
+    ASSERT_TRUE(window->ExportXlsx->isEnabled());
+    const auto target = folder / "sesit.xlsx";
+    QTimer::singleShot(0, [&target]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(target.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Click(window->ExportXlsx);
+    ASSERT_EQ(messages.back().kind, MessageKind::Information) << messages.back().text.toStdString();
+    // A zip archive, whole.
+    const std::string bytes = TempFolder::ReadFile(target);
+    EXPECT_EQ(bytes.substr(0, 2), "PK");
+    EXPECT_NE(bytes.find("xl/worksheets/sheet2.xml"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "sesit.xlsx.part"));
+}
+
 struct FaultCase {
     const char* name;
     // Spoils the history file before the first test.

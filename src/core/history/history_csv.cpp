@@ -7,7 +7,9 @@
 #include "text/file_error.h"
 
 #include <sqlite3.h>
+#include <xlsxwriter.h>
 
+#include <cerrno>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -15,22 +17,136 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace verzant::history {
 
 namespace {
 
-// Qt's SQL layer copies every value into a QVariant and a QString; the C API
-// hands out the UTF-8 text as stored, which keeps the export faster than the
-// sqlite3 tool's own.
-// A column of a file: its Czech name, and whether its values are text the
-// user or the works database gave (made safe) or the program's own numbers,
-// dates and words (written as they are).
+// What a column holds: text the user or the works database gave, a word of
+// the program's own, a whole number, a number with one decimal, a local
+// date ("2027-01-03") or time ("05:34:47").
+enum class Kind { Text, Word, Number, Decimal, Date, Time };
+
 struct Column {
     const char* name;
-    bool text;
+    Kind kind;
 };
 
-// A prepared query whose rows are read as the UTF-8 text SQLite stores.
+// A table of the export being written, a row at a time.
+class Sheet {
+public:
+    virtual ~Sheet() = default;
+    virtual void Cell(Kind kind, std::string_view value) = 0;
+    virtual void EndRow() = 0;
+    void Header(const std::vector<Column>& columns)
+    {
+        for (const Column& column : columns)
+            Cell(Kind::Text, column.name);
+        EndRow();
+    }
+};
+
+// A CSV file: text made safe, the rest as it is, a decimal comma.
+class CsvSheet : public Sheet {
+public:
+    explicit CsvSheet(csv::CsvWriter& out)
+        : out_(out)
+    {
+    }
+    void Cell(Kind kind, std::string_view value) override
+    {
+        switch (kind) {
+        case Kind::Text:
+            out_.Text(value);
+            break;
+        case Kind::Decimal:
+            decimal_.assign(value);
+            for (char& c : decimal_)
+                c = c == '.' ? ',' : c;
+            out_.Raw(decimal_);
+            break;
+        default:
+            out_.Raw(value);
+            break;
+        }
+    }
+    void EndRow() override { out_.EndRow(); }
+
+private:
+    csv::CsvWriter& out_;
+    std::string decimal_;
+};
+
+int Digits(std::string_view text, std::size_t at, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = at; i < at + count && i < text.size(); ++i)
+        value = value * 10 + (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : 0);
+    return value;
+}
+
+// A worksheet of an XLSX workbook: every cell of its own type, text as text
+// (never a formula), dates and times as the spreadsheet's own.
+class XlsxSheet : public Sheet {
+public:
+    XlsxSheet(lxw_worksheet* sheet, lxw_format* date, lxw_format* time, lxw_format* header)
+        : sheet_(sheet)
+        , date_(date)
+        , time_(time)
+        , header_(header)
+    {
+    }
+    void Cell(Kind kind, std::string_view value) override
+    {
+        lxw_error error = LXW_NO_ERROR;
+        const auto col = static_cast<lxw_col_t>(column_++);
+        switch (kind) {
+        case Kind::Text:
+        case Kind::Word:
+            text_.assign(value);
+            error = value.empty() ? LXW_NO_ERROR
+                                  : worksheet_write_string(sheet_, row_, col, text_.c_str(), row_ == 0 ? header_ : nullptr);
+            break;
+        case Kind::Number:
+        case Kind::Decimal:
+            text_.assign(value);
+            error = worksheet_write_number(sheet_, row_, col, std::strtod(text_.c_str(), nullptr), nullptr);
+            break;
+        case Kind::Date: {
+            lxw_datetime date{Digits(value, 0, 4), Digits(value, 5, 2), Digits(value, 8, 2), 0, 0, 0};
+            error = value.size() == 10 ? worksheet_write_datetime(sheet_, row_, col, &date, date_) : LXW_NO_ERROR;
+            break;
+        }
+        case Kind::Time: {
+            lxw_datetime time{0, 0, 0, Digits(value, 0, 2), Digits(value, 3, 2), double(Digits(value, 6, 2))};
+            error = value.size() == 8 ? worksheet_write_datetime(sheet_, row_, col, &time, time_) : LXW_NO_ERROR;
+            break;
+        }
+        }
+        if (error != LXW_NO_ERROR && error_ == LXW_NO_ERROR)
+            error_ = error;
+    }
+    void EndRow() override
+    {
+        ++row_;
+        column_ = 0;
+    }
+    lxw_error error() const { return error_; }
+
+private:
+    lxw_worksheet* sheet_;
+    lxw_format* date_;
+    lxw_format* time_;
+    lxw_format* header_;
+    lxw_row_t row_ = 0;
+    int column_ = 0;
+    std::string text_;
+    lxw_error error_ = LXW_NO_ERROR;
+};
+
+// A prepared query whose rows are read as the UTF-8 text SQLite stores:
+// Qt's SQL layer would copy every value into a QVariant and a QString.
 class Rows {
 public:
     Rows(HistoryStore& store, const std::string& sql)
@@ -69,27 +185,6 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-// Writes the header and the rows, the query's columns in the order of
-// `columns`; each row is also handed to `seen`, when given.
-template <typename Seen>
-void WriteRows(Rows& rows, csv::CsvWriter& out, const std::vector<Column>& columns, Seen seen)
-{
-    for (const Column& column : columns)
-        out.Text(column.name);
-    out.EndRow();
-    const int count = static_cast<int>(columns.size());
-    while (rows.Next()) {
-        seen(rows);
-        for (int c = 0; c < count; ++c) {
-            if (columns[static_cast<std::size_t>(c)].text)
-                out.Text(rows.Column(c));
-            else
-                out.Raw(rows.Column(c));
-        }
-        out.EndRow();
-    }
-}
-
 // The stable names of the history file in Czech words, as an SQL expression
 // of the column.
 std::string CzechOf(const char* column, std::initializer_list<std::pair<const char*, const char*>> words)
@@ -100,23 +195,22 @@ std::string CzechOf(const char* column, std::initializer_list<std::pair<const ch
     return sql + " ELSE " + column + " END";
 }
 
-} // namespace
-
-CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& folder)
+// Both tables: the tests oldest first, then every answer in the order they
+// were recorded (the tests' order), each with its test's local date and time.
+void WriteHistory(HistoryStore& store, Sheet& testsSheet, Sheet& answersSheet)
 {
-    const CsvFiles files{folder / "historie-testy.csv", folder / "historie-odpovedi.csv"};
-    std::error_code ignored; // a folder that cannot be made fails at the first file
-    std::filesystem::create_directories(folder, ignored);
-    csv::CsvFileSet set;
-    // Local date and time in columns of their own, ISO 8601, which a
-    // spreadsheet in any locale reads as a date and a time; the percentage
-    // with a decimal comma, a number in a Czech spreadsheet.
+    const std::vector<Column> testColumns{
+        {"Datum", Kind::Date},       {"Začátek", Kind::Time},         {"Konec", Kind::Time},
+        {"Mód", Kind::Word},         {"Okruhy", Kind::Text},          {"Děl v testu", Kind::Number},
+        {"Dobře", Kind::Number},     {"Špatně", Kind::Number},        {"Přeskočeno", Kind::Number},
+        {"Úspěšnost (%)", Kind::Decimal}, {"Známka", Kind::Number},   {"Časový limit", Kind::Word},
+        {"Ukončení", Kind::Word},    {"Uživatel", Kind::Text},        {"Databáze děl", Kind::Text},
+        {"Záznamů v databázi", Kind::Number}, {"Test", Kind::Text}};
     Rows tests(store,
                "SELECT date(started, 'localtime'), time(started, 'localtime'), time(ended, 'localtime'), " +
                    CzechOf("mode", {{"classic", "klasický"}, {"real", "reálný"}, {"practice", "procvičování"}}) +
-                   ", replace(topics, char(10), ', '), works_in_test, good, bad, skipped, "
-                   "replace(printf('%.1f', percent), '.', ','), grade, CASE clock_on WHEN 0 THEN 'ne' ELSE 'ano' "
-                   "END, " +
+                   ", replace(topics, char(10), ', '), works_in_test, good, bad, skipped, printf('%.1f', percent), "
+                   "grade, CASE clock_on WHEN 0 THEN 'ne' ELSE 'ano' END, " +
                    CzechOf("ended_by", {{"last_work", "poslední dílo"},
                                         {"clock", "vypršel čas"},
                                         {"end_button", "tlačítko Konec testu"},
@@ -125,33 +219,16 @@ CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& fold
                    ", user_name, database_path, database_records, id FROM tests ORDER BY started, rowid");
     // Each test's date and time, for its answers: read once a test rather
     // than joined and converted once an answer.
-    std::unordered_map<std::string, std::string> startOf;
-    WriteRows(tests, set.Add(files.tests),
-              {{"Datum", false},
-               {"Začátek", false},
-               {"Konec", false},
-               {"Mód", false},
-               {"Okruhy", true},
-               {"Děl v testu", false},
-               {"Dobře", false},
-               {"Špatně", false},
-               {"Přeskočeno", false},
-               {"Úspěšnost (%)", false},
-               {"Známka", false},
-               {"Časový limit", false},
-               {"Ukončení", false},
-               {"Uživatel", true},
-               {"Databáze děl", true},
-               {"Záznamů v databázi", false},
-               {"Test", false}},
-              [&startOf](const Rows& row) {
-                  std::string start(row.Column(0));
-                  start += ';';
-                  start += row.Column(1);
-                  startOf.emplace(row.Column(16), std::move(start));
-              });
-    // In the order they were recorded, the tests' order, each with its test's
-    // date and time.
+    std::unordered_map<std::string, std::pair<std::string, std::string>> startOf;
+    testsSheet.Header(testColumns);
+    const int count = static_cast<int>(testColumns.size());
+    while (tests.Next()) {
+        startOf.emplace(tests.Column(16), std::pair(std::string(tests.Column(0)), std::string(tests.Column(1))));
+        for (int c = 0; c < count; ++c)
+            testsSheet.Cell(testColumns[static_cast<std::size_t>(c)].kind, tests.Column(c));
+        testsSheet.EndRow();
+    }
+
     Rows answers(store, "SELECT test_id, number, title, surname, first_name, " +
                             CzechOf("outcome", {{"good", "správně"},
                                                 {"first_name_wrong", "špatné jméno"},
@@ -159,28 +236,111 @@ CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& fold
                                                 {"skipped", "přeskočeno"},
                                                 {"not_answered", "nezodpovězeno"}}) +
                             ", correct_authors, topic FROM answers ORDER BY rowid");
-    csv::CsvWriter& out = set.Add(files.answers);
-    out.TextRow({"Datum", "Začátek", "Test", "Č.", "Dílo", "Příjmení", "Jméno", "Hodnocení", "Správná odpověď", "Okruh"});
+    answersSheet.Header({{"Datum", Kind::Date},
+                         {"Začátek", Kind::Time},
+                         {"Test", Kind::Text},
+                         {"Č.", Kind::Number},
+                         {"Dílo", Kind::Text},
+                         {"Příjmení", Kind::Text},
+                         {"Jméno", Kind::Text},
+                         {"Hodnocení", Kind::Word},
+                         {"Správná odpověď", Kind::Text},
+                         {"Okruh", Kind::Text}});
     std::string testId;
-    std::string_view start = ";";
+    std::string_view date;
+    std::string_view time;
     while (answers.Next()) {
         if (const std::string_view id = answers.Column(0); id != testId) {
             testId.assign(id);
             const auto found = startOf.find(testId);
-            start = found != startOf.end() ? std::string_view(found->second) : std::string_view(";");
+            date = found != startOf.end() ? std::string_view(found->second.first) : std::string_view();
+            time = found != startOf.end() ? std::string_view(found->second.second) : std::string_view();
         }
-        out.Raw(start); // the date and the time, ';' between them
-        out.Text(testId);
-        out.Raw(answers.Column(1));
+        answersSheet.Cell(Kind::Date, date);
+        answersSheet.Cell(Kind::Time, time);
+        answersSheet.Cell(Kind::Text, testId);
+        answersSheet.Cell(Kind::Number, answers.Column(1));
         for (int c = 2; c <= 4; ++c)
-            out.Text(answers.Column(c));
-        out.Raw(answers.Column(5));
-        out.Text(answers.Column(6));
-        out.Text(answers.Column(7));
-        out.EndRow();
+            answersSheet.Cell(Kind::Text, answers.Column(c));
+        answersSheet.Cell(Kind::Word, answers.Column(5));
+        answersSheet.Cell(Kind::Text, answers.Column(6));
+        answersSheet.Cell(Kind::Text, answers.Column(7));
+        answersSheet.EndRow();
     }
+}
+
+[[noreturn]] void XlsxFailure(const std::filesystem::path& file, lxw_error error)
+{
+    const std::string reason = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
+                                   ? FileErrorReason(errno != 0 ? errno : EIO)
+                                   : lxw_strerror(error);
+    throw FileError(file, "nelze zapsat: " + reason + ".");
+}
+
+} // namespace
+
+CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& folder)
+{
+    const CsvFiles files{folder / "historie-testy.csv", folder / "historie-odpovedi.csv"};
+    std::error_code ignored; // a folder that cannot be made fails at the first file
+    std::filesystem::create_directories(folder, ignored);
+    csv::CsvFileSet set;
+    CsvSheet tests(set.Add(files.tests));
+    CsvSheet answers(set.Add(files.answers));
+    WriteHistory(store, tests, answers);
     set.Commit();
     return files;
+}
+
+void ExportHistoryXlsx(HistoryStore& store, const std::filesystem::path& file)
+{
+    // Only a regular file is replaced: never a device, a FIFO or a folder.
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw FileError(file, S_ISDIR(status.st_mode) ? "nelze zapsat: je to složka, ne soubor."
+                                                      : "nelze zapsat: není to obyčejný soubor.");
+    const std::filesystem::path partial = file.string() + ".part";
+    // The rows go to temporary files beside the target, not into a /tmp that
+    // may be memory, and the workbook takes the target's place when whole.
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(folder.c_str());
+    ::unlink(partial.c_str());
+    lxw_workbook* workbook = workbook_new_opt(partial.c_str(), &options);
+    if (!workbook)
+        XlsxFailure(file, LXW_ERROR_MEMORY_MALLOC_FAILED);
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, "d. m. yyyy");
+    lxw_format* time = workbook_add_format(workbook);
+    format_set_num_format(time, "h:mm:ss");
+    lxw_format* header = workbook_add_format(workbook);
+    format_set_bold(header);
+    XlsxSheet tests(workbook_add_worksheet(workbook, "Testy"), date, time, header);
+    XlsxSheet answers(workbook_add_worksheet(workbook, "Odpovědi"), date, time, header);
+    try {
+        WriteHistory(store, tests, answers);
+    } catch (...) {
+        workbook_close(workbook);
+        ::unlink(partial.c_str());
+        throw;
+    }
+    lxw_error error = tests.error() != LXW_NO_ERROR ? tests.error() : answers.error();
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook);
+    if (error == LXW_NO_ERROR)
+        error = closed;
+    if (error != LXW_NO_ERROR) {
+        const int reason = errno;
+        ::unlink(partial.c_str());
+        errno = reason;
+        XlsxFailure(file, error);
+    }
+    if (::rename(partial.c_str(), file.c_str()) != 0) {
+        const int reason = errno;
+        ::unlink(partial.c_str());
+        throw FileError(file, "nelze zapsat: " + FileErrorReason(reason) + ".");
+    }
 }
 
 } // namespace verzant::history

@@ -25,4 +25,10 @@ struct CsvFiles {
 // FileError naming the file and the first reason.
 CsvFiles ExportHistoryCsv(HistoryStore& store, const std::filesystem::path& folder);
 
+// The same two tables as one XLSX workbook (libxlsxwriter), sheets "Testy"
+// and "Odpovědi", every cell of its own type: dates and times a spreadsheet's
+// own, numbers as numbers, text as text (never run as a formula). Written
+// beside the file and put in its place when whole. Throws FileError.
+void ExportHistoryXlsx(HistoryStore& store, const std::filesystem::path& file);
+
 } // namespace verzant::history

@@ -183,6 +183,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
 
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
+    ExportXlsx = new QPushButton(QStringLiteral("Exportovat &XLSX…"), this);
+    ExportXlsx->setObjectName(QStringLiteral("ExportXlsx"));
     SmazatHistorii = new QPushButton(QStringLiteral("&Smazat historii…"), this);
     SmazatHistorii->setObjectName(QStringLiteral("SmazatHistorii"));
     TiskHistorie = new QPushButton(QStringLiteral("&Tisknout…"), this);
@@ -214,6 +216,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     grid->setRowStretch(5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportCsv);
+    buttons->addWidget(ExportXlsx);
     buttons->addWidget(SmazatHistorii);
     buttons->addWidget(TiskHistorie);
     buttons->addWidget(PdfHistorie);
@@ -230,7 +233,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(ChybyTable, Okruhy);
     setTabOrder(Okruhy, Krabicky);
     setTabOrder(Krabicky, ExportCsv);
-    setTabOrder(ExportCsv, SmazatHistorii);
+    setTabOrder(ExportCsv, ExportXlsx);
+    setTabOrder(ExportXlsx, SmazatHistorii);
     setTabOrder(SmazatHistorii, TiskHistorie);
     setTabOrder(TiskHistorie, PdfHistorie);
     setTabOrder(PdfHistorie, Zavrit);
@@ -238,6 +242,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     new FormKeys(this);
     connect(Zavrit, &TBitBtn::Click, this, &QWidget::close);
     connect(ExportCsv, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportCsvClick));
+    connect(ExportXlsx, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportXlsxClick));
     connect(SmazatHistorii, &QPushButton::clicked, this, Guarded(this, &FormHistorie::SmazatHistoriiClick));
     connect(TiskHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::TiskHistorieClick));
     connect(PdfHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::PdfHistorieClick));
@@ -275,6 +280,7 @@ void FormHistorie::Reload()
     }
     ShowSendingState();
     ExportCsv->setEnabled(store && !tests.empty());
+    ExportXlsx->setEnabled(store && !tests.empty());
     SmazatHistorii->setEnabled(store && !store->readOnly() && !tests.empty());
     TiskHistorie->setEnabled(!tests.empty());
     PdfHistorie->setEnabled(!tests.empty());
@@ -388,6 +394,25 @@ void FormHistorie::ExportCsvClick()
         ShowMessage(MessageKind::Information, QStringLiteral("Historie byla uložena do souborů\r%1\r%2")
                                                   .arg(QFile::decodeName(files.tests.c_str()),
                                                        QFile::decodeName(files.answers.c_str())));
+    } catch (const verzant::FileError& error) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Historii nelze exportovat.\r") + QString::fromStdString(error.what()));
+    }
+}
+
+void FormHistorie::ExportXlsxClick()
+{
+    HistoryStore* store = history_.Store();
+    if (!store)
+        return;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exportovat historii do sešitu XLSX"),
+        QDir::home().filePath(QStringLiteral("historie-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))),
+        QStringLiteral("Sešity XLSX (*.xlsx)"));
+    if (chosen.isEmpty())
+        return;
+    try {
+        verzant::history::ExportHistoryXlsx(*store, std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+        ShowMessage(MessageKind::Information, QStringLiteral("Historie byla uložena do sešitu\r%1").arg(chosen));
     } catch (const verzant::FileError& error) {
         ShowMessage(MessageKind::Error, QStringLiteral("Historii nelze exportovat.\r") + QString::fromStdString(error.what()));
     }

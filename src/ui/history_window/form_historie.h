@@ -45,12 +45,14 @@ public:
     // Sending to the school's server; hidden without skola.ini.
     QLabel* StavOdeslani;
     QPushButton* ExportCsv;
+    QPushButton* ExportXlsx; // the same tables as one workbook, each cell of its type
     QPushButton* SmazatHistorii;
     QPushButton* TiskHistorie;
     QPushButton* PdfHistorie;
     TBitBtn* Zavrit;
 
     void ExportCsvClick();
+    void ExportXlsxClick();
     void SmazatHistoriiClick();
     void TiskHistorieClick();
     void PdfHistorieClick();
