@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV export read back as a spreadsheet reads it, and its faults: both
 // files new or both as they were, no ".part" left, the first reason told.
+#include "csv/csv_files.h"
 #include "full_disk.h"
 #include "history/history_csv.h"
 #include "history/history_store.h"
@@ -252,6 +253,37 @@ TEST_P(HistoryCsvFault, LeavesBothFilesAsTheyWereAndNoPart)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HistoryCsvFault, ::testing::ValuesIn(kExportFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Something takes the second target's place while the files are written:
+// the first target keeps its old content too, and no ".part" is left.
+TEST(CsvFileSet, APlaceTakenMeanwhileLeavesEveryTargetAsItWas)
+{
+    for (const bool folderTaken : {true, false}) {
+        TempFolder folder;
+        const auto first = folder.Write("a.csv", "old a");
+        const auto second = folder / "b.csv";
+        {
+            csv::CsvFileSet set;
+            set.Add(first).TextRow({"new a"});
+            set.Add(second).TextRow({"new b"});
+            if (folderTaken)
+                std::filesystem::create_directories(second / "inside");
+            else
+                ASSERT_EQ(::mkfifo(second.c_str(), 0644), 0);
+            try {
+                set.Commit();
+                ADD_FAILURE() << "the commit must fail";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.path(), second);
+                EXPECT_NE(std::string(error.what()).find(folderTaken ? "je to složka" : "není to obyčejný soubor"),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+        EXPECT_EQ(TempFolder::ReadFile(first), "old a");
+        EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"a.csv", "b.csv"}));
+    }
+}
 
 // A disk that fills up while the second file is written: the first file,
 // written whole already, is not put in place either.

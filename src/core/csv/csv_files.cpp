@@ -205,13 +205,17 @@ void CsvFileSet::Commit()
         int error = 0;
         struct stat status {};
         const bool exists = ::lstat(file->target_.c_str(), &status) == 0;
-        if (exists && S_ISREG(status.st_mode) && Exchange(file->partial_, file->target_, error)) {
+        // Something else may have taken the target's place since it was
+        // looked at (another program, a folder made meanwhile).
+        if (exists && !S_ISREG(status.st_mode))
+            error = S_ISDIR(status.st_mode) ? EISDIR : EEXIST;
+        if (error == 0 && exists && Exchange(file->partial_, file->target_, error)) {
             done.push_back(Done::Exchanged);
             continue;
         }
         // No old file, or a file system without the exchange (the old file
         // is then replaced at once, and cannot be put back): a plain rename.
-        if (!exists || error == EINVAL || error == ENOSYS) {
+        if (!exists || (S_ISREG(status.st_mode) && (error == EINVAL || error == ENOSYS))) {
             if (::rename(file->partial_.c_str(), file->target_.c_str()) == 0) {
                 done.push_back(Done::Renamed);
                 continue;
@@ -226,8 +230,13 @@ void CsvFileSet::Commit()
             else
                 ::rename(put->target_.c_str(), put->partial_.c_str());
         }
+        const std::filesystem::path target = file->target_; // Discard ends the file's writer
         Discard();
-        Fail(file->target_, "zapsat", error);
+        if (error == EISDIR)
+            throw FileError(target, "nelze zapsat: je to složka, ne soubor.");
+        if (error == EEXIST)
+            throw FileError(target, "nelze zapsat: není to obyčejný soubor.");
+        Fail(target, "zapsat", error);
     }
     Discard(); // the old files, now under the ".part" names
 }
