@@ -4,6 +4,7 @@
 // to type are answers the shipped works database accepts.
 #include "database/works_scans.h"
 #include "help_window/tform2.h"
+#include "practice/leitner.h"
 #include "qt_printing.h"
 #include "text/cp1250.h"
 #include "text/line_reader.h"
@@ -133,6 +134,26 @@ TEST(HelpWindow, NamesToTypeAreSurnamesOfTheShippedDatabase)
     ASSERT_GT(names.size(), 28 + 1);
     for (const QString& name : names)
         EXPECT_TRUE(accepted.contains(verzant::CzechUpper(name))) << name.toStdString();
+}
+
+// The section on the history tells the boxes' pauses as the boxes keep them,
+// and where the two practice commands are.
+TEST(HelpWindow, ExplainsTheBoxesWithTheirPauses)
+{
+    const QStringList lines = HelpLines();
+    const qsizetype section = lines.indexOf(QStringLiteral("Historie, krabičky a procvičování (nabídka Historie)"));
+    ASSERT_GT(section, lines.indexOf(QStringLiteral("nejrychleji.")));
+    for (int box = 2; box <= verzant::practice::kLastBox; ++box) {
+        const int days = verzant::practice::PauseDays(box);
+        const QString line = QStringLiteral("  krabička %1: na řadě za %2 %3")
+                                 .arg(box)
+                                 .arg(days)
+                                 .arg(days <= 4 ? QStringLiteral("dny") : QStringLiteral("dní"));
+        EXPECT_GT(lines.indexOf(line), section) << line.toStdString();
+    }
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Procvičit chyby (nabídka Historie")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Opakovat chyby (tlačítko v okně s výsledky)")));
 }
 
 } // namespace

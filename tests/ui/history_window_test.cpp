@@ -94,7 +94,7 @@ TEST_F(HistoryWindowTest, TestsTakenAppearNewestFirstWithChartAndMisses)
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->points().size(), 2u);
     EXPECT_DOUBLE_EQ(chart->points()[0].percent, 85.0);
-    EXPECT_TRUE(chart->accessibleDescription().startsWith(QStringLiteral("Úspěšnost posledních 2 testů:")))
+    EXPECT_TRUE(chart->accessibleDescription().startsWith(QStringLiteral("Úspěšnost všech 2 testů od ")))
         << chart->accessibleDescription().toStdString();
 
     // The three works answered wrongly, and the one left on screen by the end.

@@ -17,9 +17,10 @@
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "school/outbox.h"
 #include "school_link/school_service.h"
+#include "student/student_name.h"
 #include "text/file_error.h"
 
 #include <QDate>
@@ -37,7 +38,6 @@
 #include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <utility>
@@ -359,23 +359,27 @@ void FormHistorie::ShowChosenTest()
     }
 }
 
-std::unique_ptr<QTextDocument> FormHistorie::PrintedHistory() const
+printing::Printout FormHistorie::PrintedHistory(int latestTests) const
 {
-    // On paper the newest test comes first, whatever the window's order.
+    // On paper the newest test comes first, whatever the window's order, so
+    // that the latest tests are the ones kept.
     TestsModel byDate;
     byDate.SetTests(model_->TestsNewestFirst());
-    return HistoryDocument(Graf->points(), byDate, *ChybyTable->model());
+    return HistoryPrintout(Graf->points(), byDate, *ChybyTable->model(), verzant::student::Name(), latestTests);
 }
 
 void FormHistorie::TiskHistorieClick()
 {
-    PrintWithDialog(this, *PrintedHistory());
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        PrintPrintoutWithDialog(this, PrintedHistory(*rows));
 }
 
 void FormHistorie::PdfHistorieClick()
 {
-    SavePdfWithDialog(this, *PrintedHistory(),
-                      QStringLiteral("historie-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        SavePrintoutWithDialog(this, PrintedHistory(*rows),
+                               verzant::student::SuggestedFileName(QStringLiteral("historie"), verzant::student::Name(),
+                                                                   QDate::currentDate().toString(Qt::ISODate)));
 }
 
 void FormHistorie::ExportCsvClick()

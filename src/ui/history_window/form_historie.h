@@ -5,7 +5,6 @@
 #include "history/finished_test.h"
 
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 class BoxesChart;
@@ -17,7 +16,9 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class TBitBtn;
-class QTextDocument;
+namespace printing {
+struct Printout;
+}
 class TestsModel;
 
 // A topic as the window names it: "(okruh neurčen)" for none.
@@ -60,8 +61,9 @@ public:
     void ShowSendingState();
 
 private:
-    // The history as printed, its tests newest first.
-    std::unique_ptr<QTextDocument> PrintedHistory() const;
+    // The history as printed, its tests newest first, the latest ones alone
+    // when latestTests is not -1.
+    printing::Printout PrintedHistory(int latestTests) const;
 
     HistoryService& history_;
     TestsModel* model_;

@@ -8,6 +8,7 @@
 #include "platform/file_places.h"
 #include "settings/ini_file.h"
 #include "settings/stored_options.h"
+#include "student/student_name.h"
 #include "text/cp1250.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ void TForm1::ReadSettings()
         SetWindowShape(true);
     NepouzivatJmeno->setChecked(settings->ReadBool("Jmeno", "nepouzivat", false));
     HlasitPocty1->setChecked(settings->ReadBool("Hlaseni", "pocty", false));
+    verzant::student::SetName(verzant::FromCp1250(settings->ReadString("Student", "jmeno", "")));
     settings.reset();
 }
 
@@ -65,6 +67,8 @@ void TForm1::WriteSettings()
     options.rounded = Rounded->isChecked();
     options.noFirstName = NepouzivatJmeno->isChecked();
     options.speakCounts = HlasitPocty1->isChecked();
+    if (verzant::student::NameWasSet())
+        options.studentName = verzant::ToCp1250(verzant::student::Name());
     verzant::SaveOptions(file_places::SettingsPath(), options);
 }
 

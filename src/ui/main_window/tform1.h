@@ -164,6 +164,7 @@ public:
     QAction* ShowCount;
     QAction* NepouzivatJmeno;
     QAction* HlasitPocty1;
+    QAction* JmenoStudenta1; // the student's name on the print-outs
     QAction* Rounded;
     QAction* Chyby1;
     QMenu* Md1;

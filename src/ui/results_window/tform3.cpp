@@ -2,19 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results_window/tform3.h"
 
+
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "printing/results_document.h"
+#include "student/student_name.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocument>
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -106,12 +107,13 @@ void TForm3::BitBtn1Click()
 
 void TForm3::TiskVysledkuClick()
 {
-    PrintWithDialog(this, *ResultsDocument(lines_));
+    PrintPrintoutWithDialog(this, ResultsPrintout(lines_, verzant::student::Name()));
 }
 
 void TForm3::PdfVysledkuClick()
 {
-    SavePdfWithDialog(this, *ResultsDocument(lines_), ResultsPdfName(lines_));
+    SavePrintoutWithDialog(this, ResultsPrintout(lines_, verzant::student::Name()),
+                           ResultsPdfName(lines_, verzant::student::Name()));
 }
 
 void TForm3::closeEvent(QCloseEvent* event)
