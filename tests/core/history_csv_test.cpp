@@ -320,5 +320,34 @@ TEST(HistoryCsv, AFullDiskLeavesTheOldFilesAndNoPart)
     }
 }
 
+// A workbook that does not fit on the disk: the old one stays, nothing of
+// the new one is left, and the reason is the disk's.
+TEST(HistoryXlsx, AFullDiskLeavesTheOldWorkbookAndNothingElse)
+{
+    FullDisk disk("1m");
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    TempFolder folder;
+    HistoryStore store(folder / "historie.sqlite");
+    store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork, 2));
+    const auto file = disk.path() / "historie.xlsx";
+    ExportHistoryXlsx(store, file);
+    const std::string old = TempFolder::ReadFile(file);
+    for (int index = 1; index < 400; ++index)
+        store.Record(SampleTest(index, TestMode::Classic, TestEnd::LastWork, 20));
+    ASSERT_TRUE(disk.Fill());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            ExportHistoryXlsx(store, file);
+            ADD_FAILURE() << "the export must fail";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.path(), file);
+            EXPECT_NE(std::string(error.what()).find(FileErrorReason(ENOSPC)), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(TempFolder::ReadFile(file), old);
+        EXPECT_EQ(Names(disk.path()), (std::vector<std::string>{"filler", "historie.xlsx"}));
+    }
+}
+
 } // namespace
 } // namespace verzant::history

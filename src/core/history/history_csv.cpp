@@ -269,11 +269,11 @@ void WriteHistory(HistoryStore& store, Sheet& testsSheet, Sheet& answersSheet)
     }
 }
 
-[[noreturn]] void XlsxFailure(const std::filesystem::path& file, lxw_error error)
+// The system's reason when there is one (a full disk, no access), in Czech;
+// the library's own words for the rest.
+[[noreturn]] void XlsxFailure(const std::filesystem::path& file, lxw_error error, int systemError)
 {
-    const std::string reason = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
-                                   ? FileErrorReason(errno != 0 ? errno : EIO)
-                                   : lxw_strerror(error);
+    const std::string reason = systemError != 0 ? FileErrorReason(systemError) : lxw_strerror(error);
     throw FileError(file, "nelze zapsat: " + reason + ".");
 }
 
@@ -309,7 +309,7 @@ void ExportHistoryXlsx(HistoryStore& store, const std::filesystem::path& file)
     ::unlink(partial.c_str());
     lxw_workbook* workbook = workbook_new_opt(partial.c_str(), &options);
     if (!workbook)
-        XlsxFailure(file, LXW_ERROR_MEMORY_MALLOC_FAILED);
+        XlsxFailure(file, LXW_ERROR_CREATING_XLSX_FILE, errno);
     lxw_format* date = workbook_add_format(workbook);
     format_set_num_format(date, "d. m. yyyy");
     lxw_format* time = workbook_add_format(workbook);
@@ -333,8 +333,7 @@ void ExportHistoryXlsx(HistoryStore& store, const std::filesystem::path& file)
     if (error != LXW_NO_ERROR) {
         const int reason = errno;
         ::unlink(partial.c_str());
-        errno = reason;
-        XlsxFailure(file, error);
+        XlsxFailure(file, error, reason);
     }
     if (::rename(partial.c_str(), file.c_str()) != 0) {
         const int reason = errno;
