@@ -115,7 +115,7 @@ QString DeleteQuestion(const std::vector<QDateTime>& waiting)
     if (times.size() > kListed) {
         const qsizetype more = times.size() - kListed;
         times.resize(kListed);
-        times.append(QStringLiteral("a %1 dalších").arg(more));
+        times.append(QStringLiteral("a další (%1)").arg(more));
     }
     return text + QStringLiteral("\r\rTesty, které ještě nebyly odeslány do školy, se nesmažou a zůstanou "
                                  "v historii (%1): %2.")
@@ -328,8 +328,8 @@ void FormHistorie::Reload()
     DetailTestu->setRowCount(0);
     if (model_->rowCount() > 0) {
         const int row = model_->RowOf(chosenId);
+        // The reset left no current row: choosing one shows its works.
         TestyTable->selectRow(row >= 0 ? row : 0);
-        ShowChosenTest(); // the same row as before fires no change
     }
 }
 
