@@ -20,6 +20,7 @@ run_packages=(
     libsqlite3-dev
     libpq-dev
     libjpeg-dev
+    libxlsxwriter-dev
     libfontconfig-dev
     qt6-wayland
     qt6-translations-l10n

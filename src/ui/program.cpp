@@ -89,6 +89,7 @@ int RunExportCommand(const QString& folder)
         // rather than being set aside by a command line run.
         verzant::history::HistoryOptions options;
         options.check = false;
+        options.titleTopics = TitleTopicsOfTheWorksDatabase();
         verzant::history::HistoryStore store(history, options);
         if (store.TestCount() == 0) {
             err << QStringLiteral("V historii \"%1\" není žádný test.\n").arg(QFile::decodeName(history.c_str()));

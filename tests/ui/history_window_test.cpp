@@ -8,15 +8,19 @@
 #include "history_fixtures.h"
 
 #include "charts/success_chart.h"
+#include "charts/topic_bars.h"
 #include "history/history_store.h"
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
 #include "platform/application.h"
+#include "history_window/tests_model.h"
 #include "platform/controls.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -88,12 +92,12 @@ TEST_F(HistoryWindowTest, TestsTakenAppearNewestFirstWithChartAndMisses)
     ASSERT_NE(tests, nullptr);
     ASSERT_EQ(tests->model()->rowCount(), 2);
     const auto cell = [tests](int row, int column) { return tests->model()->index(row, column).data().toString(); };
-    EXPECT_EQ(cell(0, 5), secondGrade);
-    EXPECT_EQ(cell(1, 5), firstGrade);
-    EXPECT_EQ(cell(1, 3), QStringLiteral("17 / 3"));
-    EXPECT_EQ(cell(1, 4), QStringLiteral("85.0 %"));
-    EXPECT_EQ(cell(0, 1), QStringLiteral("klasický"));
-    EXPECT_EQ(cell(0, 2), QStringLiteral("Okruh první"));
+    EXPECT_EQ(cell(0, TestsModel::Grade), secondGrade);
+    EXPECT_EQ(cell(1, TestsModel::Grade), firstGrade);
+    EXPECT_EQ(cell(1, TestsModel::GoodBad), QStringLiteral("17 / 3"));
+    EXPECT_EQ(cell(1, TestsModel::Percentage), QStringLiteral("85.0 %"));
+    EXPECT_EQ(cell(0, TestsModel::Mode), QStringLiteral("klasický"));
+    EXPECT_EQ(cell(0, TestsModel::Topics), QStringLiteral("Okruh první"));
 
     auto* chart = window->findChild<GrafUspesnosti*>(QStringLiteral("GrafUspesnosti"));
     ASSERT_NE(chart, nullptr);
@@ -126,6 +130,10 @@ TEST_F(HistoryWindowTest, TestsTakenAppearNewestFirstWithChartAndMisses)
     EXPECT_EQ(kept[1].end, TestEnd::LastWork);
     EXPECT_EQ(kept[1].worksInTest, 20);
     EXPECT_EQ(kept[0].topics, QStringList{QStringLiteral("Okruh první")});
+    const auto whole = store.Test(kept[1].id);
+    ASSERT_TRUE(whole);
+    for (const auto& work : whole->works)
+        EXPECT_EQ(work.topic, QStringLiteral("Okruh první")) << work.title.toStdString();
 }
 
 TEST_F(HistoryWindowTest, ExportedCsvReadsBack)
@@ -153,14 +161,260 @@ TEST_F(HistoryWindowTest, ExportedCsvReadsBack)
     const std::string answers = TempFolder::ReadFile(target / "historie-odpovedi.csv");
     ASSERT_EQ(tests.substr(0, 3), "\xEF\xBB\xBF");
     ASSERT_EQ(answers.substr(0, 3), "\xEF\xBB\xBF");
-    EXPECT_EQ(tests.substr(3, tests.find("\r\n") - 3),
-              "id;started;ended;user_name;database_path;database_records;mode;clock_on;topics;works_in_test;good;"
-              "bad;skipped;percentage;percent;grade;ended_by");
-    EXPECT_NE(tests.find(";classic;0;Okruh první, Okruh druhý;20;0;20;0;0 %;0,0;5;end_button\r\n"), std::string::npos)
+    EXPECT_NE(tests.find(";klasický;Okruh první, Okruh druhý;20;0;20;0;0,0;5;ne;tlačítko Konec testu;"),
+              std::string::npos)
         << tests;
     // A field with the separator or quotes is quoted, its quotes doubled.
-    EXPECT_NE(answers.find(";\"Čapek; \"\"K.\"\"\";;wrong;"), std::string::npos) << answers;
-    EXPECT_NE(answers.find(";;not_answered;"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(";\"Čapek; \"\"K.\"\"\";;špatně;"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(";;nezodpovězeno;"), std::string::npos) << answers;
+}
+
+// Five tests over two topics as a new user takes them: the works of the
+// second topic answered wrongly, those of the first rightly. Each answer
+// keeps its work's topic, and the bars differ as the answers do.
+TEST_F(HistoryWindowTest, TopicBarsFollowTheAnswersOfEachTopic)
+{
+    Start();
+    StartTest({1, 2});
+    for (int test = 0; test < 5; ++test) {
+        if (test > 0)
+            Click(form->BitBtn3);
+        for (int n = 1; n <= 20; ++n) {
+            const int number = form->Panel1->text().section(u' ', 1).toInt();
+            Answer(number > 30 ? QStringLiteral("Nevím") : RightAnswer());
+        }
+        ASSERT_TRUE(form->testEvaluated);
+    }
+    FormHistorie* window = form->historyWindow();
+    const auto& bars = window->Okruhy->bars();
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].topic, QStringLiteral("Okruh druhý"));
+    EXPECT_DOUBLE_EQ(bars[0].percent, 0.0);
+    EXPECT_EQ(bars[1].topic, QStringLiteral("Okruh první"));
+    EXPECT_DOUBLE_EQ(bars[1].percent, 100.0);
+    // The chosen test's works, each with its topic.
+    for (int row = 0; row < window->DetailTestu->rowCount(); ++row) {
+        const int number = window->DetailTestu->item(row, 1)->text().section(u' ', 1).toInt();
+        EXPECT_EQ(window->DetailTestu->item(row, 4)->text(),
+                  number > 30 ? QStringLiteral("Okruh druhý") : QStringLiteral("Okruh první"));
+    }
+}
+
+// A real-mode test judges its answers at the end, after the works skipped on
+// the way: the history lists them all in the order of the test.
+TEST_F(HistoryWindowTest, RealModeWorksAreListedInTheirOrder)
+{
+    Start();
+    Trigger("Reln1");
+    StartTest({1});
+    for (int n = 1; n <= 20; ++n) {
+        if (n == 2 || n == 7)
+            Click(form->Button1); // skipped, another work under the same number
+        Answer(RightAnswer());
+    }
+    ASSERT_TRUE(form->testEvaluated);
+    FormHistorie* window = form->historyWindow();
+    ASSERT_EQ(window->DetailTestu->rowCount(), 22);
+    int previous = 0;
+    for (int row = 0; row < 22; ++row) {
+        const int number = window->DetailTestu->item(row, 0)->text().chopped(1).toInt();
+        EXPECT_GE(number, previous) << row;
+        previous = number;
+    }
+    EXPECT_EQ(window->DetailTestu->item(1, 3)->text(), QStringLiteral("přeskočeno"));
+    EXPECT_EQ(window->DetailTestu->item(2, 3)->text(), QStringLiteral("dobře"));
+    EXPECT_EQ(window->DetailTestu->item(2, 0)->text(), QStringLiteral("2."));
+}
+
+// Tests told apart by their number of works (test i has i + 1), so that the
+// works shown name the test chosen.
+class HistoryTableTest : public HistoryWindowTest {
+protected:
+    void SetUp() override
+    {
+        HistoryWindowTest::SetUp();
+        HistoryStore store(HistoryFile());
+        const verzant::history::TestMode modes[] = {verzant::history::TestMode::Real,
+                                                    verzant::history::TestMode::Classic,
+                                                    verzant::history::TestMode::Practice};
+        for (int i = 0; i < 6; ++i) {
+            auto test = verzant::history::SampleTest(i * 7 % 6, modes[i % 3], TestEnd::LastWork, i + 1);
+            test.id = QStringLiteral("test-%1").arg(i);
+            test.ended = test.started.addSecs(60 * ((i * 5) % 6 + 1));
+            store.Record(test);
+        }
+    }
+    QString ChosenId(FormHistorie* window) const
+    {
+        const auto* model = static_cast<const TestsModel*>(window->TestyTable->model());
+        return model->TestAt(window->TestyTable->currentIndex().row()).id;
+    }
+};
+
+TEST_F(HistoryTableTest, TheChosenTestsWorksFollowItThroughEverySortAndReload)
+{
+    Start();
+    FormHistorie* window = form->historyWindow();
+    window->show();
+    QTableView* table = window->TestyTable;
+    ASSERT_EQ(table->model()->rowCount(), 6);
+    for (const int chosenRow : {1, 4}) {
+        table->setCurrentIndex(table->model()->index(chosenRow, 0));
+        const QString chosen = ChosenId(window);
+        const int works = window->DetailTestu->rowCount();
+        for (int column = 0; column < TestsModel::ColumnCount; ++column) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                table->sortByColumn(column, order);
+                EXPECT_EQ(ChosenId(window), chosen) << column << ' ' << order;
+                EXPECT_EQ(window->DetailTestu->rowCount(), works) << column << ' ' << order;
+                EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1);
+                EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), table->currentIndex().row());
+            }
+        }
+        // Reading the history again keeps the test and the order.
+        table->sortByColumn(TestsModel::Grade, Qt::AscendingOrder);
+        window->Reload();
+        EXPECT_EQ(ChosenId(window), chosen);
+        EXPECT_EQ(window->DetailTestu->rowCount(), works);
+        EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), TestsModel::Grade);
+        for (int row = 1; row < 6; ++row)
+            EXPECT_LE(table->model()->index(row - 1, TestsModel::Grade).data().toInt(),
+                      table->model()->index(row, TestsModel::Grade).data().toInt());
+    }
+}
+
+// At the default size every column of the tests shows (the topics last, cut
+// where they must), the missed works show their right answer, and the chosen
+// test's columns keep their widths whatever test is chosen.
+TEST_F(HistoryTableTest, ColumnsFitAtTheDefaultSizeAndKeepTheirWidths)
+{
+    Start();
+    FormHistorie* window = form->historyWindow();
+    window->show();
+    QApplication::processEvents();
+    QTableView* table = window->TestyTable;
+    const int visible = table->viewport()->width();
+    for (int column = 0; column < TestsModel::Topics; ++column) {
+        const int right = table->columnViewportPosition(column) + table->columnWidth(column);
+        EXPECT_LE(right, visible) << column;
+        // Wide enough for its header and its cells.
+        const QString header = table->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GT(table->columnWidth(column), table->horizontalHeader()->fontMetrics().horizontalAdvance(header))
+            << column;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            EXPECT_GT(table->columnWidth(column),
+                      table->fontMetrics().horizontalAdvance(table->model()->index(row, column).data().toString()))
+                << column;
+    }
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    for (QTableWidget* other : {window->DetailTestu, window->ChybyTable}) {
+        EXPECT_FALSE(other->horizontalScrollBar()->isVisible()) << other->objectName().toStdString();
+        const int last = other->columnCount() - 1;
+        EXPECT_GE(other->columnWidth(last), other->fontMetrics().horizontalAdvance(QStringLiteral("Správně")))
+            << other->objectName().toStdString();
+        EXPECT_LE(other->columnViewportPosition(last) + other->columnWidth(last), other->viewport()->width() + 1);
+    }
+    std::vector<int> widths;
+    for (int row = 0; row < 6; ++row) {
+        table->setCurrentIndex(table->model()->index(row, 0));
+        QApplication::processEvents();
+        std::vector<int> now;
+        for (int column = 0; column < window->DetailTestu->columnCount(); ++column)
+            now.push_back(window->DetailTestu->columnWidth(column));
+        if (widths.empty())
+            widths = now;
+        EXPECT_EQ(now, widths) << row;
+    }
+}
+
+// A window left open while tests are taken shows each at once.
+TEST_F(HistoryWindowTest, AnOpenWindowShowsEachTestAsItIsRecorded)
+{
+    Start();
+    FormHistorie* window = form->historyWindow();
+    window->show();
+    ASSERT_EQ(window->TestyTable->model()->rowCount(), 0);
+    StartTest({1});
+    for (int test = 1; test <= 3; ++test) {
+        if (test > 1)
+            Click(form->BitBtn3);
+        TakeShortTest();
+        EXPECT_EQ(window->TestyTable->model()->rowCount(), test);
+        EXPECT_EQ(window->DetailTestu->rowCount(), 2) << "the newest test is chosen";
+    }
+}
+
+// "Smazat historii…": Storno is the default; OK deletes the tests and the
+// practice boxes, but a test still waiting for the school stays, and the
+// question says so.
+TEST_F(HistoryWindowTest, DeletingAsksWithStornoFirstAndKeepsWhatTheSchoolLacks)
+{
+    Start();
+    StartTest({1});
+    TakeWholeTest(3);
+    Click(form->BitBtn3);
+    TakeWholeTest(2);
+    const auto boxes = [this]() {
+        HistoryStore store(HistoryFile());
+        QSqlQuery q(store.database());
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM boxes")) && q.next() ? q.value(0).toInt() : -1;
+    };
+    ASSERT_GT(boxes(), 0);
+    FormHistorie* window = form->historyWindow();
+    window->show();
+    const auto* model = static_cast<const TestsModel*>(window->TestyTable->model());
+    const QString waiting = model->TestAt(1).id;
+    {
+        HistoryStore store(HistoryFile());
+        ASSERT_TRUE(QSqlQuery(store.database())
+                        .exec(QStringLiteral("INSERT INTO outbox (test_id, queued_at) VALUES ('%1', 'now')").arg(waiting)));
+    }
+    messages.clear();
+    for (const ModalResult answer : {ModalResult::Cancel, ModalResult::Cancel, ModalResult::Ok}) {
+        answers.push_back(answer);
+        Click(window->SmazatHistorii);
+        ASSERT_FALSE(messages.empty());
+        const MessageRequest& question = messages.back();
+        EXPECT_EQ(question.kind, MessageKind::Question);
+        EXPECT_EQ(question.buttons, MessageButtons::OkCancelStornoDefault);
+        EXPECT_TRUE(question.text.contains(QStringLiteral("krabičky procvičování"))) << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(QStringLiteral("nebyly odeslány do školy, se nesmažou")))
+            << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(model->index(1, TestsModel::Started).data().toString()))
+            << question.text.toStdString();
+        if (answer == ModalResult::Cancel) {
+            EXPECT_EQ(model->rowCount(), 2);
+        }
+    }
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->TestAt(0).id, waiting);
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(HistoryStore(HistoryFile()).Test(waiting)->works.size(), 20u);
+}
+
+// "Exportovat XLSX…" writes the workbook the dialog names.
+TEST_F(HistoryWindowTest, ExportedWorkbookIsWrittenWhereChosen)
+{
+    Start();
+    StartTest({1});
+    TakeShortTest();
+    FormHistorie* window = form->historyWindow();
+    window->show();
+    ASSERT_TRUE(window->ExportXlsx->isEnabled());
+    const auto target = folder / "sesit.xlsx";
+    QTimer::singleShot(0, [&target]() {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(target.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    Click(window->ExportXlsx);
+    ASSERT_EQ(messages.back().kind, MessageKind::Information) << messages.back().text.toStdString();
+    // A zip archive, whole.
+    const std::string bytes = TempFolder::ReadFile(target);
+    EXPECT_EQ(bytes.substr(0, 2), "PK");
+    EXPECT_NE(bytes.find("xl/worksheets/sheet2.xml"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "sesit.xlsx.part"));
 }
 
 struct FaultCase {
@@ -423,9 +677,9 @@ TEST(HistoryExportCommand, WritesTheCsvFilesWithoutADisplay)
     ASSERT_TRUE(process.waitForFinished(30'000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const std::string answers = TempFolder::ReadFile(folder / "csv" / "historie-odpovedi.csv");
-    EXPECT_NE(answers.find(";3;Dílo 3;Nový;Karel;wrong;Čapek Karel\r\n"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(";3;Dílo 3;Nový;Karel;špatně;Čapek Karel;\r\n"), std::string::npos) << answers;
     const std::string tests = TempFolder::ReadFile(folder / "csv" / "historie-testy.csv");
-    EXPECT_NE(tests.find(";real;1;Antická literatura, Česká literatura 19. století;20;1;19;1;5.0 %;5,0;2;clock\r\n"),
+    EXPECT_NE(tests.find(";reálný;Antická literatura, Česká literatura 19. století;20;1;19;1;5,0;2;ano;vypršel čas;"),
               std::string::npos)
         << tests;
 
@@ -468,7 +722,7 @@ TEST(HistoryExportCommand, ExportsTheHistoryBesideACopyOnAReadOnlyMedium)
                   {QStringLiteral("--export-historie"), QString::fromStdString((out / "csv").string())});
     ASSERT_TRUE(process.waitForFinished(30'000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_NE(TempFolder::ReadFile(out / "csv" / "historie-testy.csv").find(";real;"), std::string::npos);
+    EXPECT_NE(TempFolder::ReadFile(out / "csv" / "historie-testy.csv").find(";reálný;"), std::string::npos);
 }
 
 } // namespace

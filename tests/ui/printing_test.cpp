@@ -8,6 +8,7 @@
 #include "history_fixtures.h"
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
+#include "history_window/tests_model.h"
 #include "platform/controls.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
@@ -436,6 +437,9 @@ TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
     messages.clear();
 
     FormHistorie* window = form->historyWindow();
+    // Sorted in the window with the older test first, printed newest first.
+    window->TestyTable->sortByColumn(TestsModel::Percentage, Qt::DescendingOrder);
+    ASSERT_EQ(window->TestyTable->model()->index(0, TestsModel::Percentage).data().toString(), QStringLiteral("85.0 %"));
     ChooseFileLater(folder / "historie.pdf");
     Click(window->PdfHistorie);
     ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
@@ -444,6 +448,7 @@ TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
     EXPECT_TRUE(text.contains(QStringLiteral("Úspěšnost všech 2 testů od "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("17 / 3 85.0 % 2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0 / 20 0"))) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("0 / 20 0")), text.indexOf(QStringLiteral("17 / 3 85.0 %")));
     EXPECT_TRUE(text.contains(QStringLiteral("Nejčastější chyby"))) << text.toStdString();
     for (int row = 0; row < window->ChybyTable->rowCount(); ++row)
         EXPECT_TRUE(text.contains(window->ChybyTable->item(row, 0)->text() + u' ')) << row;

@@ -26,7 +26,8 @@ QJsonObject ObjectOf(const FinishedTest& test)
                                  {QStringLiteral("surname"), work.surname},
                                  {QStringLiteral("first_name"), work.firstName},
                                  {QStringLiteral("outcome"), OutcomeName(work.outcome)},
-                                 {QStringLiteral("correct_authors"), work.correctAuthors}});
+                                 {QStringLiteral("correct_authors"), work.correctAuthors},
+                                 {QStringLiteral("topic"), work.topic}});
     return QJsonObject{{QStringLiteral("id"), test.id},
                        {QStringLiteral("started"), TimeText(test.started)},
                        {QStringLiteral("ended"), TimeText(test.ended)},
@@ -76,7 +77,7 @@ std::optional<FinishedTest> TestOf(const QJsonObject& object)
             work.value(QStringLiteral("number")).toInt(), work.value(QStringLiteral("title")).toString(),
             work.value(QStringLiteral("surname")).toString(), work.value(QStringLiteral("first_name")).toString(),
             OutcomeFromName(work.value(QStringLiteral("outcome")).toString()).value_or(WorkOutcome::Wrong),
-            work.value(QStringLiteral("correct_authors")).toString()});
+            work.value(QStringLiteral("correct_authors")).toString(), work.value(QStringLiteral("topic")).toString()});
     }
     return test;
 }

@@ -4,6 +4,7 @@
 
 #include "history/pending_tests.h"
 #include "platform/application.h"
+#include "database/title_topics.h"
 #include "platform/file_places.h"
 #include "platform/message_box.h"
 #include "settings/whole_file.h"
@@ -30,6 +31,20 @@ constexpr int kRetryMs = 250;
 constexpr int kExitWaitMs = 2000;
 
 } // namespace
+
+verzant::history::TitleTopics TitleTopicsOfTheWorksDatabase()
+{
+    // Found here, on the thread that opens the store, read where it is needed.
+    return [database = file_places::FindDatabase()]() -> QHash<QString, QString> {
+        if (!database)
+            return {};
+        try {
+            return verzant::TitlesInOneTopic(*database);
+        } catch (const verzant::FileError&) {
+            return {}; // the answers' topics stay unknown
+        }
+    };
+}
 
 HistoryService& HistoryService::Instance()
 {
@@ -88,10 +103,12 @@ void HistoryService::PrepareInBackground()
 {
     if (store_ || prepared_.valid())
         return;
-    prepared_ = std::async(std::launch::async, [path = Path()]() {
+    prepared_ = std::async(std::launch::async, [path = Path(), titleTopics = TitleTopicsOfTheWorksDatabase()]() {
         try {
             // A connection of this thread's own, closed when it is done.
-            HistoryStore store(path);
+            verzant::history::HistoryOptions options;
+            options.titleTopics = titleTopics;
+            HistoryStore store(path, options);
             return Prepared{true, store.setAsidePath()};
         } catch (const verzant::FileError&) {
             return Prepared{}; // the main thread's opening tells why
@@ -108,6 +125,7 @@ HistoryStore* HistoryService::OpenStore(bool tellFailure)
     verzant::history::HistoryOptions options;
     options.busyTimeoutMs = kGuiWaitMs;
     options.knownDamaged = nextOpenDamaged_;
+    options.titleTopics = TitleTopicsOfTheWorksDatabase();
     std::optional<std::filesystem::path> setAside;
     if (prepared_.valid()) {
         const Prepared prepared = prepared_.get();
@@ -218,6 +236,7 @@ void HistoryService::WritePending()
             store->Record(pending_.front().test);
             told += pending_.front().told ? 1 : 0;
             pending_.erase(pending_.begin());
+            Q_EMIT Recorded();
         } catch (const verzant::history::HistoryBusyError& error) {
             busy = true;
             reason = QString::fromStdString(error.what());

@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QString>
 #include <filesystem>
 #include <future>
@@ -16,13 +17,18 @@
 
 class QTimer;
 
+// The topics of the titles of the works database this run finds, for a
+// history file whose answers have none yet.
+verzant::history::TitleTopics TitleTopicsOfTheWorksDatabase();
+
 // The program's history file, opened on first use and shared by the recorder
 // of finished tests and the history window. A result that cannot be saved
 // never stops a test and is never lost: it waits in memory and is written
 // with the next test, when a lock ends, or at the end of the run, when what
 // still waits goes into a file of its own that the next run writes into the
 // history. Every test not yet saved is told, and told again once it is.
-class HistoryService {
+class HistoryService : public QObject {
+    Q_OBJECT
 public:
     static HistoryService& Instance();
 
@@ -67,6 +73,10 @@ public:
     static constexpr int kGuiWaitMs = 15;
     // How long a locked file goes untold while it is tried again.
     static constexpr int kLockToldAfterMs = 2000;
+
+Q_SIGNALS:
+    // A test was written into the history.
+    void Recorded();
 
 private:
     HistoryService() = default;

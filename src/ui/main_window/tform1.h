@@ -374,7 +374,8 @@ private:
     std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
     // Looks up every author of the title in the works database into
-    // authorSurnames and authorFirstNames; nothing when no record holds it.
+    // authorSurnames and authorFirstNames (their records' topics into
+    // authorTopics_); nothing when no record holds it.
     // With ahead given and the test file being the works database, the same
     // pass reads the title of the draw that follows into it.
     std::optional<verzant::Authors> LookUpAuthorsOf(const QString& title,
@@ -400,6 +401,8 @@ private:
     void LogWorkLeftOnScreen();
 
     verzant::history::TestLog testLog_;
+    // The topic of each record LookUpAuthorsOf found last, for the log.
+    QStringList authorTopics_;
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
