@@ -290,6 +290,9 @@ TEST_F(HistoryTableTest, ColumnsFitAtTheDefaultSizeAndKeepTheirWidths)
 {
     Start();
     FormHistorie* window = form->historyWindow();
+    // The default size: the test screen (800x600) is smaller than a real one,
+    // and the window shrinks to fit it.
+    window->resize(1000, 720);
     window->show();
     QApplication::processEvents();
     QTableView* table = window->TestyTable;
