@@ -8,6 +8,7 @@
 #include "history_fixtures.h"
 #include "history_window/form_historie.h"
 #include "services/history_service.h"
+#include "history_window/tests_model.h"
 #include "platform/controls.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
@@ -34,6 +35,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <map>
+#include <sys/stat.h>
 #include <set>
 
 namespace {
@@ -208,6 +210,51 @@ TEST(PaperTestCommand, UnknownTopicAndUnwritableFile)
                                            QStringLiteral("0"), QStringLiteral("-o"), PathText(folder / "t.pdf")});
     EXPECT_EQ(noCount.exitCode, 2);
     EXPECT_TRUE(noCount.err.contains(QStringLiteral("--pocet"))) << noCount.err.toStdString();
+}
+
+// Hostile command lines without a display: a database that never ends or
+// waits for a writer, a "%3" in the output's path, a FIFO as the output,
+// an unknown option. None hangs or aborts; a refusal gives the Czech reason.
+TEST(PaperTestCommand, HostileArgumentsEndWithTheCzechReason)
+{
+    TempFolder folder;
+    const auto database = folder.Write("databaze.ini", MakeDatabase(ThreeTopics()));
+    const auto fifo = folder / "roura";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const QString pdf = PathText(folder / "test %3 %1.pdf");
+    const QStringList count = {QStringLiteral("--tisk-testu"), QStringLiteral("--pocet"), QStringLiteral("5")};
+
+    for (const QString& endless : {QStringLiteral("/dev/zero"), PathText(fifo)}) {
+        const ProcessRun run = RunVerzant(count + QStringList{QStringLiteral("--databaze"), endless,
+                                                              QStringLiteral("-o"), pdf});
+        EXPECT_NE(run.exitCode, 0) << endless.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("není to obyčejný soubor"))) << run.err.toStdString();
+    }
+
+    const ProcessRun written = RunVerzant(count + QStringList{QStringLiteral("--databaze"), PathText(database),
+                                                              QStringLiteral("--seed"), QStringLiteral("77"),
+                                                              QStringLiteral("-o"), pdf});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.contains(QStringLiteral("uloženy do „") + pdf + QStringLiteral("“, číslo losu 77.")))
+        << written.out.toStdString();
+
+    // A FIFO asked for as the output gets the PDF and stays a FIFO.
+    QProcess reader;
+    reader.setStandardOutputFile(PathText(folder / "z-roury.pdf"));
+    reader.start(QStringLiteral("cat"), {PathText(fifo)});
+    ASSERT_TRUE(reader.waitForStarted());
+    const ProcessRun intoFifo = RunVerzant(count + QStringList{QStringLiteral("--databaze"), PathText(database),
+                                                               QStringLiteral("-o"), PathText(fifo)});
+    EXPECT_EQ(intoFifo.exitCode, 0) << intoFifo.err.toStdString();
+    ASSERT_TRUE(reader.waitForFinished(30'000));
+    EXPECT_EQ(TempFolder::ReadFile(folder / "z-roury.pdf").substr(0, 5), "%PDF-");
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+
+    const ProcessRun unknown = RunVerzant({QStringLiteral("--nesmysl")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Nápovědu vypíše"))) << unknown.err.toStdString();
 }
 
 // A hundred works on full pages, the seed and its option on one line, no
@@ -390,6 +437,9 @@ TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
     messages.clear();
 
     FormHistorie* window = form->historyWindow();
+    // Sorted in the window with the older test first, printed newest first.
+    window->TestyTable->sortByColumn(TestsModel::Percentage, Qt::DescendingOrder);
+    ASSERT_EQ(window->TestyTable->model()->index(0, TestsModel::Percentage).data().toString(), QStringLiteral("85.0 %"));
     ChooseFileLater(folder / "historie.pdf");
     Click(window->PdfHistorie);
     ASSERT_TRUE(messages.empty()) << messages.front().text.toStdString();
@@ -398,6 +448,7 @@ TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
     EXPECT_TRUE(text.contains(QStringLiteral("Úspěšnost všech 2 testů od "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("17 / 3 85.0 % 2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0 / 20 0"))) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("0 / 20 0")), text.indexOf(QStringLiteral("17 / 3 85.0 %")));
     EXPECT_TRUE(text.contains(QStringLiteral("Nejčastější chyby"))) << text.toStdString();
     for (int row = 0; row < window->ChybyTable->rowCount(); ++row)
         EXPECT_TRUE(text.contains(window->ChybyTable->item(row, 0)->text() + u' ')) << row;

@@ -44,8 +44,12 @@ std::optional<Authors> AnswerAndDraw::LookUpAuthors(const std::filesystem::path&
     AnswerReading reading = ReadForAnswer(reader, EncodeText(title, encoding), drawIndex);
     if (drawIndex)
         ahead_ = Ahead{std::move(reading.drawnTitle), encoding};
+    topics_.clear();
     if (!reading.authors)
         return std::nullopt;
+    for (const std::string& topic : reading.topics)
+        if (const QString name = DecodeText(topic, encoding); !topics_.contains(name))
+            topics_.append(name);
     return Decoded(*reading.authors, encoding);
 }
 

@@ -6,6 +6,7 @@
 #include "text/text_encoding.h"
 
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,6 +32,10 @@ public:
     std::optional<Authors> LookUpAuthors(const std::filesystem::path& database, const std::filesystem::path& testFile,
                                          const QString& title, const std::function<int()>& nextDraw = {});
 
+    // The topics of the records the last lookup found, each once, in file
+    // order (for the log); none when it found none.
+    const QStringList& Topics() const { return topics_; }
+
     // The next draw's title: the one the lookup before read, else title
     // number nextDraw() of the test file. Nothing when the file holds fewer
     // titles (it changed since it was counted). Throws FileError.
@@ -47,6 +52,7 @@ private:
         TextEncoding encoding = TextEncoding::Cp1250;
     };
     std::optional<Ahead> ahead_;
+    QStringList topics_;
     TextEncoding drawnEncoding_ = TextEncoding::Cp1250;
 };
 

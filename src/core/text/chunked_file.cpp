@@ -11,13 +11,10 @@
 
 namespace verzant {
 
-ChunkedFile::ChunkedFile(const std::filesystem::path& path)
+ChunkedFile::ChunkedFile(const std::filesystem::path& path, bool fifoToo)
     : path_(path)
-    , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    , fd_(OpenRegularFile(path, fifoToo))
 {
-    if (fd_ < 0) {
-        ThrowFileError(path_, "otevřít");
-    }
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 

@@ -24,8 +24,9 @@ namespace verzant {
 // read as far as it reaches.
 class ChunkedFile {
 public:
-    // Throws FileError when the file cannot be opened.
-    explicit ChunkedFile(const std::filesystem::path& path);
+    // Only a regular file, or with fifoToo a FIFO as well (OpenRegularFile);
+    // throws FileError when the file cannot be opened.
+    explicit ChunkedFile(const std::filesystem::path& path, bool fifoToo = false);
     ~ChunkedFile();
     ChunkedFile(const ChunkedFile&) = delete;
     ChunkedFile& operator=(const ChunkedFile&) = delete;

@@ -26,8 +26,9 @@ constexpr std::size_t kMaxSpareLine = 64 * 1024 * 1024;
 
 } // namespace
 
+// A FIFO fed by another program is read as a file; a device is not.
 LineReader::LineReader(const std::filesystem::path& path)
-    : file_(path)
+    : file_(path, true)
 {
     longLine_.swap(spareLongLine);
 }

@@ -5,6 +5,7 @@
 #include "charts/graf_uspesnosti.h"
 #include "platform/message_box.h"
 #include "platform/read_only_table.h"
+#include "text/file_error.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,7 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QFile>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -233,10 +234,10 @@ void FormTrida::ShowStudent()
 
 bool FormTrida::ExportTo(const QString& file)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ClassCsv(students_, works_, topics_)) < 0 || !out.commit()) {
-        ShowMessage(MessageKind::Error,
-                    QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, out.errorString()));
+    try {
+        SaveClassCsv(std::filesystem::path(QFile::encodeName(file).toStdString()), students_, works_, topics_);
+    } catch (const verzant::FileError& error) {
+        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return false;
     }
     return true;

@@ -50,7 +50,7 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
                                                                    : verzant::AuthorsForm::FormB;
     const QString authorsText = verzant::AuthorsText(authors, form);
     testLog_.AddAnswer(number, lineTitle, surname, firstName, judgement.outcome == Outcome::Good,
-                       judgement.outcome == Outcome::FirstNameWrong, authorsText);
+                       judgement.outcome == Outcome::FirstNameWrong, authorsText, answerAndDraw_.Topics());
     if (judgement.outcome == Outcome::Good) {
         ++goodCount;
         dobrych->setCaption(QString::number(goodCount));

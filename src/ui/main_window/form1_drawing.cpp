@@ -123,7 +123,7 @@ void TForm1::Button1Click()
     // A work gone from the works database is skipped all the same.
     const verzant::Authors authors = LookUpAuthorsOf(Panel1->text(), true).value_or(verzant::Authors{});
     const QString authorsText = verzant::AuthorsText(authors, verzant::AuthorsForm::FormB);
-    testLog_.AddSkipped(drawnCount, currentTitle, authorsText);
+    testLog_.AddSkipped(drawnCount, currentTitle, authorsText, answerAndDraw_.Topics());
     --drawnCount;
     AppendSkippedLine(verzant::SkippedWorkLine(currentTitle, authorsText));
     Edit2->setFocus();

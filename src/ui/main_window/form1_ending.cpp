@@ -110,7 +110,8 @@ void TForm1::LogWorkLeftOnScreen()
     if (modeName != QLatin1String("Klasik") || !testLog_.running() || currentTitle.isEmpty())
         return;
     const verzant::Authors authors = LookUpAuthorsOf(currentTitle).value_or(verzant::Authors{});
-    testLog_.AddNotAnswered(drawnCount, currentTitle, verzant::AuthorsText(authors, verzant::AuthorsForm::FormB));
+    testLog_.AddNotAnswered(drawnCount, currentTitle, verzant::AuthorsText(authors, verzant::AuthorsForm::FormB),
+                            answerAndDraw_.Topics());
 }
 
 void TForm1::HandOverFinishedTest(int grade)

@@ -82,10 +82,10 @@ int RunPaperTestCommand(const PaperTestRequest& request, const std::filesystem::
         options.allForms = request.allForms;
         WritePrintoutPdf(PaperTestPrintout(test, chosenNames, seed, options),
                          std::filesystem::path(QFile::encodeName(request.output).toStdString()));
+        // One arg() for all three: a "%3" in the path stays as it is.
         out << QStringLiteral("Test (%1) a klíč uloženy do „%2“, číslo losu %3.\n")
-                   .arg(verzant::WorkCountText(static_cast<int>(test.works.size())))
-                   .arg(request.output)
-                   .arg(seed);
+                   .arg(verzant::WorkCountText(static_cast<int>(test.works.size())), request.output,
+                        QString::number(seed));
         out.flush();
         err.flush();
         return 0;
