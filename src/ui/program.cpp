@@ -6,7 +6,7 @@
 #include "command_line.h"
 #include "database_check_command.h"
 #include "history/history_csv.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "practice/practice_boxes.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
@@ -17,8 +17,9 @@
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
-#include "school_link/school_service.h"
+#include "services/school_service.h"
 #include "school/class_report.h"
+#include "school/outbox.h"
 #include "school/school_config.h"
 #include "school/server_error.h"
 #include "text/file_error.h"
@@ -74,7 +75,12 @@ int RunExportCommand(const QString& folder)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const auto history = file_places::HistoryPath();
+    auto history = file_places::HistoryPath();
+    // A portable copy on a medium turned read-only runs as installed; the
+    // history it wrote while it could still lies beside it.
+    if (const auto beside = Application::Instance().FileBeside("historie.sqlite");
+        !std::filesystem::exists(history) && std::filesystem::is_regular_file(beside))
+        history = beside;
     if (!std::filesystem::exists(history)) {
         err << QStringLiteral("Historie \"%1\" neexistuje.\n").arg(QFile::decodeName(history.c_str()));
         return 2;
@@ -84,7 +90,12 @@ int RunExportCommand(const QString& folder)
         // rather than being set aside by a command line run.
         verzant::history::HistoryOptions options;
         options.check = false;
+        options.titleTopics = TitleTopicsOfTheWorksDatabase();
         verzant::history::HistoryStore store(history, options);
+        if (store.TestCount() == 0) {
+            err << QStringLiteral("V historii \"%1\" není žádný test.\n").arg(QFile::decodeName(history.c_str()));
+            return 2;
+        }
         const auto files = verzant::history::ExportHistoryCsv(
             store, std::filesystem::path(QFile::encodeName(folder).toStdString()));
         out << QFile::decodeName(files.tests.c_str()) << '\n' << QFile::decodeName(files.answers.c_str()) << '\n';
@@ -135,6 +146,13 @@ int RunClassWindow(QApplication& app)
 
 } // namespace
 
+void AddRecordSteps(const verzant::school::SchoolConfig& school)
+{
+    HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
+    if (school.Usable())
+        HistoryService::Instance().AddRecordStep(verzant::school::OutboxStep());
+}
+
 void EndOnSignalsAndLogout(QGuiApplication& app)
 {
     const auto end = []() { Application::Instance().Terminate(); };
@@ -150,7 +168,11 @@ int RunProgram(int argc, char** argv)
     {
         // The help, the version, the check and the paper test need no display.
         QCoreApplication withoutDisplay(argc, argv);
-        const auto request = ParseCommandLine(withoutDisplay.arguments(), UnknownOptions::Ignore);
+        // Without a window system the options are judged here: Qt's own
+        // would not get past the application that needs one.
+        const auto request = ParseCommandLine(withoutDisplay.arguments(), WindowSystemNamed(withoutDisplay.arguments())
+                                                                              ? UnknownOptions::Ignore
+                                                                              : UnknownOptions::Report);
         if (request.exitCode)
             return *request.exitCode;
         if (request.check)
@@ -180,10 +202,11 @@ int RunProgram(int argc, char** argv)
     prefetch->WaitForFonts();
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
-    HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
     // With the school's skola.ini, every recorded test is also queued for
     // the school's server and sent in the background.
-    SchoolService::Instance().Start(verzant::school::LoadSchoolConfig(), HistoryService::Instance().Path());
+    const verzant::school::SchoolConfig school = verzant::school::LoadSchoolConfig();
+    AddRecordSteps(school);
+    SchoolService::Instance().Start(school, HistoryService::Instance().Path());
     form1->SetTestRecorder([](const verzant::history::FinishedTest& test) {
         HistoryService::Instance().Record(test);
         SchoolService::Instance().SendSoon();
@@ -204,6 +227,8 @@ int RunProgram(int argc, char** argv)
         HistoryService::Instance().PrepareInBackground();
     form1->show();
     const int exitCode = app.exec();
+    // A test the history could not take yet is written now or kept for the next run.
+    HistoryService::Instance().FinishRun();
     // The sender's thread, the history's connections and its worker end
     // while the application, which holds the SQL drivers, still exists.
     SchoolService::Instance().Stop();

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/remaining_titles.h"
 #include "database/title_draw.h"
+#include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
 #include "scans_model.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
-#include "text/line_reader.h"
+#include "database/scan/scan_level.h"
 #include "without_read_access.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,17 @@ TEST(Scans, LookUpAuthorsTakesTitleOnlyRightAfterMarker)
     const AuthorList authors = LookUpAuthors(file, "Maj").value();
     EXPECT_EQ(authors.surnames, (std::vector<std::string>{"Macha"}));
     EXPECT_EQ(authors.firstNames, (std::vector<std::string>{"Karel"}));
+}
+
+// Every author once, in file order; a title line that looks like a marker
+// is still the title, and a record cut off by the end has empty names.
+TEST(Scans, ReadEveryAuthorGivesEachPairOnce)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", "-*-\nA\n++\nT\nS\nF\n\n++\nU\nS\nF\n-*-\nB\n"
+                                                  "++\n++\nX\nY\n++\nV\ns\nF\n++\nW");
+    MarkerReader reader(file);
+    EXPECT_EQ(ReadEveryAuthor(reader), (AuthorList{{"S", "X", "s", ""}, {"F", "Y", "F", ""}}));
 }
 
 // Files that hold no marker line: a CR-only file is a single line, and a
@@ -368,12 +380,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs the check with each block search the processor has.
 void AtEveryBlockScan(const std::function<void(const std::string& scan)>& check)
 {
-    const auto scans = LineReader::UsableBlockScans();
+    const auto scans = UsableScanLevels();
     for (const auto scan : scans) {
-        LineReader::UseBlockScan(scan);
-        check(scan == LineReader::BlockScan::Avx512 ? "avx512" : scan == LineReader::BlockScan::Avx2 ? "avx2" : "sse2");
+        UseScanLevel(scan);
+        check(ScanLevelName(scan));
     }
-    LineReader::UseBlockScan(scans.front());
+    UseScanLevel(scans.front());
 }
 
 // Filler lines of `size` bytes, ending in CR LF.

@@ -4,9 +4,10 @@
 // school's server is down wait, the history window says so, and they arrive
 // once the server is back.
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/message_box.h"
-#include "school_link/school_service.h"
+#include "program.h"
+#include "services/school_service.h"
 #include "school_server.h"
 #include "temp_folder.h"
 
@@ -52,11 +53,14 @@ TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
                      [&last](const verzant::school::OutboxState& state) { last = state; });
 
     SchoolServer().Stop(QStringLiteral("immediate"));
-    SchoolService::Instance().Start(
-        {.iniPath = QStringLiteral("/etc/xdg/verzant/skola.ini"),
-         .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")) + QStringLiteral(" connect_timeout=5"),
-         .error = {}},
-        historyFile, verzant::school::RetryPolicy{.firstDelayMs = 600000, .longestDelayMs = 600000});
+    const verzant::school::SchoolConfig config{
+        .iniPath = QStringLiteral("/etc/xdg/verzant/skola.ini"),
+        .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")) + QStringLiteral(" connect_timeout=5"),
+        .error = {}};
+    AddRecordSteps(config);
+    // The retry is ten minutes away: only the button sends sooner.
+    SchoolService::Instance().Start(config, historyFile,
+                                    verzant::school::RetryPolicy{.firstDelayMs = 600000, .longestDelayMs = 600000});
     for (int good : {9, 13, 19}) {
         HistoryService::Instance().Record(SampleTest(QStringLiteral("novakova"), good, QDateTime::currentDateTimeUtc()));
         SchoolService::Instance().SendSoon();
@@ -100,6 +104,31 @@ TEST(SendingState, WithoutSkolaIniNothingIsQueuedOrShown)
     FormHistorie window(nullptr, HistoryService::Instance());
     EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("StavOdeslani"))->isVisibleTo(&window));
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("OdeslatNyni"))->isVisibleTo(&window));
+    HistoryService::Instance().Reset();
+}
+
+// A connection that does not check the server's certificate says so under
+// the sending state; a fully checked one adds nothing.
+TEST(SendingState, WeakSslModeIsShownUnderTheState)
+{
+    const TempFolder folder;
+    const auto historyFile = folder / "historie.sqlite";
+    HistoryService::Instance().Reset();
+    HistoryService::Instance().SetPlace([historyFile] { return historyFile; });
+    for (const char* mode : {"require", "verify-full"}) {
+        SchoolService::Instance().Start({.iniPath = QStringLiteral("/etc/xdg/verzant/skola.ini"),
+                                         .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")),
+                                         .error = {},
+                                         .sslMode = QString::fromLatin1(mode)},
+                                        historyFile);
+        const QString text = SchoolService::Instance().StateText(verzant::school::OutboxState{});
+        SchoolService::Instance().Stop();
+        if (std::string(mode) == "require")
+            EXPECT_EQ(text, QStringLiteral("Odesláno do školy\nSpojení se serverem školy neověřuje jeho certifikát "
+                                           "(sslmode=require)."));
+        else
+            EXPECT_EQ(text, QStringLiteral("Odesláno do školy"));
+    }
     HistoryService::Instance().Reset();
 }
 

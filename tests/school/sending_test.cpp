@@ -6,11 +6,16 @@
 #include "history/history_store.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
+#include "school/school_payload.h"
 #include "school/school_sender.h"
+#include "school/server_session.h"
 #include "school_server.h"
 #include "temp_folder.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QSqlQuery>
 #include <QThread>
@@ -128,6 +133,26 @@ TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
     SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_FIRST_SCHOOL_SQL));
     const QString options = QStringLiteral("host='%1' dbname=stara user=zak1").arg(SchoolServer().SocketFolder());
 
+    // A test of a program as old as the schema, without the answers' topics.
+    {
+        QJsonObject older = QJsonDocument::fromJson(SchoolPayload(SampleTest(QStringLiteral("dvorak"), 10,
+                                                                             QDateTime::currentDateTimeUtc())))
+                                .object();
+        QJsonArray works = older[QStringLiteral("works")].toArray();
+        for (auto work = works.begin(); work != works.end(); ++work) {
+            QJsonObject without = work->toObject();
+            without.remove(QStringLiteral("topic"));
+            *work = without;
+        }
+        older[QStringLiteral("works")] = works;
+        ServerFailure failure;
+        const auto session = ServerSession::Connect(options, failure);
+        ASSERT_TRUE(session) << failure.serverText.toStdString();
+        ASSERT_TRUE(session->Call("SELECT verzant.zapis_test($1::json)",
+                                  QJsonDocument(older).toJson(QJsonDocument::Compact))
+                        .ok);
+    }
+    // Refused: a skip, and the answers' topics of this program.
     auto skipping = SampleTest(QStringLiteral("novakova"), 15, QDateTime::currentDateTimeUtc());
     skipping.works.insert(skipping.works.begin() + 2,
                           {.number = 3, .title = QStringLiteral("Přeskočené"), .surname = {}, .firstName = {},
@@ -137,9 +162,9 @@ TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
     RecordTest(11);
     SchoolSender sender(folder / "historie.sqlite", options);
     const OutboxState old = sender.SendWaiting();
-    EXPECT_EQ(old.rejected, 1);
-    EXPECT_TRUE(old.lastError.contains(QStringLiteral("je v testu dvakrát"))) << old.lastError.toStdString();
-    EXPECT_EQ(sender.SendWaiting().rejected, 1); // the same server: not again
+    EXPECT_EQ(old.rejected, 2);
+    EXPECT_TRUE(old.lastError.startsWith(QStringLiteral("Server školy odmítl test jako neplatný."))) << old.lastError.toStdString();
+    EXPECT_EQ(sender.SendWaiting().rejected, 2); // the same server: not again
 
     // Upgraded in place, twice: what it stored stays, the refused test comes.
     SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_SCHOOL_SQL));
@@ -151,13 +176,13 @@ TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
     const auto inOld = [](const QString& sql) {
         return SchoolServer().PsqlIn(QStringLiteral("stara"), sql);
     };
-    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*), sum(skipped) FROM verzant.tests")), "2|1\n");
-    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*) FROM verzant.answers")), "41\n");
+    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*), sum(skipped) FROM verzant.tests")), "3|1\n");
+    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*) FROM verzant.answers")), "61\n");
     EXPECT_EQ(inOld(QStringLiteral("SELECT verzant.schema_version()")), "2\n");
     // The test stored before the upgrade counts in its topics too, once.
     EXPECT_EQ(inOld(QStringLiteral("SELECT string_agg(topic || ':' || tests || ':' || success, ',' ORDER BY topic) "
                                    "FROM verzant.class_topics")),
-              QStringLiteral("Antická literatura:2:65.0,Česká literatura 20. století:2:65.0\n").toUtf8());
+              QStringLiteral("Antická literatura:3:60.0,Česká literatura 20. století:3:60.0\n").toUtf8());
 }
 
 TEST_F(Sending, ATestTheServerRefusesIsKeptAsideAndNotSentAgain)
@@ -259,26 +284,77 @@ TEST_F(Sending, TheLinkRetriesOnATimerWhileTestsWait)
     EXPECT_EQ(ServerCount(), 1);
 }
 
-TEST(SchoolConfigFile, ServiceOrConnectionWithoutPassword)
+SchoolConfig ReadConfigText(const std::string& text)
 {
     const TempFolder etc;
-    const auto read = [&](const char* text) {
-        etc.Write("skola.ini", text);
-        return ReadSchoolConfig(QString::fromStdString((etc / "skola.ini").string()));
-    };
+    etc.Write("skola.ini", text);
+    return ReadSchoolConfig(QString::fromStdString((etc / "skola.ini").string()));
+}
+
+TEST(SchoolConfigFile, ServiceOrConnectionWithoutPassword)
+{
+    const auto read = ReadConfigText;
     EXPECT_EQ(read("[Skola]\nsluzba=verzant\n").connectOptions, QStringLiteral("service='verzant'"));
-    EXPECT_EQ(read("[Skola]\nspojeni=host=db.skola.cz dbname=skola sslmode=verify-full\n").connectOptions,
-              QStringLiteral("host=db.skola.cz dbname=skola sslmode=verify-full"));
-    for (const char* refused : {"[Skola]\nspojeni=host=db user=zak password=tajne\n",
-                                "[Skola]\nspojeni=host=db PassWord = 'ta jne'\n",
-                                "[Skola]\nspojeni=host=db application_name='x password=y' password=z\n"}) {
-        const SchoolConfig config = read(refused);
-        EXPECT_FALSE(config.Usable()) << refused;
-        EXPECT_TRUE(config.error.contains(QStringLiteral("obsahuje heslo"))) << config.error.toStdString();
-    }
-    EXPECT_TRUE(read("[Skola]\nspojeni=host=db application_name='my password=x'\n").Usable());
-    EXPECT_FALSE(read("[Skola]\nspojeni=host=db 'unclosed\n").Usable());
+    // Qt's driver would read the ';' as a space, quoted or not.
+    EXPECT_FALSE(read("[Skola]\nsluzba=verzant;password=x\n").Usable());
+    EXPECT_FALSE(read("[Skola]\nsluzba=verz\x01t\n").Usable());
     EXPECT_FALSE(read("[Skola]\n").Usable());
+}
+
+// Each connection string as libpq parses it, after Qt's driver has read every
+// ';' as a space: refused with the reason, or passed on rebuilt, always with
+// a timeout and, unless the file says otherwise, sslmode verify-full.
+TEST(SchoolConfigFile, ConnectionStringsAreParsedAsLibpqParsesThem)
+{
+    struct Case {
+        const char* connection;
+        const char* expected; // the options passed on, or a piece of the reason
+        bool usable;
+        const char* sslMode = "verify-full";
+    };
+    const Case cases[] = {
+        {"host=db.skola.cz dbname=skola", "dbname=skola host=db.skola.cz connect_timeout=3 sslmode=verify-full", true},
+        {"host=db dbname=skola sslmode=require connect_timeout=10", "connect_timeout=10 dbname=skola host=db sslmode=require",
+         true, "require"},
+        // A timeout of 0 waits for ever; one of minutes is as bad.
+        {"host=db connect_timeout=0", "host=db connect_timeout=3 sslmode=verify-full", true},
+        {"host=db connect_timeout=600", "host=db connect_timeout=3 sslmode=verify-full", true},
+        {"host = db  application_name = 'můj program'",
+         "host=db application_name='můj program' connect_timeout=3 sslmode=verify-full", true},
+        {"host=db application_name='it\\'s\\\\x'", "host=db application_name='it\\'s\\\\x' connect_timeout=3 sslmode=verify-full", true},
+        {"host=db application_name='my password=x'",
+         "host=db application_name='my password=x' connect_timeout=3 sslmode=verify-full", true},
+        {"postgresql://zak@db.skola.cz:5433/skola?sslmode=verify-ca",
+         "user=zak dbname=skola host=db.skola.cz port=5433 sslmode=verify-ca connect_timeout=3", true, "verify-ca"},
+        // A password in every spelling.
+        {"host=db user=zak password=tajne", "obsahuje heslo", false},
+        {"host=db PassWord = 'ta jne'", "obsahuje heslo", false},
+        {"host=db;password=tajne", "obsahuje heslo", false},
+        {"host=db;;password='x y'", "obsahuje heslo", false},
+        {"host=db application_name='x password=y' password=z", "obsahuje heslo", false},
+        {"host=db sslpassword=tajne", "obsahuje heslo", false},
+        {"postgresql://zak:tajne@db/skola", "obsahuje heslo", false},
+        {"postgresql://db/skola?password=tajne", "obsahuje heslo", false},
+        // Keywords libpq does not know, or that Verzant does not allow.
+        {"host=db nesmysl=1", "není platný", false},
+        {"host=db options='-c search_path=evil'", "nepovoluje", false},
+        {"host=db replication=database", "nepovoluje", false},
+        {"host=db 'unclosed", "není platný", false},
+        {"host=db dbname='unclosed", "není platný", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connection);
+        const SchoolConfig config = ReadConfigText(std::string("[Skola]\nspojeni=") + c.connection + "\n");
+        ASSERT_EQ(config.Usable(), c.usable) << config.error.toStdString();
+        if (c.usable) {
+            EXPECT_EQ(config.connectOptions, QString::fromUtf8(c.expected));
+            EXPECT_EQ(config.sslMode, QString::fromLatin1(c.sslMode));
+            EXPECT_EQ(config.WeakSsl(), std::string(c.sslMode) != "verify-full");
+            EXPECT_FALSE(config.connectOptions.contains(u';'));
+        } else {
+            EXPECT_TRUE(config.error.contains(QString::fromUtf8(c.expected))) << config.error.toStdString();
+        }
+    }
 }
 
 TEST(SchoolConfigFile, OnlyTheSystemsFolderCounts)

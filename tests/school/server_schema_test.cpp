@@ -276,8 +276,12 @@ TEST_F(ServerSchema, MalformedPayloadsAreRefusedAsInvalidAndStoreNothing)
         {"a zero-width space", set("user_name", QString::fromUtf16(u"nova\u200Bkova"))},
         {"a control character", set("user_name", QStringLiteral("nova\tkova"))},
         {"a number past 20", work(valid, "number", 21)},
-        {"a topic not text", work(valid, "topic", 3)},
+        {"topic not text", work(valid, "topic", 7)},
+        {"topic too long", work(valid, "topic", QString(1001, u'o'))},
     };
+    // Each work carries its topic as text, empty when not known.
+    for (const QJsonValue& each : valid[QStringLiteral("works")].toArray())
+        EXPECT_TRUE(each.toObject()[QStringLiteral("topic")].isString());
     for (const auto& [name, payload] : cases) {
         const CallResult result = CallZapisTest(student, QJsonDocument(payload).toJson(QJsonDocument::Compact));
         EXPECT_FALSE(result.ok) << name;

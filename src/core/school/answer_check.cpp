@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "school/answer_check.h"
 
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "text/text_encoding.h"
 
 namespace verzant::school {
@@ -31,7 +31,17 @@ bool WorksJudge::GoodHolds(const QString& title, const QString& surname, const Q
     const auto found = authors_.constFind(title);
     if (found == authors_.constEnd())
         return false;
-    return JudgeAnswer(*found, surname, firstName, true).outcome == Outcome::Good;
+    // The student's judging (strict or the school's tolerant one) is not sent
+    // either: the tolerant one accepts all the strict one does and more.
+    const EveryAuthor everyAuthor = [this] {
+        Authors all;
+        for (const Authors& authors : authors_) {
+            all.surnames += authors.surnames;
+            all.firstNames += authors.firstNames;
+        }
+        return all;
+    };
+    return JudgeAnswer(*found, surname, firstName, true, NameJudging::Tolerant, everyAuthor).outcome == Outcome::Good;
 }
 
 QString UnverifiedText(int disagreeing)

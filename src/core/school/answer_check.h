@@ -24,7 +24,9 @@ public:
 
     // Whether an answer stored as good is good: its title is in the database
     // and the judge finds its surname among the title's authors. First names
-    // are left to the student's option, which the payload does not carry.
+    // are left to the student's option and the form of the names to the
+    // school's judging (the tolerant one), neither of which the payload
+    // carries.
     bool GoodHolds(const QString& title, const QString& surname, const QString& firstName) const;
 
     int Titles() const { return static_cast<int>(authors_.size()); }

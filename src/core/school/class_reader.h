@@ -28,7 +28,7 @@ struct ClassReading {
     ClassFilter filter;
     std::vector<StudentSummary> students;
     std::vector<WorkSuccess> works;
-    std::vector<TopicSuccess> topics;
+    std::vector<TopicAverage> topics;
     std::optional<QStringList> topicNames; // when asked for
     bool judged = false;                   // the answers were judged again
     QString notJudged;                     // why not (Czech); empty when judged

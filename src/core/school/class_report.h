@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <filesystem>
 #include <vector>
 
 namespace verzant::school {
@@ -86,10 +87,15 @@ struct WorkSuccess {
     double success = 0;
 };
 
-struct TopicSuccess {
+// A topic's success over the class, from the answers as the history's own
+// history::TopicSuccess: the good answers out of the answers to works of the
+// topic, over the tests in the filter; a test of an older program, whose
+// answers name no topic, counts with its good answers out of its graded
+// works in each topic it asked about.
+struct TopicAverage {
     QString topic;
-    int tests = 0;
-    double success = 0; // the share of good answers in the topic (older tests: their average success)
+    int tests = 0;      // the tests with answers in the topic
+    double success = 0; // in percent
 };
 
 // Every query throws ClassReportError.
@@ -97,7 +103,7 @@ std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilte
 std::vector<StudentTest> TestsOfStudent(QSqlDatabase& server, const QString& userName, const ClassFilter& filter);
 // Lowest success first.
 std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& filter);
-std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
+std::vector<TopicAverage> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
 // Every topic any test asked about, for the filter's list.
 QStringList ClassTopicNames(QSqlDatabase& server);
 // Every different answer stored as good in the filter's tests.
@@ -106,10 +112,11 @@ std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilte
 QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFilter& filter,
                                              const std::vector<ClaimedGood>& refuted);
 
-// The students, the works and the topics as one CSV text for a spreadsheet in
-// a Czech locale: UTF-8 with a byte-order mark, ";" between fields, a decimal
-// comma, CR LF line ends.
-QByteArray ClassCsv(const std::vector<StudentSummary>& students, const std::vector<WorkSuccess>& works,
-                    const std::vector<TopicSuccess>& topics);
+// The students, the works and the topics as one CSV file for a spreadsheet
+// in a Czech locale (csv/csv_files.h: fields that would run as formulas made
+// text), a decimal comma, replaced whole or left as it was. Throws
+// verzant::FileError naming the file and the reason.
+void SaveClassCsv(const std::filesystem::path& file, const std::vector<StudentSummary>& students,
+                  const std::vector<WorkSuccess>& works, const std::vector<TopicAverage>& topics);
 
 } // namespace verzant::school

@@ -8,13 +8,11 @@
 // `rejected` is 0 while it waits, else the schema version of the server that
 // refused it (1 for a server too old to say): a newer server gets it again.
 
+#include "history/history_store.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-namespace verzant::history {
-class HistoryStore;
-}
 
 namespace verzant::school {
 
@@ -25,6 +23,10 @@ struct OutboxState {
     QString lastError; // the newest error of a waiting or refused entry (Czech)
     bool operator==(const OutboxState&) const = default;
 };
+
+// The record step that queues each recorded test for the school's server, in
+// the transaction that records it.
+history::HistoryStore::RecordStep OutboxStep();
 
 // From now on every test the store records is queued in the same transaction.
 void QueueEveryRecordedTest(history::HistoryStore& store);

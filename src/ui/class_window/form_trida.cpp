@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "class_window/form_trida.h"
 
-#include "charts/success_chart.h"
+#include "charts/graf_uspesnosti.h"
 #include "platform/message_box.h"
+#include "platform/read_only_table.h"
+#include "text/file_error.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,7 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QFile>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -25,20 +27,6 @@
 using namespace verzant::school;
 
 namespace {
-
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers, const QString& spoken)
-{
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->setAccessibleName(spoken);
-    return table;
-}
 
 // A cell that sorts by its number and shows it as given.
 QTableWidgetItem* NumberItem(const QString& text, double value)
@@ -125,30 +113,30 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     filters->addStretch();
     filters->addWidget(ExportCsv);
 
-    ZaciTable = MakeTable(this, "ZaciTable",
+    ZaciTable = MakeReadOnlyTable(this, "ZaciTable",
                           {QStringLiteral("Žák"), QStringLiteral("Testů"), QStringLiteral("Poslední test"),
                            QStringLiteral("Průměr"), QStringLiteral("Trend"), QStringLiteral("Odesláno z účtu"),
                            QStringLiteral("Neověřené testy")},
-                          QStringLiteral("Žáci"));
+                          QStringLiteral("Žáci"), StretchedColumn::First);
     GrafZaka = new GrafUspesnosti(this);
     GrafZaka->setObjectName(QStringLiteral("GrafZaka"));
-    TestyZakaTable = MakeTable(this, "TestyZakaTable",
-                               {QStringLiteral("Konec"), QStringLiteral("Úspěšnost"), QStringLiteral("Známka"),
-                                QStringLiteral("Odesláno z účtu"), QStringLiteral("Ověření")},
-                               QStringLiteral("Testy vybraného žáka"));
+    TestyZakaTable = MakeReadOnlyTable(this, "TestyZakaTable",
+                                       {QStringLiteral("Konec"), QStringLiteral("Úspěšnost"), QStringLiteral("Známka"),
+                                        QStringLiteral("Odesláno z účtu"), QStringLiteral("Ověření")},
+                                       QStringLiteral("Testy vybraného žáka"), StretchedColumn::First);
     // The logins and the checks are read whole: their columns fit their texts.
     for (QTableWidget* table : {ZaciTable, TestyZakaTable}) {
         table->setWordWrap(false);
         table->horizontalHeader()->setSectionResizeMode(table->columnCount() - 2, QHeaderView::ResizeToContents);
         table->horizontalHeader()->setSectionResizeMode(table->columnCount() - 1, QHeaderView::ResizeToContents);
     }
-    DilaTable = MakeTable(this, "DilaTable",
+    DilaTable = MakeReadOnlyTable(this, "DilaTable",
                           {QStringLiteral("Dílo"), QStringLiteral("Odpovědí"), QStringLiteral("Dobře"),
                            QStringLiteral("Úspěšnost")},
-                          QStringLiteral("Díla podle úspěšnosti třídy"));
-    OkruhyTable = MakeTable(this, "OkruhyTable",
+                          QStringLiteral("Díla podle úspěšnosti třídy"), StretchedColumn::First);
+    OkruhyTable = MakeReadOnlyTable(this, "OkruhyTable",
                             {QStringLiteral("Okruh"), QStringLiteral("Testů"), QStringLiteral("Úspěšnost")},
-                            QStringLiteral("Okruhy podle úspěšnosti třídy"));
+                            QStringLiteral("Okruhy podle úspěšnosti třídy"), StretchedColumn::First);
 
     auto* studentsPage = new QSplitter(Qt::Vertical, this);
     studentsPage->addWidget(ZaciTable);
@@ -266,7 +254,7 @@ void FormTrida::ShowClass(const ClassReading& reading)
     }
     OkruhyTable->setRowCount(static_cast<int>(topics_.size()));
     for (int row = 0; row < OkruhyTable->rowCount(); ++row) {
-        const TopicSuccess& topic = topics_[static_cast<std::size_t>(row)];
+        const TopicAverage& topic = topics_[static_cast<std::size_t>(row)];
         OkruhyTable->setItem(row, 0, new QTableWidgetItem(topic.topic));
         OkruhyTable->setItem(row, 1, NumberItem(QString::number(topic.tests), topic.tests));
         OkruhyTable->setItem(row, 2, NumberItem(Percent(topic.success), topic.success));
@@ -334,10 +322,10 @@ void FormTrida::ShowTests(const StudentReading& reading)
 
 bool FormTrida::ExportTo(const QString& file)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ClassCsv(students_, works_, topics_)) < 0 || !out.commit()) {
-        ShowMessage(MessageKind::Error,
-                    QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, out.errorString()));
+    try {
+        SaveClassCsv(std::filesystem::path(QFile::encodeName(file).toStdString()), students_, works_, topics_);
+    } catch (const verzant::FileError& error) {
+        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return false;
     }
     return true;

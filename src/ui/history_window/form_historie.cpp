@@ -3,26 +3,31 @@
 #include "history_window/form_historie.h"
 
 #include "charts/boxes_chart.h"
-#include "charts/success_chart.h"
-#include "charts/topic_bars.h"
+#include "charts/graf_uspesnosti.h"
+#include "charts/okruhy_graf.h"
 #include "engine/answers.h"
 #include "history/history_csv.h"
 #include "history/test_log.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "history_window/tests_model.h"
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "platform/read_only_table.h"
+#include "platform/window_place.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "school/outbox.h"
-#include "school_link/school_service.h"
+#include "services/school_service.h"
+#include "student/student_name.h"
 #include "text/file_error.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +41,9 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <utility>
+
 using verzant::history::FinishedTest;
 using verzant::history::HistoryStore;
 using verzant::history::WorkOutcome;
@@ -44,25 +52,31 @@ namespace {
 
 constexpr int kMissedShown = 20;
 
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setTabKeyNavigation(false);
-    return table;
-}
-
 void SetRow(QTableWidget* table, int row, const QStringList& cells)
 {
     for (int column = 0; column < cells.size(); ++column) {
         auto* item = new QTableWidgetItem(cells[column]);
         item->setToolTip(cells[column]);
         table->setItem(row, column, item);
+    }
+}
+
+// Each given column as wide as its text (or its header, if wider), the other
+// columns sharing the rest: widths that do not change with the rows shown.
+void FitColumns(QTableWidget* table, const std::vector<std::pair<int, QString>>& fixed)
+{
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    const QFontMetrics metrics(table->font());
+    const QFontMetrics headerMetrics(header->font());
+    for (const auto& [column, text] : fixed) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        const QString title = table->horizontalHeaderItem(column)->text();
+        // Room for the cell's and the header's margins and a sort arrow.
+        const int width = std::max(metrics.horizontalAdvance(text), headerMetrics.horizontalAdvance(title)) +
+                          3 * metrics.horizontalAdvance(u'M');
+        header->resizeSection(column, width);
     }
 }
 
@@ -76,7 +90,34 @@ QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent)
     return label;
 }
 
+// The delete question, saying plainly what goes and what stays.
+QString DeleteQuestion(const std::vector<QDateTime>& waiting)
+{
+    QString text = QStringLiteral("Opravdu chcete smazat celou historii testů i krabičky procvičování?\r"
+                                  "Smazané výsledky ani krabičky nelze obnovit.");
+    if (waiting.empty())
+        return text;
+    QStringList times;
+    for (const QDateTime& started : waiting)
+        times.append(started.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm")));
+    constexpr qsizetype kListed = 5;
+    if (times.size() > kListed) {
+        const qsizetype more = times.size() - kListed;
+        times.resize(kListed);
+        times.append(QStringLiteral("a další (%1)").arg(more));
+    }
+    return text + QStringLiteral("\r\rTesty, které ještě nebyly odeslány do školy, se nesmažou a zůstanou "
+                                 "v historii (%1): %2.")
+                      .arg(waiting.size())
+                      .arg(times.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QString TopicText(const QString& topic)
+{
+    return topic.isEmpty() ? QStringLiteral("(okruh neurčen)") : topic;
+}
 
 FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -98,24 +139,31 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     TestyTable->setSortingEnabled(true);
     TestyTable->sortByColumn(TestsModel::Started, Qt::DescendingOrder);
     TestyTable->verticalHeader()->hide();
-    TestyTable->horizontalHeader()->setStretchLastSection(true);
+    // The topics, last, take what the other columns leave, cut where they must.
+    TestyTable->horizontalHeader()->setSectionResizeMode(TestsModel::Topics, QHeaderView::Stretch);
     // Column widths from the newest tests, not from ten thousand rows.
     TestyTable->horizontalHeader()->setResizeContentsPrecision(50);
     TestyTable->setTabKeyNavigation(false);
 
     Graf = new GrafUspesnosti(this);
-    ChybyTable = MakeTable(this, "ChybyTable", {QStringLiteral("Dílo"), QStringLiteral("Chyb"),
-                                                QStringLiteral("Poslední odpověď"), QStringLiteral("Správně")});
-    ChybyTable->setAccessibleName(QStringLiteral("Nejčastější chyby"));
+    ChybyTable = MakeReadOnlyTable(this, "ChybyTable",
+                                   {QStringLiteral("Dílo"), QStringLiteral("Chyb"),
+                                    QStringLiteral("Poslední odpověď"), QStringLiteral("Správně")},
+                                   QStringLiteral("Nejčastější chyby"), StretchedColumn::Last);
     Okruhy = new OkruhyGraf;
     auto* okruhyScroll = new QScrollArea(this);
     okruhyScroll->setWidget(Okruhy);
     okruhyScroll->setWidgetResizable(true);
     okruhyScroll->setMinimumHeight(90);
-    DetailTestu = MakeTable(this, "DetailTestu", {QStringLiteral("Č."), QStringLiteral("Dílo"),
-                                                  QStringLiteral("Odpověď"), QStringLiteral("Hodnocení"),
-                                                  QStringLiteral("Správně")});
-    DetailTestu->setAccessibleName(QStringLiteral("Díla vybraného testu"));
+    DetailTestu = MakeReadOnlyTable(this, "DetailTestu",
+                                    {QStringLiteral("Č."), QStringLiteral("Dílo"), QStringLiteral("Odpověď"),
+                                     QStringLiteral("Hodnocení"), QStringLiteral("Okruh"), QStringLiteral("Správně")},
+                                    QStringLiteral("Díla vybraného testu"), StretchedColumn::Last);
+    // Widths that do not change with the test chosen: the number and the
+    // outcome as wide as their longest text, the rest sharing the width.
+    FitColumns(DetailTestu, {{0, QStringLiteral("88.")},
+                             {3, OutcomeText(WorkOutcome::FirstNameWrong)}});
+    FitColumns(ChybyTable, {{1, QStringLiteral("Chyb")}});
     Stav = new QLabel(this);
     Stav->setObjectName(QStringLiteral("Stav"));
     StavOdeslani = new QLabel(this);
@@ -129,6 +177,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
 
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
+    ExportXlsx = new QPushButton(QStringLiteral("Exportovat &XLSX…"), this);
+    ExportXlsx->setObjectName(QStringLiteral("ExportXlsx"));
     SmazatHistorii = new QPushButton(QStringLiteral("&Smazat historii…"), this);
     SmazatHistorii->setObjectName(QStringLiteral("SmazatHistorii"));
     TiskHistorie = new QPushButton(QStringLiteral("&Tisknout…"), this);
@@ -160,6 +210,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     grid->setRowStretch(5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportCsv);
+    buttons->addWidget(ExportXlsx);
     buttons->addWidget(SmazatHistorii);
     buttons->addWidget(TiskHistorie);
     buttons->addWidget(PdfHistorie);
@@ -180,7 +231,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(Okruhy, Krabicky);
     setTabOrder(Krabicky, OdeslatNyni);
     setTabOrder(OdeslatNyni, ExportCsv);
-    setTabOrder(ExportCsv, SmazatHistorii);
+    setTabOrder(ExportCsv, ExportXlsx);
+    setTabOrder(ExportXlsx, SmazatHistorii);
     setTabOrder(SmazatHistorii, TiskHistorie);
     setTabOrder(TiskHistorie, PdfHistorie);
     setTabOrder(PdfHistorie, Zavrit);
@@ -188,6 +240,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     new FormKeys(this);
     connect(Zavrit, &TBitBtn::Click, this, &QWidget::close);
     connect(ExportCsv, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportCsvClick));
+    connect(ExportXlsx, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportXlsxClick));
     connect(SmazatHistorii, &QPushButton::clicked, this, Guarded(this, &FormHistorie::SmazatHistoriiClick));
     connect(TiskHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::TiskHistorieClick));
     connect(PdfHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::PdfHistorieClick));
@@ -198,18 +251,25 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
             [this](const verzant::school::OutboxState& state) {
                 StavOdeslani->setText(SchoolService::Instance().StateText(state));
             });
+    // A test recorded while the window is open is shown at once; a hidden
+    // window reads the history when it is opened again.
+    connect(&history_, &HistoryService::Recorded, this, Guarded(this, &FormHistorie::ReloadIfShown));
 
+    FitOnScreen(this);
     Reload();
 }
 
 void FormHistorie::Reload()
 {
+    // The chosen test and the order stay what they were.
+    const QModelIndex chosen = TestyTable->currentIndex();
+    const QString chosenId = chosen.isValid() ? model_->TestAt(chosen.row()).id : QString();
     HistoryStore* store = history_.Store();
-    std::vector<FinishedTest> tests;
+    std::vector<verzant::history::TestSummary> tests;
     std::vector<verzant::history::MissedWork> missed;
     std::vector<verzant::history::TopicSuccess> topics;
     if (store) {
-        tests = store->Tests();
+        tests = store->TestSummaries();
         missed = store->MostMissed(kMissedShown);
         topics = store->TopicSuccesses();
         Stav->setText(store->readOnly() ? QStringLiteral("Historie z novější verze programu: jen pro čtení.")
@@ -220,6 +280,7 @@ void FormHistorie::Reload()
     }
     ShowSendingState();
     ExportCsv->setEnabled(store && !tests.empty());
+    ExportXlsx->setEnabled(store && !tests.empty());
     SmazatHistorii->setEnabled(store && !store->readOnly() && !tests.empty());
     TiskHistorie->setEnabled(!tests.empty());
     PdfHistorie->setEnabled(!tests.empty());
@@ -228,13 +289,16 @@ void FormHistorie::Reload()
     std::vector<verzant::charts::SuccessPoint> points;
     points.reserve(tests.size());
     for (auto test = tests.rbegin(); test != tests.rend(); ++test)
-        points.push_back({test->started, verzant::history::PercentOf(test->percentage),
+        points.push_back({QDateTime::fromSecsSinceEpoch(test->started, QTimeZone::utc()), test->percent,
                           test->mode == verzant::history::TestMode::Practice});
     Graf->SetPoints(std::move(points));
 
     model_->SetTests(std::move(tests));
-    TestyTable->horizontalHeader()->setSortIndicator(TestsModel::Started, Qt::DescendingOrder);
-    TestyTable->resizeColumnsToContents();
+    const QHeaderView* header = TestyTable->horizontalHeader();
+    model_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    // Every column fits its text; the topics, last, take the rest.
+    for (int column = 0; column < TestsModel::Topics; ++column)
+        TestyTable->resizeColumnToContents(column);
 
     ChybyTable->setRowCount(static_cast<int>(missed.size()));
     for (int row = 0; row < ChybyTable->rowCount(); ++row) {
@@ -244,11 +308,10 @@ void FormHistorie::Reload()
                                   : verzant::GivenAnswerText(work.lastSurname, work.lastFirstName);
         SetRow(ChybyTable, row, {work.title, QString::number(work.misses), given, work.correctAuthors});
     }
-    ChybyTable->resizeColumnsToContents();
 
     std::vector<verzant::charts::TopicBar> bars;
     for (const auto& topic : topics)
-        bars.push_back({topic.topic, topic.percent(), topic.tests});
+        bars.push_back({TopicText(topic.topic), topic.percent(), topic.tests});
     Okruhy->SetBars(std::move(bars));
 
     verzant::practice::BoxesOverview boxes;
@@ -263,8 +326,17 @@ void FormHistorie::Reload()
     Krabicky->SetOverview(boxes, verzant::practice::Today());
 
     DetailTestu->setRowCount(0);
-    if (model_->rowCount() > 0)
-        TestyTable->selectRow(0);
+    if (model_->rowCount() > 0) {
+        const int row = model_->RowOf(chosenId);
+        // The reset left no current row: choosing one shows its works.
+        TestyTable->selectRow(row >= 0 ? row : 0);
+    }
+}
+
+void FormHistorie::ReloadIfShown()
+{
+    if (isVisible())
+        Reload();
 }
 
 void FormHistorie::ShowChosenTest()
@@ -283,20 +355,31 @@ void FormHistorie::ShowChosenTest()
         const QString given = work.outcome == WorkOutcome::Skipped ? QString()
                                                                     : verzant::GivenAnswerText(work.surname, work.firstName);
         SetRow(DetailTestu, row++, {QString::number(work.number) + u'.', work.title, given, OutcomeText(work.outcome),
-                                    work.correctAuthors});
+                                    TopicText(work.topic), work.correctAuthors});
     }
-    DetailTestu->resizeColumnsToContents();
+}
+
+printing::Printout FormHistorie::PrintedHistory(int latestTests) const
+{
+    // On paper the newest test comes first, whatever the window's order, so
+    // that the latest tests are the ones kept.
+    TestsModel byDate;
+    byDate.SetTests(model_->TestsNewestFirst());
+    return HistoryPrintout(Graf->points(), byDate, *ChybyTable->model(), verzant::student::Name(), latestTests);
 }
 
 void FormHistorie::TiskHistorieClick()
 {
-    PrintWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()));
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        PrintPrintoutWithDialog(this, PrintedHistory(*rows));
 }
 
 void FormHistorie::PdfHistorieClick()
 {
-    SavePdfWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()),
-                      QStringLiteral("historie-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        SavePrintoutWithDialog(this, PrintedHistory(*rows),
+                               verzant::student::SuggestedFileName(QStringLiteral("historie"), verzant::student::Name(),
+                                                                   QDate::currentDate().toString(Qt::ISODate)));
 }
 
 void FormHistorie::ExportCsvClick()
@@ -320,14 +403,33 @@ void FormHistorie::ExportCsvClick()
     }
 }
 
+void FormHistorie::ExportXlsxClick()
+{
+    HistoryStore* store = history_.Store();
+    if (!store)
+        return;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exportovat historii do sešitu XLSX"),
+        QDir::home().filePath(QStringLiteral("historie-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))),
+        QStringLiteral("Sešity XLSX (*.xlsx)"));
+    if (chosen.isEmpty())
+        return;
+    try {
+        verzant::history::ExportHistoryXlsx(*store, std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+        ShowMessage(MessageKind::Information, QStringLiteral("Historie byla uložena do sešitu\r%1").arg(chosen));
+    } catch (const verzant::FileError& error) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Historii nelze exportovat.\r") + QString::fromStdString(error.what()));
+    }
+}
+
 void FormHistorie::SmazatHistoriiClick()
 {
     HistoryStore* store = history_.Store();
     if (!store)
         return;
-    if (ShowMessage(MessageKind::Question,
-                    QStringLiteral("Opravdu chcete smazat celou historii testů?\rSmazané výsledky nelze obnovit."),
-                    MessageButtons::OkCancel) != ModalResult::Ok)
+    const std::vector<QDateTime> waiting = store->WaitingForSchool();
+    if (ShowMessage(MessageKind::Question, DeleteQuestion(waiting), MessageButtons::OkCancelStornoDefault) !=
+        ModalResult::Ok)
         return;
     try {
         store->Clear();

@@ -27,19 +27,30 @@ QString TForm1::WorksGoneReason(int worksGone)
 
 std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QString& lookupTitle,
                                                          const QString& lineTitle, const QString& surname,
-                                                         const QString& firstName, std::optional<DrawnAhead>* ahead)
+                                                         const QString& firstName, bool drawFollows)
 {
-    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle, ahead);
+    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle, drawFollows);
     if (!found)
         return std::nullopt;
     const verzant::Authors& authors = *found;
-    const verzant::Judgement judgement =
-        verzant::JudgeAnswer(authors, surname, firstName, NepouzivatJmeno->isChecked());
+    const bool ignoreFirstNames = NepouzivatJmeno->isChecked();
+    verzant::Judgement judgement = verzant::JudgeAnswer(authors, surname, firstName, ignoreFirstNames);
+    // Other authors' names are read only for a whole name that the strict
+    // judging turned down.
+    if (judgement.outcome != Outcome::Good) {
+        const auto everyAuthor = [this] { return EveryAuthor(); };
+        if (TolerantniHodnoceni1->isChecked()) {
+            judgement = verzant::JudgeAnswer(authors, surname, firstName, ignoreFirstNames,
+                                             verzant::NameJudging::Tolerant, everyAuthor);
+        } else if (verzant::OnlyTheFormWasWrong(authors, surname, firstName, ignoreFirstNames, everyAuthor)) {
+            AddFormNote(verzant::FormNote(number, surname, firstName));
+        }
+    }
     const auto form = judgement.outcome == Outcome::FirstNameWrong ? verzant::AuthorsForm::FormA
                                                                    : verzant::AuthorsForm::FormB;
     const QString authorsText = verzant::AuthorsText(authors, form);
     testLog_.AddAnswer(number, lineTitle, surname, firstName, judgement.outcome == Outcome::Good,
-                       judgement.outcome == Outcome::FirstNameWrong, authorsText);
+                       judgement.outcome == Outcome::FirstNameWrong, authorsText, answerAndDraw_.Topics());
     if (judgement.outcome == Outcome::Good) {
         ++goodCount;
         dobrych->setCaption(QString::number(goodCount));
@@ -52,12 +63,16 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
     return judgement;
 }
 
+verzant::Authors TForm1::EveryAuthor()
+{
+    return verzant::EveryAuthorOf(DatabasePath());
+}
+
 void TForm1::CheckTypedAnswer()
 {
-    std::optional<DrawnAhead> ahead;
     const bool drawFollows = drawnCount < verzant::TestLength(worksInTest);
-    const std::optional<verzant::Judgement> judgement = JudgeAnswerFor(
-        drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows ? &ahead : nullptr);
+    const std::optional<verzant::Judgement> judgement =
+        JudgeAnswerFor(drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows);
     if (judgement && judgement->firstNameSubstituted)
         LabeledEdit1->setText(judgement->substitutedFirstName);
     if (judgement && HlasitPocty1->isChecked())
@@ -65,7 +80,7 @@ void TForm1::CheckTypedAnswer()
     Edit2->setFocus();
     Edit2->clear();
     LabeledEdit1->clear();
-    GoOnAfterJudging(judgement ? 0 : 1, std::move(ahead));
+    GoOnAfterJudging(judgement ? 0 : 1);
 }
 
 bool TForm1::CheckStoredAnswer(int index, QString title, QString surname, QString firstName)
@@ -88,12 +103,13 @@ int TForm1::JudgeStoredSlots()
     return worksGone;
 }
 
-void TForm1::GoOnAfterJudging(int worksGone, std::optional<DrawnAhead> ahead)
+void TForm1::GoOnAfterJudging(int worksGone)
 {
     if (worksGone == 0) {
-        DrawNext(std::move(ahead));
+        Losuj();
         return;
     }
+    answerAndDraw_.Forget();
     drawnCount -= worksGone;
     EndEarly(WorksGoneReason(worksGone));
 }
@@ -121,13 +137,7 @@ void TForm1::BitBtn1Click()
     if (caption == QLatin1String("OK")) {
         if (modeName == QLatin1String("Real")) {
             StoreShownEntries(browsed ? ShownNumber() : verzant::kTestLength);
-            int worksGone = 0;
-            for (int slot = 1; slot <= verzant::kTestLength; ++slot) {
-                const zaznam2 stored = slots[static_cast<std::size_t>(slot)];
-                if (!CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName))
-                    ++worksGone;
-            }
-            GoOnAfterJudging(worksGone);
+            GoOnAfterJudging(JudgeStoredSlots());
         } else if (modeName == QLatin1String("Klasik")) {
             CheckTypedAnswer();
         }

@@ -64,3 +64,15 @@ void PlaceBeside(QWidget* window, const QWidget* anchor, const QRect& keepFree)
     if (CoveredArea(*best, part) < CoveredArea(QRect(window->pos(), outer), part))
         window->move(best->topLeft());
 }
+
+void FitOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (screen == nullptr)
+        return;
+    // The frame is not known before the first show: a title bar and borders
+    // of the usual size.
+    const QSize frame(16, 48);
+    const QSize room = screen->availableGeometry().size() - frame;
+    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint()));
+}

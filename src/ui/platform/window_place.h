@@ -11,3 +11,8 @@ class QWidget;
 // the anchor's screen. Where no side has room, it covers as little as it can
 // of `keepFree` (in the anchor's coordinates).
 void PlaceBeside(QWidget* window, const QWidget* anchor, const QRect& keepFree);
+
+// Shrinks a top-level window not shown yet, with room for the window
+// manager's frame, so that it fits the available part of its screen (a
+// window laid out for 100 % leaves a 1366x768 screen at 150 %).
+void FitOnScreen(QWidget* window);

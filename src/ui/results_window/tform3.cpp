@@ -2,19 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results_window/tform3.h"
 
+
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "printing/results_document.h"
+#include "student/student_name.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -59,9 +66,23 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     PdfVysledku = new QPushButton(QStringLiteral("Uložit jako PDF…"), this);
     Place(PdfVysledku, "PdfVysledku", 459, 432, 110, 25);
 
+    // Read as a label, and reached with Tab so that a screen reader reads it;
+    // a text box, so that many notes scroll rather than grow the window.
+    PoznamkaHodnoceni = new QPlainTextEdit(this);
+    PoznamkaHodnoceni->setObjectName(QStringLiteral("PoznamkaHodnoceni"));
+    PoznamkaHodnoceni->setAccessibleName(QStringLiteral("Uznáno by bylo s tolerantním hodnocením"));
+    PoznamkaHodnoceni->setReadOnly(true);
+    PoznamkaHodnoceni->setFrameShape(QFrame::NoFrame);
+    PoznamkaHodnoceni->setTabChangesFocus(true);
+    PoznamkaHodnoceni->setFocusPolicy(Qt::TabFocus);
+    PoznamkaHodnoceni->viewport()->setAutoFillBackground(false);
+    PoznamkaHodnoceni->document()->setDocumentMargin(2);
+    PoznamkaHodnoceni->hide();
+
     setTabOrder(BitBtn1, Memo1);
     setTabOrder(Memo1, ListBox1);
-    setTabOrder(ListBox1, TiskVysledku);
+    setTabOrder(ListBox1, PoznamkaHodnoceni);
+    setTabOrder(PoznamkaHodnoceni, TiskVysledku);
     setTabOrder(TiskVysledku, OpakovatChyby);
     setTabOrder(OpakovatChyby, PdfVysledku);
 
@@ -75,6 +96,7 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
         AddWrongAnswer(line);
     for (const QString& line : lines.skippedWorks)
         AddSkippedWork(line);
+    LayOutNotes();
 }
 
 void TForm3::AddWrongAnswer(const QString& line)
@@ -87,11 +109,43 @@ void TForm3::AddSkippedWork(const QString& line)
     Memo1->appendPlainText(ShownText(line));
 }
 
+void TForm3::FormNotesChanged()
+{
+    LayOutNotes();
+}
+
+void TForm3::LayOutNotes()
+{
+    // The notes take their height from the wrong answers' list, so that the
+    // window keeps its designed size (it fits the screen as it did).
+    constexpr int kListsBottom = 417; // under the skipped works
+    constexpr qsizetype kMostLinesShown = 3;
+    int taken = 0;
+    if (lines_.formNotes.isEmpty()) {
+        PoznamkaHodnoceni->clear();
+        PoznamkaHodnoceni->hide();
+    } else {
+        PoznamkaHodnoceni->setPlainText(lines_.formNotes.join(u'\n'));
+        const auto shown = static_cast<int>(std::min(lines_.formNotes.size(), kMostLinesShown));
+        // A line as the box lays it out, its leading included.
+        QTextDocument* document = PoznamkaHodnoceni->document();
+        const double line = document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
+        const int height = static_cast<int>(std::ceil(shown * line + 2 * document->documentMargin()));
+        PoznamkaHodnoceni->setGeometry(8, kListsBottom - height, 561, height);
+        PoznamkaHodnoceni->show();
+        taken = height + 4;
+    }
+    GroupBox2->resize(561, 297 - taken);
+    ListBox1->resize(545, 273 - taken);
+    GroupBox1->move(8, 312 - taken);
+}
+
 void TForm3::ClearLines()
 {
     ListBox1->clear();
     Memo1->clear();
     OpakovatChyby->hide();
+    LayOutNotes();
 }
 
 void TForm3::SetMissesToRepeat(bool available)
@@ -106,12 +160,13 @@ void TForm3::BitBtn1Click()
 
 void TForm3::TiskVysledkuClick()
 {
-    PrintWithDialog(this, *ResultsDocument(lines_));
+    PrintPrintoutWithDialog(this, ResultsPrintout(lines_, verzant::student::Name()));
 }
 
 void TForm3::PdfVysledkuClick()
 {
-    SavePdfWithDialog(this, *ResultsDocument(lines_), ResultsPdfName(lines_));
+    SavePrintoutWithDialog(this, ResultsPrintout(lines_, verzant::student::Name()),
+                           ResultsPdfName(lines_, verzant::student::Name()));
 }
 
 void TForm3::closeEvent(QCloseEvent* event)

@@ -30,9 +30,14 @@ public:
     QPushButton* OpakovatChyby;
     QPushButton* TiskVysledku;
     QPushButton* PdfVysledku;
+    // Under the lists: the wrong answers that the tolerant judging of names
+    // would have accepted, a line each; hidden while there are none.
+    QPlainTextEdit* PoznamkaHodnoceni;
 
     void AddWrongAnswer(const QString& line);
     void AddSkippedWork(const QString& line);
+    // The main window added a note under the lists.
+    void FormNotesChanged();
     void ClearLines();
     void SetMissesToRepeat(bool available);
 
@@ -50,5 +55,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the notes under the lists, which give them room.
+    void LayOutNotes();
+
     const ResultsLines& lines_;
 };
