@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database_check.h"
 
+#include "catalogue/work_facts.h"
 #include "text/cp1250.h"
 #include "text/file_error.h"
 #include "works_scans.h"
@@ -138,6 +139,7 @@ public:
                 QStringLiteral("v souboru není žádný záznam (řádek „++“); program takový soubor odmítne"));
         }
         CheckRecords();
+        CheckFacts();
         CheckTopicSizes();
         std::stable_sort(report_.problems.begin(), report_.problems.end(),
                          [](const Problem& a, const Problem& b) { return a.line < b.line; });
@@ -199,6 +201,7 @@ private:
                     Add(i, Severity::Error, QStringLiteral("značka okruhu „-*-“ nemá na dalším řádku název okruhu"));
                 }
                 i += nameLine ? 2 : 1;
+                lastRecord_.reset();
             } else if (text == kRecordMarker) {
                 ++report_.records;
                 std::size_t fields = 0;
@@ -207,16 +210,40 @@ private:
                 }
                 if (fields < 3) {
                     CutShort(i, fields);
+                    lastRecord_.reset();
                 } else {
                     records_.push_back(Record{i, static_cast<int>(topics_.size()) - 1, lines_[i + 1].text,
                                               lines_[i + 2].text, lines_[i + 3].text});
+                    lastRecord_ = records_.size() - 1;
+                    FactsInsideRecord(i);
                 }
                 i += 1 + fields;
             } else {
+                if (catalogue::IsFactsLine(text)) {
+                    factsLines_.push_back(FactsLine{i, lastRecord_});
+                }
                 ++i;
             }
         }
         report_.topics = static_cast<int>(topics_.size());
+    }
+
+    // A record whose first-name line was forgotten takes the facts line
+    // under it for its first name.
+    void FactsInsideRecord(std::size_t marker)
+    {
+        for (std::size_t field = marker + 1; field <= marker + 3; ++field) {
+            const std::string& text = lines_[field].text;
+            if (catalogue::IsFactsLine(text) && text.find(':') != std::string::npos) {
+                Add(field, Severity::Warning,
+                    QStringLiteral("řádek „%1“ stojí uvnitř záznamu (řádek %2 je jeho %3), a tak se jako údaje o "
+                                   "díle nečte; nechybí v záznamu řádek, třeba prázdné jméno?")
+                        .arg(Text(text), Number(field + 1),
+                             field == marker + 1   ? QStringLiteral("název")
+                             : field == marker + 2 ? QStringLiteral("příjmení")
+                                                   : QStringLiteral("jméno")));
+            }
+        }
     }
 
     void CutShort(std::size_t marker, std::size_t fields)
@@ -294,6 +321,95 @@ private:
         }
     }
 
+    // Each facts line is read on its own, then joined to its record's title:
+    // a title has one genre, one group and one year, whichever of its
+    // records carries them.
+    void CheckFacts()
+    {
+        struct TitleFacts {
+            catalogue::WorkFacts facts;
+            std::size_t genreLine = 0;
+            std::size_t groupLine = 0;
+            std::size_t yearLine = 0;
+        };
+        std::map<std::string, TitleFacts> ofTitle;
+        for (const FactsLine& factsLine : factsLines_) {
+            const std::size_t i = factsLine.line;
+            const catalogue::ParsedFacts parsed = catalogue::ParseFactsLine(Text(lines_[i].text));
+            for (const QString& error : parsed.errors) {
+                Add(i, Severity::Error, error);
+            }
+            for (const QString& warning : parsed.warnings) {
+                Add(i, Severity::Warning, warning);
+            }
+            const catalogue::WorkFacts& found = parsed.facts;
+            if (found == catalogue::WorkFacts{}) {
+                continue;
+            }
+            if (!factsLine.record) {
+                Add(i, Severity::Error,
+                    QStringLiteral("údaje o díle nestojí pod žádným záznamem okruhu (patří vždy k záznamu nad nimi)"));
+                continue;
+            }
+            const Record& record = records_[*factsLine.record];
+            TitleFacts& title = ofTitle[record.title];
+            const auto take = [&](auto& kept, const auto& value, std::size_t& keptLine, const char* kind) {
+                if (!value) {
+                    return;
+                }
+                if (kept) {
+                    Add(i, Severity::Error,
+                        QStringLiteral("dílo „%1“ má %2 už na řádku %3")
+                            .arg(Text(record.title), QString::fromUtf8(kind), Number(keptLine + 1)));
+                    return;
+                }
+                kept = value;
+                keptLine = i;
+            };
+            take(title.facts.genre, found.genre, title.genreLine, "žánr");
+            take(title.facts.group, found.group, title.groupLine, "skupinu");
+            take(title.facts.year, found.year, title.yearLine, "rok");
+            if (found.group && record.topic >= 0) {
+                const auto groups = catalogue::GroupsOfTopic(TopicName(record.topic));
+                if (!groups.empty() && std::find(groups.begin(), groups.end(), *found.group) == groups.end()) {
+                    Add(i, Severity::Error,
+                        QStringLiteral("skupina %1 (%2) neodpovídá období okruhu „%3“")
+                            .arg(Number(static_cast<std::size_t>(*found.group)),
+                                 catalogue::GroupName(*found.group), TopicName(record.topic)));
+                }
+            }
+        }
+        for (const auto& [titleText, title] : ofTitle) {
+            const catalogue::WorkFacts& facts = title.facts;
+            if (facts.year && facts.group && !catalogue::YearFitsGroup(*facts.year, *facts.group)) {
+                Add(title.yearLine, Severity::Error,
+                    QStringLiteral("rok %1 díla „%2“ nepatří do skupiny %3 (%4)")
+                        .arg(QString::number(*facts.year), Text(titleText),
+                             Number(static_cast<std::size_t>(*facts.group)), catalogue::GroupName(*facts.group)));
+            }
+        }
+        // Once a database gives facts, a work without them is an oversight.
+        if (ofTitle.empty()) {
+            return;
+        }
+        std::set<std::string> reported;
+        for (const Record& record : records_) {
+            if (!reported.insert(record.title).second) {
+                continue;
+            }
+            const auto found = ofTitle.find(record.title);
+            const bool genre = found != ofTitle.end() && found->second.facts.genre;
+            const bool group = found != ofTitle.end() && found->second.facts.group;
+            if (!genre || !group) {
+                Add(record.line, Severity::Warning,
+                    QStringLiteral("dílo „%1“ nemá %2 (řádek „#žánr: …; skupina: …“ pod záznamem)")
+                        .arg(Text(record.title), !genre && !group ? QStringLiteral("žánr ani skupinu")
+                                                 : !genre         ? QStringLiteral("žánr")
+                                                                  : QStringLiteral("skupinu")));
+            }
+        }
+    }
+
     void CheckTopicSizes()
     {
         for (const Topic& topic : topics_) {
@@ -310,6 +426,12 @@ private:
     std::vector<FileLine> lines_;
     std::vector<Topic> topics_;
     std::vector<Record> records_;
+    struct FactsLine {
+        std::size_t line = 0;
+        std::optional<std::size_t> record; // the record before it in its topic
+    };
+    std::vector<FactsLine> factsLines_;
+    std::optional<std::size_t> lastRecord_;
     CheckReport report_;
 };
 

@@ -40,7 +40,11 @@ inline constexpr std::size_t kFullTestWorks = 20;
 // record twice in one topic; records of one title that do not stand one
 // after another; a record without a first name whose surname another
 // record has with one (a wrong first name would pass); a topic with
-// fewer than 20 works. The lines are split as the program splits
+// fewer than 20 works. The facts lines ("#žánr: …; skupina: …; rok: …",
+// catalogue/work_facts.h): errors for an unknown genre, group or year, a
+// group the topic's period rules out, a year outside its group, a title with
+// two of one kind, facts under no record; warnings for an unknown key and,
+// once any work has facts, a work without its genre or group. The lines are split as the program splits
 // them (Ctrl+Z ends the file, a UTF-8 byte-order mark is passed over).
 CheckReport CheckDatabaseBytes(std::string_view bytes);
 
