@@ -45,6 +45,20 @@ std::string Works(int count, int first = 1)
 const std::string kTopic = "-*-\nOkruh\n" + Works(20);
 constexpr int kTopicLines = 2 + 20 * 5;
 
+// count records "Dílo k" as Works() gives, each with the facts line under it.
+std::string WorksWithFacts(int count, const std::string& facts, int first = 1)
+{
+    std::string text;
+    for (int k = first; k < first + count; ++k) {
+        text += "++\nDílo " + std::to_string(k) + "\nAutor " + std::to_string(k) + "\n\n" + facts + "\n";
+    }
+    return text;
+}
+
+// A clean topic with a period in its name and facts for each of its works.
+const std::string kBaroque = "-*-\nBaroko\n" + WorksWithFacts(20, "#žánr: próza; skupina: 1", 100);
+constexpr int kBaroqueAfter = 2 + 20 * 5 + 1;
+
 struct Expected {
     int line;
     Severity severity;
@@ -142,7 +156,51 @@ INSTANTIATE_TEST_SUITE_P(
                   {{kAfter, Warning, "záznamy díla „Dílo 1“ nestojí pod sebou (předchozí je na řádku 3)"}}},
         CheckCase{"NoRecordAtAll", Cp1250CrLf("-*-\nOkruh\n"),
                   {{1, Error, "není žádný záznam"}, {1, Warning, "má děl jen 0"}}},
-        CheckCase{"CtrlZEndsTheFile", Cp1250CrLf(kTopic) + "\x1A++\nD\x98lo\n", {}}),
+        CheckCase{"CtrlZEndsTheFile", Cp1250CrLf(kTopic) + "\x1A++\nD\x98lo\n", {}},
+        // The facts lines: "#žánr: …; skupina: …; rok: …" under a record.
+        CheckCase{"FactsForEveryWork", Cp1250CrLf("-*-\nBaroko\n" + WorksWithFacts(20, "#žánr: poezie; skupina: 1")),
+                  {}},
+        CheckCase{"FactsOfCoAuthorsUnderEitherRecord",
+                  Cp1250CrLf("-*-\nBaroko\n++\nDílo 0\nPrvní\n\n++\nDílo 0\nDruhý\n\n#rok: -50\n"
+                             "#žánr: drama; skupina: 1\n" + WorksWithFacts(19, "# poznámka\n#ŽÁNR: Próza;skupina:1;")),
+                  {}},
+        CheckCase{"UnknownGenreGroupAndYear",
+                  Cp1250CrLf(kBaroque + "++\nA\nB\n\n#žánr: román; skupina: 5; rok: loni\n"),
+                  {{kBaroqueAfter, Warning, "dílo „A“ nemá žánr ani skupinu"},
+                   {kBaroqueAfter + 4, Error, "neznámý žánr „román“: známé jsou próza, poezie a drama"},
+                   {kBaroqueAfter + 4, Error, "neznámá skupina „5“: skupiny jsou 1 až 4"},
+                   {kBaroqueAfter + 4, Error, "rok „loni“ není číslo roku"}}},
+        CheckCase{"GroupAgainstTheTopicsPeriod",
+                  Cp1250CrLf(kBaroque + "-*-\nČeská literatura 1945–1989\n++\nA\nB\n\n#žánr: drama; skupina: 3\n"
+                             "++\nC\nD\n\n#žánr: drama; skupina: 2\n" + WorksWithFacts(18, "#žánr: próza; skupina: 4", 30)),
+                  {{kBaroqueAfter + 6, Error, "skupina 3 (světová literatura 20. a 21. století) neodpovídá období "
+                                              "okruhu „Česká literatura 1945–1989“"},
+                   {kBaroqueAfter + 11, Error, "skupina 2 (světová a česká literatura 19. století) neodpovídá"}}},
+        CheckCase{"TwoOfOneKindForOneTitle",
+                  Cp1250CrLf(kBaroque + "++\nA\nB\n\n#žánr: drama; skupina: 1\n++\nA\nC\n\n#žánr: drama\n"
+                             "#skupina: 1; skupina: 1\n"),
+                  {{kBaroqueAfter + 9, Error, "dílo „A“ má žánr už na řádku " + std::to_string(kBaroqueAfter + 4)},
+                   {kBaroqueAfter + 10, Error, "údaj „skupina“ je na řádku dvakrát"},
+                   {kBaroqueAfter + 10, Error, "dílo „A“ má skupinu už na řádku " + std::to_string(kBaroqueAfter + 4)}}},
+        CheckCase{"YearOutsideItsGroup", Cp1250CrLf(kBaroque + "++\nA\nB\n\n#žánr: próza; skupina: 1; rok: 1801\n"),
+                  {{kBaroqueAfter + 4, Error, "rok 1801 díla „A“ nepatří do skupiny 1"}}},
+        CheckCase{"FactsUnderNoRecord", Cp1250CrLf("-*-\nBaroko\n#žánr: próza; skupina: 1\n" +
+                                                   WorksWithFacts(20, "#žánr: próza; skupina: 1")),
+                  {{3, Error, "údaje o díle nestojí pod žádným záznamem okruhu"}}},
+        CheckCase{"FactsOfTheLastTopicsRecordDoNotPassTheHeader",
+                  Cp1250CrLf(kBaroque + "-*-\nDruhý\n#žánr: próza\n" + WorksWithFacts(20, "#žánr: próza; skupina: 1", 30)),
+                  {{kBaroqueAfter + 2, Error, "nestojí pod žádným záznamem"}}},
+        CheckCase{"UnknownKeyAndWorkWithoutFacts",
+                  Cp1250CrLf(kBaroque + "++\nA\nB\n\n#žánr: próza; barva: modrá\n++\nC\nD\n\n"),
+                  {{kBaroqueAfter, Warning, "dílo „A“ nemá skupinu"},
+                   {kBaroqueAfter + 4, Warning, "neznámý údaj „barva“"},
+                   {kBaroqueAfter + 5, Warning, "dílo „C“ nemá žánr ani skupinu"}}},
+        CheckCase{"NoFactsAtAllIsNoWarning", Cp1250CrLf(kTopic + "# jen poznámka\n"), {}},
+        CheckCase{"FactsLineTakenForAFirstName",
+                  Cp1250CrLf(kBaroque + "++\nA\nB\n#žánr: próza; skupina: 1\n"),
+                  {{kBaroqueAfter, Warning, "dílo „A“ nemá žánr ani skupinu"},
+                   {kBaroqueAfter + 3, Warning, "stojí uvnitř záznamu (řádek " + std::to_string(kBaroqueAfter + 3) +
+                                                   " je jeho jméno)"}}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 TEST(CheckDatabase, WritesProblemLinesAndSummary)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the works database that ships with the program.
+#include "catalogue/work_catalogue.h"
 #include "database/database_check.h"
 #include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
@@ -113,8 +114,11 @@ ShippedFile ReadShipped()
             file.records.push_back(std::move(record));
             i += 4;
         } else {
-            // Here a lost marker or a marker with a stray blank would show.
-            if (!lines[i].empty())
+            // Here a lost marker or a marker with a stray blank would show;
+            // a work's facts line stands right under its record.
+            const bool facts = catalogue::IsFactsLine(lines[i]) && i > 0 && !file.records.empty() &&
+                               static_cast<std::size_t>(file.records.back().line) + 3 == i;
+            if (!lines[i].empty() && !facts)
                 fault(i, "text outside a record: \"" + Show(lines[i]) + "\"");
             ++i;
         }
@@ -183,6 +187,34 @@ TEST(ShippedDatabase, PassesTheChecker)
     for (const Problem& problem : report.problems)
         ADD_FAILURE() << ProblemLine(QStringLiteral("verzant.ini"), problem).toStdString();
     EXPECT_EQ(report.encoding, TextEncoding::Cp1250);
+}
+
+// Every work the release offers tells its genre and its period group, and a
+// title's facts stand once, under the last of its records.
+TEST(ShippedDatabase, EveryWorkHasGenreAndGroup)
+{
+    const ShippedFile file = ReadShipped();
+    const catalogue::Catalogue works = catalogue::ReadCatalogue(kShipped);
+    std::set<std::string> titles;
+    for (const Record& record : file.records) {
+        titles.insert(record.work.title);
+        const auto found = works.find(record.work.title);
+        ASSERT_NE(found, works.end()) << "line " << record.line << ": " << Show(record.work.title);
+        EXPECT_TRUE(found->second.genre && found->second.group)
+            << "line " << record.line << ": " << Show(record.work.title);
+    }
+    EXPECT_EQ(works.size(), titles.size());
+    std::vector<std::string> lines;
+    LineReader reader(kShipped);
+    while (!reader.AtEnd())
+        lines.push_back(reader.ReadLine());
+    for (std::size_t k = 0; k < file.records.size(); ++k) {
+        const auto under = static_cast<std::size_t>(file.records[k].line) + 3;
+        const bool last = k + 1 == file.records.size() ||
+                          file.records[k + 1].work.title != file.records[k].work.title;
+        EXPECT_EQ(under < lines.size() && catalogue::IsFactsLine(lines[under]), last)
+            << "line " << under + 1 << " under the record of " << Show(file.records[k].work.title);
+    }
 }
 
 // Answers students give for works with co-authors of one surname and with
