@@ -5,6 +5,7 @@
 // against the same rules: any difference aborts.
 #include "fuzz_file.h"
 #include "scans_model.h"
+#include "catalogue/work_catalogue.h"
 #include "database/scan/scan_level.h"
 #include "text/line_reader.h"
 
@@ -28,5 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!reader.AtEnd())
         lines.push_back(reader.ReadLine());
     CHECK(lines == verzant::model::SplitLines(bytes));
+    // The works' facts lines, whatever stands around them: each title they
+    // are found for is the line under a record marker.
+    const std::vector<std::string>& modelLines = lines;
+    for (const auto& [title, facts] : verzant::catalogue::ReadCatalogue(file)) {
+        bool underMarker = false;
+        for (std::size_t i = 0; i + 1 < modelLines.size() && !underMarker; ++i)
+            underMarker = modelLines[i] == verzant::kRecordMarker && modelLines[i + 1] == title;
+        CHECK(underMarker && facts != verzant::catalogue::WorkFacts{});
+    }
     return 0;
 }

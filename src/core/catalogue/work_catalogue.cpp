@@ -7,6 +7,7 @@
 #include "text/text_encoding.h"
 
 #include <optional>
+#include <vector>
 
 namespace verzant::catalogue {
 
@@ -23,27 +24,38 @@ void KeepFirst(std::optional<T>& kept, const std::optional<T>& found)
 
 Catalogue ReadCatalogue(const std::filesystem::path& database)
 {
-    Catalogue catalogue;
+    std::vector<std::string> lines;
     LineReader reader(database);
+    while (!reader.AtEnd())
+        lines.push_back(reader.ReadLine());
     const TextEncoding encoding = DetectFileEncoding(database);
+    const auto isMarker = [](const std::string& line) { return line == kTopicHeader || line == kRecordMarker; };
+    Catalogue catalogue;
     std::optional<std::string> title; // of the record before, in this topic
-    while (!reader.AtEnd()) {
-        const std::string line = reader.ReadLine();
+    // The records as --check reads them: a marker line ends a record cut
+    // short, and facts under such a record belong to none.
+    for (std::size_t i = 0; i < lines.size();) {
+        const std::string& line = lines[i];
         if (line == kTopicHeader) {
             title.reset();
-            reader.NextLine(); // the topic's name
+            i += i + 1 < lines.size() && !isMarker(lines[i + 1]) ? 2 : 1;
         } else if (line == kRecordMarker) {
-            title = reader.ReadLine();
-            reader.NextLine();
-            reader.NextLine();
-        } else if (title && IsFactsLine(line)) {
-            const WorkFacts found = ParseFactsLine(DecodeText(line, encoding)).facts;
-            WorkFacts& facts = catalogue[*title];
-            KeepFirst(facts.genre, found.genre);
-            KeepFirst(facts.group, found.group);
-            KeepFirst(facts.year, found.year);
-            if (facts == WorkFacts{})
-                catalogue.erase(*title);
+            std::size_t fields = 0;
+            while (fields < 3 && i + 1 + fields < lines.size() && !isMarker(lines[i + 1 + fields]))
+                ++fields;
+            title = fields == 3 ? std::optional(lines[i + 1]) : std::nullopt;
+            i += 1 + fields;
+        } else {
+            if (title && IsFactsLine(line)) {
+                const WorkFacts found = ParseFactsLine(DecodeText(line, encoding)).facts;
+                if (found != WorkFacts{}) {
+                    WorkFacts& facts = catalogue[*title];
+                    KeepFirst(facts.genre, found.genre);
+                    KeepFirst(facts.group, found.group);
+                    KeepFirst(facts.year, found.year);
+                }
+            }
+            ++i;
         }
     }
     return catalogue;

@@ -11,7 +11,8 @@
 namespace verzant::catalogue {
 
 // Each title's facts, read from the facts lines of the works database: a
-// line belongs to the record before it in the same topic, and a title's
+// line belongs to the whole record before it in the same topic (records as
+// --check reads them), and a title's
 // facts gather from all its records, the first of each kind holding (the
 // check reports a second). Titles are the bytes of their lines, as the
 // scans compare them; titles without facts are left out. Throws FileError
