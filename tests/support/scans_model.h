@@ -49,6 +49,10 @@ inline Lines SplitLines(std::string_view bytes)
     return lines;
 }
 
+// Every scan below looks only at marker lines and the lines after them: any
+// other line, the works' facts lines ("#žánr: …") among them, is passed over
+// and, in the subset, copied along.
+
 // Reading past the end gives empty lines.
 inline std::string LineAt(const Lines& lines, std::size_t i)
 {
