@@ -22,6 +22,30 @@ void KeepFirst(std::optional<T>& kept, const std::optional<T>& found)
 
 } // namespace
 
+std::vector<FactsLinePlace> PlaceFactsLines(const std::vector<std::string_view>& lines)
+{
+    const auto isMarker = [](std::string_view line) { return line == kTopicHeader || line == kRecordMarker; };
+    std::vector<FactsLinePlace> places;
+    std::optional<std::size_t> record; // the whole record before, in this topic
+    for (std::size_t i = 0; i < lines.size();) {
+        if (lines[i] == kTopicHeader) {
+            record.reset();
+            i += i + 1 < lines.size() && !isMarker(lines[i + 1]) ? 2 : 1;
+        } else if (lines[i] == kRecordMarker) {
+            std::size_t fields = 0;
+            while (fields < 3 && i + 1 + fields < lines.size() && !isMarker(lines[i + 1 + fields]))
+                ++fields;
+            record = fields == 3 ? std::optional(i) : std::nullopt;
+            i += 1 + fields;
+        } else {
+            if (IsFactsLine(lines[i]))
+                places.push_back(FactsLinePlace{i, record});
+            ++i;
+        }
+    }
+    return places;
+}
+
 Catalogue ReadCatalogue(const std::filesystem::path& database)
 {
     std::vector<std::string> lines;
@@ -29,34 +53,15 @@ Catalogue ReadCatalogue(const std::filesystem::path& database)
     while (!reader.AtEnd())
         lines.push_back(reader.ReadLine());
     const TextEncoding encoding = DetectFileEncoding(database);
-    const auto isMarker = [](const std::string& line) { return line == kTopicHeader || line == kRecordMarker; };
     Catalogue catalogue;
-    std::optional<std::string> title; // of the record before, in this topic
-    // The records as --check reads them: a marker line ends a record cut
-    // short, and facts under such a record belong to none.
-    for (std::size_t i = 0; i < lines.size();) {
-        const std::string& line = lines[i];
-        if (line == kTopicHeader) {
-            title.reset();
-            i += i + 1 < lines.size() && !isMarker(lines[i + 1]) ? 2 : 1;
-        } else if (line == kRecordMarker) {
-            std::size_t fields = 0;
-            while (fields < 3 && i + 1 + fields < lines.size() && !isMarker(lines[i + 1 + fields]))
-                ++fields;
-            title = fields == 3 ? std::optional(lines[i + 1]) : std::nullopt;
-            i += 1 + fields;
-        } else {
-            if (title && IsFactsLine(line)) {
-                const WorkFacts found = ParseFactsLine(DecodeText(line, encoding)).facts;
-                if (found != WorkFacts{}) {
-                    WorkFacts& facts = catalogue[*title];
-                    KeepFirst(facts.genre, found.genre);
-                    KeepFirst(facts.group, found.group);
-                    KeepFirst(facts.year, found.year);
-                }
-            }
-            ++i;
-        }
+    for (const FactsLinePlace& place : PlaceFactsLines({lines.begin(), lines.end()})) {
+        const WorkFacts found = ParseFactsLine(DecodeText(lines[place.line], encoding)).facts;
+        if (!place.record || found == WorkFacts{})
+            continue;
+        WorkFacts& facts = catalogue[lines[*place.record + 1]];
+        KeepFirst(facts.genre, found.genre);
+        KeepFirst(facts.group, found.group);
+        KeepFirst(facts.year, found.year);
     }
     return catalogue;
 }

@@ -4,9 +4,13 @@
 
 #include "work_facts.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace verzant::catalogue {
 
@@ -20,5 +24,15 @@ namespace verzant::catalogue {
 using Catalogue = std::map<std::string, WorkFacts>;
 
 Catalogue ReadCatalogue(const std::filesystem::path& database);
+
+// Where each facts line of a file stands: lines are their texts as the
+// program reads them, records as --check reads them (a marker line cuts a
+// record short, and facts under such a record belong to none).
+struct FactsLinePlace {
+    std::size_t line = 0;              // index of the facts line
+    std::optional<std::size_t> record; // index of the marker of the record it belongs to
+};
+
+std::vector<FactsLinePlace> PlaceFactsLines(const std::vector<std::string_view>& lines);
 
 } // namespace verzant::catalogue

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database_check.h"
 
+#include "catalogue/work_catalogue.h"
 #include "catalogue/work_facts.h"
 #include "text/cp1250.h"
 #include "text/file_error.h"
@@ -201,7 +202,6 @@ private:
                     Add(i, Severity::Error, QStringLiteral("značka okruhu „-*-“ nemá na dalším řádku název okruhu"));
                 }
                 i += nameLine ? 2 : 1;
-                lastRecord_.reset();
             } else if (text == kRecordMarker) {
                 ++report_.records;
                 std::size_t fields = 0;
@@ -210,18 +210,13 @@ private:
                 }
                 if (fields < 3) {
                     CutShort(i, fields);
-                    lastRecord_.reset();
                 } else {
                     records_.push_back(Record{i, static_cast<int>(topics_.size()) - 1, lines_[i + 1].text,
                                               lines_[i + 2].text, lines_[i + 3].text});
-                    lastRecord_ = records_.size() - 1;
                     FactsInsideRecord(i);
                 }
                 i += 1 + fields;
             } else {
-                if (catalogue::IsFactsLine(text)) {
-                    factsLines_.push_back(FactsLine{i, lastRecord_});
-                }
                 ++i;
             }
         }
@@ -333,8 +328,13 @@ private:
             std::size_t yearLine = 0;
         };
         std::map<std::string, TitleFacts> ofTitle;
-        for (const FactsLine& factsLine : factsLines_) {
-            const std::size_t i = factsLine.line;
+        std::vector<std::string_view> texts;
+        texts.reserve(lines_.size());
+        for (const FileLine& line : lines_) {
+            texts.push_back(line.text);
+        }
+        for (const catalogue::FactsLinePlace& place : catalogue::PlaceFactsLines(texts)) {
+            const std::size_t i = place.line;
             const catalogue::ParsedFacts parsed = catalogue::ParseFactsLine(Text(lines_[i].text));
             for (const QString& error : parsed.errors) {
                 Add(i, Severity::Error, error);
@@ -346,12 +346,14 @@ private:
             if (found == catalogue::WorkFacts{}) {
                 continue;
             }
-            if (!factsLine.record) {
+            if (!place.record) {
                 Add(i, Severity::Error,
                     QStringLiteral("údaje o díle nestojí pod žádným záznamem okruhu (patří vždy k záznamu nad nimi)"));
                 continue;
             }
-            const Record& record = records_[*factsLine.record];
+            const Record& record = *std::lower_bound(
+                records_.begin(), records_.end(), *place.record,
+                [](const Record& before, std::size_t marker) { return before.line < marker; });
             TitleFacts& title = ofTitle[record.title];
             const auto take = [&](auto& kept, const auto& value, std::size_t& keptLine, const char* kind) {
                 if (!value) {
@@ -426,12 +428,6 @@ private:
     std::vector<FileLine> lines_;
     std::vector<Topic> topics_;
     std::vector<Record> records_;
-    struct FactsLine {
-        std::size_t line = 0;
-        std::optional<std::size_t> record; // the record before it in its topic
-    };
-    std::vector<FactsLine> factsLines_;
-    std::optional<std::size_t> lastRecord_;
     CheckReport report_;
 };
 
