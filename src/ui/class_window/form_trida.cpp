@@ -3,12 +3,14 @@
 #include "class_window/form_trida.h"
 
 #include "charts/graf_uspesnosti.h"
+#include "platform/file_places.h"
 #include "platform/message_box.h"
 #include "platform/read_only_table.h"
 #include "text/file_error.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -334,7 +336,7 @@ bool FormTrida::ExportTo(const QString& file)
 void FormTrida::ExportCsvClick()
 {
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat CSV"),
-                                                      QStringLiteral("trida.csv"),
+                                                      QDir(file_places::SaveFolder()).filePath(QStringLiteral("trida.csv")),
                                                       QStringLiteral("Soubory CSV (*.csv)"));
     if (!file.isEmpty())
         ExportTo(file);
