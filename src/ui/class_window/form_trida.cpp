@@ -3,7 +3,10 @@
 #include "class_window/form_trida.h"
 
 #include "charts/success_chart.h"
+#include "platform/form_keys.h"
 #include "platform/message_box.h"
+#include "platform/spoken.h"
+#include "platform/spoken_views.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -36,6 +39,9 @@ QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& he
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->setAccessibleName(spoken);
+    // One Tab stop: the arrows move through the rows, each said as reached.
+    table->setTabKeyNavigation(false);
+    SpeakRows(table);
     return table;
 }
 
@@ -88,7 +94,7 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
     OkruhFiltr = new QComboBox(this);
     OkruhFiltr->setObjectName(QStringLiteral("OkruhFiltr"));
     OkruhFiltr->setAccessibleName(QStringLiteral("Okruh"));
-    Obnovit = new QPushButton(QStringLiteral("&Obnovit"), this);
+    Obnovit = new QPushButton(QStringLiteral("Obno&vit"), this);
     Obnovit->setObjectName(QStringLiteral("Obnovit"));
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
@@ -122,6 +128,8 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
                             QStringLiteral("Okruhy podle úspěšnosti třídy"));
 
     auto* studentsPage = new QSplitter(Qt::Vertical, this);
+    studentsPage->setObjectName(QStringLiteral("ZaciStranka"));
+    studentsPage->setAccessibleName(QStringLiteral("Žáci"));
     studentsPage->addWidget(ZaciTable);
     studentsPage->addWidget(GrafZaka);
     auto* tabs = new QTabWidget(this);
@@ -130,9 +138,23 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
     tabs->addTab(DilaTable, QStringLiteral("Díla"));
     tabs->addTab(OkruhyTable, QStringLiteral("Okruhy"));
 
+    Odmitnuti = new QLabel(this);
+    Odmitnuti->setObjectName(QStringLiteral("Odmitnuti"));
+    Odmitnuti->setWordWrap(true);
+    Odmitnuti->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Odmitnuti->setFocusPolicy(Qt::StrongFocus);
+    Odmitnuti->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(Odmitnuti);
     layout->addWidget(tabs);
+
+    for (QDateEdit* date : {DatumOd, DatumDo})
+        TabLeavesField(date);
+    EscapeCloses(this);
+    connect(OkruhFiltr, &QComboBox::currentIndexChanged, this,
+            [this] { AnnounceNews(OkruhFiltr, OkruhFiltr->currentText()); });
 
     connect(Obnovit, &QPushButton::clicked, this, &FormTrida::Reload);
     connect(ExportCsv, &QPushButton::clicked, this, &FormTrida::ExportCsvClick);
@@ -148,6 +170,11 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
         // The rest would be refused the same way: one box tells it.
         shown_ = Filter();
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
+        // The window says why it is empty, not that nobody took a test.
+        Odmitnuti->setText(QStringLiteral("Údaje třídy nelze načíst: ") + QString::fromStdString(error.what()));
+        Odmitnuti->show();
+        tabs->hide();
+        Odmitnuti->setFocus();
         return;
     }
     Reload();

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class GrafUspesnosti;
@@ -34,6 +35,8 @@ public:
     GrafUspesnosti* GrafZaka; // the history window's chart
     QTableWidget* DilaTable;
     QTableWidget* OkruhyTable;
+    // Why the window is empty when the server refused it.
+    QLabel* Odmitnuti;
 
     // Reads everything again with the filters; a failure is reported in a box.
     void Reload();

@@ -14,6 +14,7 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "platform/spoken_views.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
@@ -109,6 +110,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     ChybyTable->setAccessibleName(QStringLiteral("Nejčastější chyby"));
     Okruhy = new OkruhyGraf;
     auto* okruhyScroll = new QScrollArea(this);
+    okruhyScroll->setObjectName(QStringLiteral("OkruhyScroll"));
+    okruhyScroll->setAccessibleName(QStringLiteral("Úspěšnost podle okruhů"));
+    // The bars inside take the focus; the scroll area is no Tab stop of its own.
+    okruhyScroll->setFocusPolicy(Qt::NoFocus);
     okruhyScroll->setWidget(Okruhy);
     okruhyScroll->setWidgetResizable(true);
     okruhyScroll->setMinimumHeight(90);
@@ -127,7 +132,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
     SmazatHistorii = new QPushButton(QStringLiteral("&Smazat historii…"), this);
     SmazatHistorii->setObjectName(QStringLiteral("SmazatHistorii"));
-    TiskHistorie = new QPushButton(QStringLiteral("&Tisknout…"), this);
+    TiskHistorie = new QPushButton(QStringLiteral("T&isknout…"), this);
     TiskHistorie->setObjectName(QStringLiteral("TiskHistorie"));
     PdfHistorie = new QPushButton(QStringLiteral("&Uložit jako PDF…"), this);
     PdfHistorie->setObjectName(QStringLiteral("PdfHistorie"));
@@ -176,6 +181,11 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(SmazatHistorii, TiskHistorie);
     setTabOrder(TiskHistorie, PdfHistorie);
     setTabOrder(PdfHistorie, Zavrit);
+
+    for (QAbstractItemView* table : {static_cast<QAbstractItemView*>(TestyTable),
+                                     static_cast<QAbstractItemView*>(DetailTestu),
+                                     static_cast<QAbstractItemView*>(ChybyTable)})
+        SpeakRows(table);
 
     new FormKeys(this);
     connect(Zavrit, &TBitBtn::Click, this, &QWidget::close);

@@ -79,13 +79,15 @@ void TForm1::SpeedButton2Click(QObject* Sender)
         BitBtn3Click(Sender);
     else
         CollectTopics();
-    Edit2->setFocus();
+    if (Panel2->isHidden())
+        FocusWithFrame(Edit2);
 }
 
 void TForm1::SpeedButton3Click()
 {
     Panel2->hide();
     Panel2->Tag = 0;
+    FocusWhereTheUserWorks();
 }
 
 void TForm1::TiskTestuClick()

@@ -9,6 +9,7 @@
 #include "history_window/form_historie.h"
 #include "history_window/history_service.h"
 #include "platform/guarded.h"
+#include "platform/spoken.h"
 #include "platform/window_place.h"
 #include "results_window/tform3.h"
 
@@ -122,6 +123,7 @@ void TForm1::Chyby1Click()
     results->setAttribute(Qt::WA_ShowWithoutActivating, false);
     activateWindow();
     Edit2->setFocus();
+    AnnounceNews(Edit2, QStringLiteral("Okno s chybami: ") + ResultsCountsText(resultsLines_));
 }
 
 void TForm1::BitBtn2Click()

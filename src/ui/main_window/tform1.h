@@ -331,6 +331,15 @@ private:
     // the drawnCount works judged.
     void EndEarly(const QString& reason);
     void SetModeMenuEnabled(bool enabled);
+    // The confirm button's description: what Enter does in the shown state.
+    void DescribeConfirmButton();
+    // The tag the clock starts from: one more than the seconds of a timed test.
+    static int ClockStartTag();
+    // Says the time left of a timed test (F6), the focus staying where it is.
+    void SpeakTimeLeft();
+    // Gives the focus back where the user works: the surname field during a
+    // test, the outcome after it.
+    void FocusWhereTheUserWorks();
     // The works a test is graded over: 20, or the practice test's own number.
     int GradedWorks() const;
     // Starts a practice test over the given titles that stand in the works
@@ -406,4 +415,6 @@ private:
     OverviewSource overviewSource_;
     // The verdict on the answer just judged, spoken before what comes next.
     QString countsToSpeak_;
+    // The kind of test, spoken with its first work.
+    QString startToSpeak_;
 };

@@ -6,6 +6,8 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
+#include "platform/spoken.h"
+#include "platform/spoken_views.h"
 #include "printing/page_printer.h"
 #include "printing/results_document.h"
 
@@ -14,7 +16,25 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
+
+namespace {
+// "1 špatná odpověď", "3 špatné odpovědi", "5 špatných odpovědí".
+QString CountInWords(int count, const char* one, const char* few, const char* many)
+{
+    const char* form = count == 1 ? one : (count >= 2 && count <= 4) ? few : many;
+    return QString::number(count) + u' ' + QString::fromUtf8(form);
+}
+} // namespace
+
+QString ResultsCountsText(const ResultsLines& lines)
+{
+    return CountInWords(CountWorkLines(lines.wrongAnswers), "špatná odpověď", "špatné odpovědi", "špatných odpovědí") +
+           QStringLiteral(", ") +
+           CountInWords(CountWorkLines(lines.skippedWorks), "přeskočené dílo", "přeskočená díla", "přeskočených děl") +
+           u'.';
+}
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -39,6 +59,8 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetBackground(Memo1, silver);
+    Memo1->setAccessibleName(QStringLiteral("Přeskočená díla"));
+    SpeakCaretLines(Memo1);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Špatné odpovědi "), this);
     Place(GroupBox2, "GroupBox2", 8, 8, 561, 297);
@@ -48,6 +70,7 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     SetBackground(ListBox1, silver);
     ListBox1->setSortingEnabled(false);
     ShowItemsShortened(ListBox1);
+    SpeakRows(ListBox1);
 
     OpakovatChyby = new QPushButton(QStringLiteral("Opakovat chyby"), this);
     Place(OpakovatChyby, "OpakovatChyby", 126, 432, 121, 25);
@@ -75,16 +98,36 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
         AddWrongAnswer(line);
     for (const QString& line : lines.skippedWorks)
         AddSkippedWork(line);
+    ShowCounts();
+}
+
+void TForm3::ShowCounts()
+{
+    const QString counts = ResultsCountsText(lines_);
+    setAccessibleDescription(counts);
+    ListBox1->setAccessibleDescription(counts);
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Each opening starts at the first wrong answer and the first skipped
+    // work, with the focus frame shown at once.
+    ListBox1->setCurrentRow(-1);
+    Memo1->moveCursor(QTextCursor::Start);
+    FocusWithFrame(ListBox1);
 }
 
 void TForm3::AddWrongAnswer(const QString& line)
 {
     ListBox1->addItem(line);
+    ShowCounts();
 }
 
 void TForm3::AddSkippedWork(const QString& line)
 {
     Memo1->appendPlainText(ShownText(line));
+    ShowCounts();
 }
 
 void TForm3::ClearLines()
@@ -92,6 +135,7 @@ void TForm3::ClearLines()
     ListBox1->clear();
     Memo1->clear();
     OpakovatChyby->hide();
+    ShowCounts();
 }
 
 void TForm3::SetMissesToRepeat(bool available)
