@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/spoken.h"
 #include "platform/spoken_views.h"
+#include "platform/window_place.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -178,6 +180,13 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
         return;
     }
     Reload();
+}
+
+void FormTrida::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FitIntoScreen(this);
+    QWidget::showEvent(event);
 }
 
 FormTrida::~FormTrida()

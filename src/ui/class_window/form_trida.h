@@ -45,6 +45,9 @@ public:
 
     verzant::school::ClassFilter Filter() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FilterEdited();
     void ExportCsvClick();

@@ -15,6 +15,7 @@
 #include "platform/guarded.h"
 #include "platform/message_box.h"
 #include "platform/spoken_views.h"
+#include "platform/window_place.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -166,8 +168,20 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     buttons->addWidget(PdfHistorie);
     buttons->addWidget(Stav, 1);
     buttons->addWidget(Zavrit);
+    // On a small screen the tables and charts scroll; the buttons stay.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("HistorieObsah"));
+    content->setLayout(grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("HistorieSvitek"));
+    scroll->setAccessibleName(QStringLiteral("Moje výsledky"));
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(scroll, 1);
     layout->addWidget(StavOdeslani);
     layout->addLayout(buttons);
 
@@ -201,6 +215,13 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
             });
 
     Reload();
+}
+
+void FormHistorie::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FitIntoScreen(this);
+    QWidget::showEvent(event);
 }
 
 void FormHistorie::Reload()

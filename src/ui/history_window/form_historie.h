@@ -50,6 +50,9 @@ public:
     void ShowChosenTest();
     void ShowSendingState();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     HistoryService& history_;
     TestsModel* model_;

@@ -19,6 +19,7 @@
 namespace {
 void ShowActive(QWidget* window)
 {
+    FitIntoScreen(window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -132,6 +133,7 @@ void TForm1::BitBtn2Click()
     connect(help, &TForm2::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
     if (Edit2->isEnabled())
         Edit2->setFocus();
+    FitIntoScreen(help);
     help->show();
     help->activateWindow();
 }

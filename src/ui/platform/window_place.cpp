@@ -64,3 +64,54 @@ void PlaceBeside(QWidget* window, const QWidget* anchor, const QRect& keepFree)
     if (CoveredArea(*best, part) < CoveredArea(QRect(window->pos(), outer), part))
         window->move(best->topLeft());
 }
+
+namespace {
+// The frame the window manager adds: known once the window was shown, else
+// that of the application's first shown window, else a common title bar.
+QMargins FrameOf(const QWidget* window)
+{
+    const auto margins = [](const QWidget* shown) {
+        const QRect outer = shown->frameGeometry();
+        const QRect inner = shown->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (window->isVisible() && window->frameGeometry() != window->geometry())
+        return margins(window);
+    if (const QWidget* owner = window->parentWidget(); owner && owner->isVisible())
+        if (owner->window()->frameGeometry() != owner->window()->geometry())
+            return margins(owner->window());
+    return QMargins(0, 0, 0, 0);
+}
+
+QRect AvailableOf(const QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+} // namespace
+
+int HeightBeyondScreen(const QWidget* window)
+{
+    const QRect free = AvailableOf(window);
+    if (free.isEmpty())
+        return 0;
+    const QMargins frame = FrameOf(window);
+    return std::max(0, window->height() + frame.top() + frame.bottom() - free.height());
+}
+
+void FitIntoScreen(QWidget* window)
+{
+    const QRect free = AvailableOf(window);
+    if (free.isEmpty())
+        return;
+    const QMargins frame = FrameOf(window);
+    const QSize room = free.size().shrunkBy(frame);
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    const QSize outer = window->size().grownBy(frame);
+    const int left = std::clamp(window->x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
+    const int top = std::clamp(window->y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
+    window->move(left, top);
+}

@@ -11,3 +11,12 @@ class QWidget;
 // the anchor's screen. Where no side has room, it covers as little as it can
 // of `keepFree` (in the anchor's coordinates).
 void PlaceBeside(QWidget* window, const QWidget* anchor, const QRect& keepFree);
+
+// Sizes a window to fit the available geometry of its screen (frame
+// included, as far as it is known) and moves it inside: a window larger than
+// the screen is made smaller, down to its minimum size. Call before showing.
+void FitIntoScreen(QWidget* window);
+
+// How much taller the window, frame included, is than its screen's available
+// geometry; 0 when it fits.
+int HeightBeyondScreen(const QWidget* window);

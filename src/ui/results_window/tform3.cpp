@@ -8,6 +8,7 @@
 #include "platform/shown_text.h"
 #include "platform/spoken.h"
 #include "platform/spoken_views.h"
+#include "platform/window_place.h"
 #include "printing/page_printer.h"
 #include "printing/results_document.h"
 
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -108,8 +111,27 @@ void TForm3::ShowCounts()
     ListBox1->setAccessibleDescription(counts);
 }
 
+void TForm3::FitToScreen()
+{
+    // On a short screen (150 % on 1366 × 768) the wrong-answers list gives up
+    // the missing height, down to four lines; the rest moves up with it.
+    const int shorter = std::min(HeightBeyondScreen(this), ListBox1->height() - 4 * 13 - 4);
+    if (shorter > 0) {
+        ListBox1->resize(ListBox1->width(), ListBox1->height() - shorter);
+        GroupBox2->resize(GroupBox2->width(), GroupBox2->height() - shorter);
+        for (QWidget* below : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(BitBtn1),
+                               static_cast<QWidget*>(OpakovatChyby), static_cast<QWidget*>(TiskVysledku),
+                               static_cast<QWidget*>(PdfVysledku)})
+            below->move(below->x(), below->y() - shorter);
+        setFixedSize(width(), height() - shorter);
+    }
+    FitIntoScreen(this);
+}
+
 void TForm3::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous())
+        FitToScreen();
     QWidget::showEvent(event);
     // Each opening starts at the first wrong answer and the first skipped
     // work, with the focus frame shown at once.

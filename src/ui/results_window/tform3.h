@@ -56,6 +56,8 @@ protected:
 private:
     // The counts of wrong answers and skipped works, in the descriptions.
     void ShowCounts();
+    // Shortens the window where the screen is shorter and moves it inside.
+    void FitToScreen();
 
     const ResultsLines& lines_;
 };
