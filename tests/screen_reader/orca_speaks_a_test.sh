@@ -153,13 +153,13 @@ sleep 3
 KEYS
 ;;
 results) cat >>"$work/keys.sh" <<'KEYS'
-# Three wrong answers, two works skipped ("Neznámé dílo", Alt+D), fifteen
+# Three wrong answers, two works skipped ("Neznámé dílo", Alt+D), seventeen
 # good answers; the results window (F2) walked from its first line.
 start_test
 for _ in 1 2 3; do answer nikdo; done
 key alt+d
 key alt+d
-for _ in $(seq 1 15); do answer Novak; done
+for _ in $(seq 1 17); do answer Novak; done
 key F2
 sleep 1
 key Down
@@ -277,7 +277,7 @@ results)
         echo "FAIL: Orca did not say the only wrong answer on opening and on Down"
         failed=1
     fi
-    expect "the history's newest test" "notification Datum a čas: .*Známka: 5"
+    expect "the history's newest test" "notification Datum a čas: .*Dobře / špatně: 19 / 1, .*Známka: 1"
     if [ "$(grep -caE "notification Komplikovaná jména pište podle následujících vzorů:" <<<"$speech")" -lt 2 ]; then
         echo "FAIL: Orca did not say the help's first line on opening and after Ctrl+Home"
         failed=1
