@@ -219,8 +219,11 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
 
 void FormHistorie::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         FitIntoScreen(this);
+        // Each opening lands on the tests, their newest row said.
+        FocusWithFrame(TestyTable);
+    }
     QWidget::showEvent(event);
 }
 

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -57,7 +58,7 @@ public:
         followed_ = view_->selectionModel();
         connect(followed_, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
             if (current.isValid() && view_->hasFocus())
-                Speak();
+                SpeakSoon();
         });
     }
 
@@ -72,30 +73,34 @@ protected:
             QAbstractItemModel* model = view_->model();
             if (model && !view_->currentIndex().isValid() && model->rowCount(view_->rootIndex()) > 0)
                 view_->setCurrentIndex(model->index(0, 0, view_->rootIndex()));
-            // After the screen reader has taken in the focus itself.
-            QTimer::singleShot(0, this, [this] { Speak(); });
+            SpeakSoon();
         } else if (event->type() == QEvent::KeyPress && IsMovingKey(static_cast<QKeyEvent*>(event))) {
-            const QPersistentModelIndex before = view_->currentIndex();
-            QTimer::singleShot(0, this, [this, before] {
-                if (view_->currentIndex() == before)
-                    Speak();
-            });
+            // Said also where the row stays: at the ends, in a list of one.
+            SpeakSoon();
         }
         return false;
     }
 
 private:
-    void Speak()
+    // Once for all that one key or focus change sets off, after the view has
+    // moved and the screen reader has taken in the focus itself.
+    void SpeakSoon()
     {
-        const QString row = SpokenRow(view_);
-        if (!row.isEmpty())
-            AnnounceNews(view_, row);
+        if (std::exchange(scheduled_, true))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            scheduled_ = false;
+            const QString row = SpokenRow(view_);
+            if (!row.isEmpty() && view_->hasFocus())
+                AnnounceNews(view_, row);
+        });
     }
 
     QAbstractItemView* view_;
     QPointer<QItemSelectionModel> followed_;
     QPalette focused_;
     QPalette unfocused_;
+    bool scheduled_ = false;
 };
 
 QString BlockUnderCaret(const QTextCursor& cursor)
