@@ -116,7 +116,18 @@ protected:
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
             return false;
         const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-        return FocusNextWithin(field_->window(), next);
+        // The next control outside the field, its own parts passed over.
+        QWidget* candidate = field_;
+        do {
+            candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+            const bool outside = candidate != field_ && !field_->isAncestorOf(candidate);
+            if (outside && candidate->window() == field_->window() && (candidate->focusPolicy() & Qt::TabFocus) &&
+                candidate->isVisible() && candidate->isEnabled()) {
+                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        } while (candidate != field_);
+        return false;
     }
 
 private:
