@@ -20,6 +20,8 @@ namespace {
 void ShowActive(QWidget* window)
 {
     FitIntoScreen(window);
+    // The focus frame shows from the first frame, not only after a Tab.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     window->show();
     window->raise();
     window->activateWindow();
