@@ -76,7 +76,7 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     SpeakRows(ListBox1);
 
     OpakovatChyby = new QPushButton(QStringLiteral("Opakovat chyby"), this);
-    Place(OpakovatChyby, "OpakovatChyby", 126, 432, 121, 25);
+    Place(OpakovatChyby, "OpakovatChyby", 126, 432, 100, 25);
     OpakovatChyby->setToolTip(QStringLiteral("Spustí procvičování chybně určených a přeskočených děl tohoto testu"));
     OpakovatChyby->setVisible(lines.missesToRepeat);
 
