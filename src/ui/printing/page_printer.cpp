@@ -123,14 +123,20 @@ void SavePdfWithDialog(QWidget* parent, QTextDocument& document, const QString& 
     }
 }
 
+bool ToldThereIsNoPrinter()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        return false;
+    ShowMessage(MessageKind::Information,
+                QStringLiteral("Není nainstalována žádná tiskárna.\rDokument můžete uložit jako PDF tlačítkem "
+                               "„Uložit jako PDF…“ a vytisknout ho jinde."));
+    return true;
+}
+
 void PrintWithDialog(QWidget* parent, QTextDocument& document)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ShowMessage(MessageKind::Information,
-                    QStringLiteral("Není nainstalována žádná tiskárna.\rDokument můžete uložit jako PDF tlačítkem "
-                                   "„Uložit jako PDF…“ a vytisknout ho jinde."));
+    if (ToldThereIsNoPrinter())
         return;
-    }
     // The printer's own paper size, as the system has it set.
     QPrinter printer(QPrinterInfo::defaultPrinter().isNull() ? QPrinterInfo::availablePrinters().constFirst()
                                                               : QPrinterInfo::defaultPrinter(),

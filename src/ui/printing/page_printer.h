@@ -33,3 +33,7 @@ void SavePdfWithDialog(QWidget* parent, QTextDocument& document, const QString& 
 // "Tisknout…": the print dialog and the print-out on the system's paper size;
 // without any printer installed a box says so and points to the PDF.
 void PrintWithDialog(QWidget* parent, QTextDocument& document);
+
+// Without any printer installed, says so in a box that points to the PDF and
+// returns true; with one, returns false and shows nothing.
+bool ToldThereIsNoPrinter();

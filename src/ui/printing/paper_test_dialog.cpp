@@ -4,6 +4,7 @@
 
 #include "engine/grading.h"
 #include "paper/paper_test.h"
+#include "platform/form_keys.h"
 #include "platform/message_box.h"
 #include "printing/page_printer.h"
 #include "printing/paper_test_command.h"
@@ -54,7 +55,13 @@ PaperTestDialog::PaperTestDialog(QWidget* parent, int titlesAvailable)
         buttons->addWidget(button);
     layout->addLayout(buttons);
 
-    connect(TiskTestuTisk, &QPushButton::clicked, this, [this]() { done(Print); });
+    // Without a printer the dialog stays, for the PDF button the box points to.
+    connect(TiskTestuTisk, &QPushButton::clicked, this, [this]() {
+        if (ToldThereIsNoPrinter())
+            FocusWithFrame(TiskTestuPdf);
+        else
+            done(Print);
+    });
     connect(TiskTestuPdf, &QPushButton::clicked, this, [this]() { done(Pdf); });
     connect(TiskTestuStorno, &QPushButton::clicked, this, &QDialog::reject);
 }
