@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QSqlDatabase>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <map>
 #include <set>
@@ -194,4 +195,25 @@ TEST_P(KeyboardTable, TabGoesRoundOnceAndAccessLettersAreUnique)
 INSTANTIATE_TEST_SUITE_P(Windows, KeyboardTable, ::testing::ValuesIn(kWindows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+} // namespace
+
+namespace {
+using ClassWindowKeysTest = FormFixture;
+
+// A refused class window says why, not that nobody took a test, and Esc
+// closes it, as every other window.
+TEST_F(ClassWindowKeysTest, RefusalIsSaidAndEscapeCloses)
+{
+    FormTrida window{QSqlDatabase{}};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(window.Odmitnuti->isVisible());
+    EXPECT_TRUE(window.Odmitnuti->text().startsWith(QStringLiteral("Údaje třídy nelze načíst: ")));
+    EXPECT_TRUE(window.Odmitnuti->text().contains(messages[0].text.left(20)));
+    EXPECT_FALSE(window.ZaciTable->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
 } // namespace
