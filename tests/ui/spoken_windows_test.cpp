@@ -9,6 +9,8 @@
 #include "platform/spoken.h"
 #include "results_window/tform3.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -205,4 +207,30 @@ TEST_F(SpokenWindowsTest, BackFromTheTopicsViewReturnsToTheAnswer)
     EXPECT_EQ(QApplication::focusWidget(), form->GroupBox1);
 }
 
+} // namespace
+
+namespace {
+using MenuItemsSpokenTest = FormFixture;
+
+// An unchecked option says so (a screen reader says only a checked one of
+// itself), and no item's name ends in the caption's trailing space.
+TEST_F(MenuItemsSpokenTest, OptionsSayTheirStateAndNamesAreTrimmed)
+{
+    WriteDatabase({{"Okruh", NumberedWorks(3)}});
+    Start();
+    const auto spoken = [](QAction* item) { return QAccessible::queryAccessibleInterface(item); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QAccessibleInterface* option = spoken(form->NepouzivatJmeno);
+        ASSERT_NE(option, nullptr);
+        EXPECT_TRUE(option->state().checkable);
+        EXPECT_EQ(option->text(QAccessible::Description),
+                  form->NepouzivatJmeno->isChecked() ? QString() : QStringLiteral("nezaškrtnuto"));
+        form->NepouzivatJmeno->trigger();
+    }
+    EXPECT_EQ(spoken(form->Chyby1)->text(QAccessible::Name), QStringLiteral("Zobrazit okno s chybami"));
+    EXPECT_EQ(form->Chyby1->text(), QStringLiteral("Zobrazit okno s &chybami "));
+    EXPECT_FALSE(spoken(form->Chyby1)->state().checkable);
+    EXPECT_EQ(spoken(form->Chyby1)->text(QAccessible::Description), QString());
+}
 } // namespace

@@ -5,7 +5,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QActionGroup>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -124,6 +128,94 @@ private:
     }
 };
 
+// A menu item of a command or an option. Orca 43 says the state of a Qt 6.4
+// menu item only when it is checked, so an unchecked option sounded like a
+// command: its description says it. The name is the caption without its
+// access mark and its trailing spaces.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(QAction* action, QMenu* menu) : action_(action), menu_(menu) {}
+
+    bool isValid() const override { return action_ && menu_; }
+    QObject* object() const override { return action_; }
+    QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect place = menu_->actionGeometry(action_);
+        return {menu_->mapToGlobal(place.topLeft()), place.size()};
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        if (!action_)
+            return {};
+        switch (kind) {
+        case QAccessible::Name: {
+            QString name = action_->text();
+            for (qsizetype i = 0; i < name.size(); ++i)
+                if (name[i] == u'&')
+                    name.remove(i, 1); // "&&" leaves one "&"
+            return name.trimmed();
+        }
+        case QAccessible::Description:
+            return action_->isCheckable() && !action_->isChecked() ? QStringLiteral("nezaškrtnuto") : QString();
+        case QAccessible::Accelerator: return action_->shortcut().toString(QKeySequence::NativeText);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid())
+            return state;
+        state.focusable = true;
+        state.selectable = true;
+        state.checkable = action_->isCheckable();
+        state.checked = action_->isChecked();
+        state.disabled = !action_->isEnabled();
+        state.invisible = !action_->isVisible() || !menu_->isVisible();
+        state.focused = state.selected = menu_->activeAction() == action_;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (isValid() && action_->isEnabled() && (name == pressAction() || name == toggleAction())) {
+            menu_->hide();
+            action_->trigger();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QAction> action_;
+    QPointer<QMenu> menu_;
+};
+
+// Separators and submenus keep Qt's own presentation.
+QAccessibleInterface* MenuItemOf(QObject* object)
+{
+    auto* action = static_cast<QAction*>(object);
+    if (action->isSeparator() || action->menu())
+        return nullptr;
+    for (QObject* owner : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            return new MenuItemAccessible(action, menu);
+    return nullptr;
+}
+
 const char* const kSpeaksVisibleOnly = "verzantSpeaksVisibleOnly";
 
 QAccessibleInterface* ControlsFactory(const QString& className, QObject* object)
@@ -140,6 +232,8 @@ QAccessibleInterface* ControlsFactory(const QString& className, QObject* object)
     }
     if (className == QLatin1String("TPanel"))
         return new PanelAccessible(static_cast<TPanel*>(object));
+    if (className == QLatin1String("QAction"))
+        return MenuItemOf(object);
     return nullptr;
 }
 
