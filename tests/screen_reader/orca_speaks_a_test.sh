@@ -178,7 +178,8 @@ key F2
 sleep 1
 key Down
 key Escape
-# The history (F4): its tests table, one Tab stop, walked with Down.
+# The history (F4): its tests table, one Tab stop, walked with Down to the
+# older test and back.
 key F4
 sleep 2
 key Down
@@ -278,6 +279,7 @@ results)
         failed=1
     fi
     expect "the history's newest test" "notification Datum a čas: .*Dobře / špatně: 19 / 1, .*Známka: 1"
+    expect "the history's older test on Down" "notification Datum a čas: .*Dobře / špatně: 17 / 3, .*Známka: 2"
     if [ "$(grep -caE "notification Komplikovaná jména pište podle následujících vzorů:" <<<"$speech")" -lt 2 ]; then
         echo "FAIL: Orca did not say the help's first line on opening and after Ctrl+Home"
         failed=1
