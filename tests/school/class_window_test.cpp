@@ -5,6 +5,7 @@
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
 #include "school_server.h"
+#include "screen_fit.h"
 #include "temp_folder.h"
 
 #include <QComboBox>
@@ -44,6 +45,18 @@ protected:
     }
     QStringList messages;
 };
+
+// With the seeded class in its tables the window fits the screen at each
+// scale (run by CTest at each scale and screen).
+TEST_F(ClassWindow, FitsTheScreen)
+{
+    if (!ScreenFitRun())
+        GTEST_SKIP() << "run by CTest at each scale and screen";
+    FormTrida window(Open("ucitel"));
+    window.show();
+    ExpectFits(&window);
+    EXPECT_GT(window.ZaciTable->rowCount(), 0);
+}
 
 TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
 {

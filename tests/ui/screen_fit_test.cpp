@@ -15,53 +15,21 @@
 #include "history_window/form_historie.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
+#include "screen_fit.h"
 
 #include "platform/controls.h"
 
-#include <QAbstractScrollArea>
 #include <QPushButton>
-#include <QScreen>
 #include <QSqlDatabase>
 #include <QTest>
 
 namespace {
 
-// Inside a scrolled page a control may lie outside the view: it is
-// scrolled to, not cut.
-bool InScrolledPage(const QWidget* widget, const QWidget* window)
-{
-    for (const QWidget* node = widget->parentWidget(); node && node != window; node = node->parentWidget())
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(node->parentWidget()); area && node == area->viewport())
-            return true;
-    return false;
-}
-
-void ExpectFits(QWidget* window)
-{
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    const std::string name = window->objectName().toStdString();
-    const QRect free = window->screen()->availableGeometry();
-    EXPECT_TRUE(free.contains(window->frameGeometry()))
-        << name << " at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on " << free.width() << "x"
-        << free.height();
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (control->window() != window || !control->isVisible() || InScrolledPage(control, window))
-            continue;
-        const std::string what = name + " " + control->objectName().toStdString() + " (" +
-                                 control->metaObject()->className() + ")";
-        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
-        EXPECT_TRUE(free.contains(onScreen)) << what << " leaves the screen";
-        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
-            << what << " is cut by " << control->parentWidget()->objectName().toStdString();
-    }
-}
-
 class ScreenFitTest : public FormFixture {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("VERZANT_SCREEN_FIT"))
+        if (!ScreenFitRun())
             GTEST_SKIP() << "run by CTest at each scale and screen";
         FormFixture::SetUp();
         WriteDatabase({{"Okruh první", NumberedWorks(30)}, {"Okruh druhý", NumberedWorks(5, 31)}});
