@@ -64,6 +64,9 @@ if [ "$scenario" = real_clock ]; then
     export VERZANT_TEST_CLOCK_SECONDS=65
 fi
 export TITLE=$title
+# The keys of the results scenario take about 100 seconds.
+session_seconds=140
+[ "$scenario" = results ] && session_seconds=200
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
@@ -227,7 +230,7 @@ fi
 for try in 1 2; do
     rm -f "$work/orca.log" "$work/app/config.ini" "$work/app"/historie.sqlite*
     [ -z "$settings" ] || printf '%s' "$settings" >"$work/app/config.ini"
-    WORK=$work timeout 140 "${isolate[@]}" dbus-run-session -- bash "$work/session.sh"
+    WORK=$work timeout "$session_seconds" "${isolate[@]}" dbus-run-session -- bash "$work/session.sh"
     status=$?
     speech=$(grep -a "SPEECH OUTPUT" "$work/orca.log" 2>/dev/null)
     [ -n "$speech" ] && break
