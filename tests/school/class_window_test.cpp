@@ -4,6 +4,7 @@
 #include "charts/success_chart.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
+#include "keyboard_checks.h"
 #include "school_server.h"
 #include "screen_fit.h"
 #include "temp_folder.h"
@@ -56,6 +57,19 @@ TEST_F(ClassWindow, FitsTheScreen)
     window.show();
     ExpectFits(&window);
     EXPECT_GT(window.ZaciTable->rowCount(), 0);
+}
+
+// With a class in it: the date fields let Tab go on, each table is one Tab
+// stop, every stop is named, and no access letter is used twice.
+TEST_F(ClassWindow, TabGoesRoundOnceAndAccessLettersAreUnique)
+{
+    FormTrida window(Open("ucitel"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.DatumOd->setFocus();
+    ExpectAccessLettersUnique(&window);
+    ExpectTabGoesRound(&window);
 }
 
 TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
