@@ -295,6 +295,8 @@ real_clock)
     expect "the second work with its stored answer" "Dílo 2 z 20: Kniha [0-9]+\. Uloženo: Druhy\."
     expect "the first work with its stored answer" "Dílo 1 z 20: Kniha [0-9]+\. Uloženo: Prvni\."
     expect "the first work with the changed answer" "Dílo 1 z 20: Kniha [0-9]+\. Uloženo: Zmena\."
+    # Orca reads the field itself too, to its last letter.
+    expect "the stored answer in the field, whole" "SPEECH OUTPUT: 'Druhy'"
     expect "the time asked for" "Čas do konce testu: 0 minut [0-9]+ sekund\."
     expect "the minute left" "Zbývá 1 minuta\."
     expect "the ten seconds left" "Zbývá 10 sekund\."

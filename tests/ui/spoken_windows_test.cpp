@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -232,5 +233,41 @@ TEST_F(MenuItemsSpokenTest, OptionsSayTheirStateAndNamesAreTrimmed)
     EXPECT_EQ(form->Chyby1->text(), QStringLiteral("Zobrazit okno s &chybami "));
     EXPECT_FALSE(spoken(form->Chyby1)->state().checkable);
     EXPECT_EQ(spoken(form->Chyby1)->text(QAccessible::Description), QString());
+}
+} // namespace
+
+namespace {
+using AnswerFieldSpokenTest = FormFixture;
+
+// A screen reader gets the typed answer whole: the line at the caret, at the
+// end of the text too, and each word and letter.
+TEST_F(AnswerFieldSpokenTest, TheLineAtTheCaretIsTheWholeAnswer)
+{
+    WriteDatabase({{"Okruh", NumberedWorks(3)}});
+    Start();
+    StartTest({1});
+    for (QLineEdit* field : {form->Edit2, form->LabeledEdit1}) {
+        field->setEnabled(true);
+        field->setText(QStringLiteral("Jan Amos"));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(field)->textInterface();
+        ASSERT_NE(text, nullptr);
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(text->characterCount(), 8);
+        EXPECT_EQ(text->text(0, -1), QStringLiteral("Jan Amos"));
+        for (int offset : {0, 5, 8}) {
+            EXPECT_EQ(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), QStringLiteral("Jan Amos"))
+                << offset;
+            EXPECT_EQ(start, 0);
+            EXPECT_EQ(end, 8);
+        }
+        EXPECT_EQ(text->textAtOffset(1, QAccessible::WordBoundary, &start, &end), QStringLiteral("Jan "));
+        EXPECT_EQ(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), QStringLiteral("Amos"));
+        EXPECT_EQ(text->textAtOffset(7, QAccessible::CharBoundary, &start, &end), QStringLiteral("s"));
+        EXPECT_EQ(text->textAtOffset(8, QAccessible::CharBoundary, &start, &end), QString());
+        EXPECT_EQ(text->textAfterOffset(1, QAccessible::WordBoundary, &start, &end), QStringLiteral("Amos"));
+        EXPECT_EQ(text->textBeforeOffset(5, QAccessible::WordBoundary, &start, &end), QStringLiteral("Jan "));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Value), QStringLiteral("Jan Amos"));
+    }
 }
 } // namespace

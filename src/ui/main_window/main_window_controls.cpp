@@ -154,7 +154,7 @@ void TForm1::CreateControls()
     BitBtn4->setKind(TBitBtn::Kind::Cancel);
     BitBtn4->setText(QStringLiteral("Konec testu"));
 
-    Edit2 = new QLineEdit(client);
+    Edit2 = new TEdit(client);
     Place(Edit2, "Edit2", 80, 125, 217, 21);
     Label2->setBuddy(Edit2);
 
@@ -209,7 +209,7 @@ void TForm1::CreateControls()
     ListBox2->setUniformItemSizes(true);
     ShowItemsShortened(ListBox2);
 
-    LabeledEdit1 = new QLineEdit(client);
+    LabeledEdit1 = new TEdit(client);
     Place(LabeledEdit1, "LabeledEdit1", 80, 152, 121, 21);
     LabeledEdit1->setEnabled(false);
     LabeledEdit1Label = new TLabel(client, "LabeledEdit1Label", 0, 0, QStringLiteral("Jméno:"));
