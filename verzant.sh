@@ -20,6 +20,7 @@ run_packages=(
     libsqlite3-dev
     libpq-dev
     libjpeg-dev
+    libxlsxwriter-dev
     libfontconfig-dev
     qt6-wayland
     qt6-translations-l10n
@@ -32,6 +33,7 @@ test_packages=(
     desktop-file-utils
     appstream
     poppler-utils
+    sqlite3
     postgresql
     libqt6sql6-psql
     xvfb

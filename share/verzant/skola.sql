@@ -211,7 +211,8 @@ BEGIN
     FOR w IN SELECT e FROM jsonb_array_elements(t->'works') e LOOP
         IF jsonb_typeof(w) <> 'object'
            OR (SELECT count(*) FROM jsonb_object_keys(w) k
-               WHERE k NOT IN ('number', 'title', 'surname', 'first_name', 'outcome', 'correct_authors')) > 0 THEN
+               WHERE k NOT IN ('number', 'title', 'surname', 'first_name', 'outcome', 'correct_authors',
+                               'topic')) > 0 THEN
             RAISE EXCEPTION 'dílo testu není objekt se známými poli' USING ERRCODE = '22023';
         END IF;
         n := verzant.check_count(w, 'number', 1, 10020);
@@ -224,6 +225,9 @@ BEGIN
         PERFORM verzant.check_text(w, 'first_name', 0, 1000);
         PERFORM verzant.check_text(w, 'outcome', 1, 20);
         PERFORM verzant.check_text(w, 'correct_authors', 0, 10000);
+        IF w ? 'topic' THEN
+            PERFORM verzant.check_text(w, 'topic', 0, 1000);
+        END IF;
         IF w->>'outcome' NOT IN ('good', 'first_name_wrong', 'wrong', 'skipped', 'not_answered') THEN
             RAISE EXCEPTION 'neznámý výsledek díla „%“', w->>'outcome' USING ERRCODE = '22023';
         END IF;

@@ -72,6 +72,9 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
                                   QStringLiteral("S"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("vystup")},
                                     QStringLiteral("Soubor PDF, do něhož se test uloží."), QStringLiteral("SOUBOR"));
+    const QCommandLineOption allForms(QStringLiteral("vsechny-tvary"),
+                                      QStringLiteral("Klíč písemného testu uvede u každého díla i další uznávané "
+                                                     "tvary jména autora."));
     const QCommandLineOption database(QStringLiteral("databaze"),
                                       QStringLiteral("Databáze děl pro --tisk-testu (bez ní ta, kterou by program "
                                                      "použil)."),
@@ -88,7 +91,7 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(check);
-    for (const QCommandLineOption* option : {&paperTest, &count, &topic, &seed, &output, &database})
+    for (const QCommandLineOption* option : {&paperTest, &count, &topic, &seed, &output, &allForms, &database})
         parser.addOption(*option);
     parser.addOption(exportHistory);
     parser.addOption(classWindow);
@@ -140,6 +143,7 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
             }
             request.seed = value;
         }
+        request.allForms = parser.isSet(allForms);
         return {.paperTest = request, .database = parser.value(database)};
     }
     if (parsed && parser.isSet(exportHistory))

@@ -74,7 +74,12 @@ int RunExportCommand(const QString& folder)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const auto history = file_places::HistoryPath();
+    auto history = file_places::HistoryPath();
+    // A portable copy on a medium turned read-only runs as installed; the
+    // history it wrote while it could still lies beside it.
+    if (const auto beside = Application::Instance().FileBeside("historie.sqlite");
+        !std::filesystem::exists(history) && std::filesystem::is_regular_file(beside))
+        history = beside;
     if (!std::filesystem::exists(history)) {
         err << QStringLiteral("Historie \"%1\" neexistuje.\n").arg(QFile::decodeName(history.c_str()));
         return 2;
@@ -84,7 +89,12 @@ int RunExportCommand(const QString& folder)
         // rather than being set aside by a command line run.
         verzant::history::HistoryOptions options;
         options.check = false;
+        options.titleTopics = TitleTopicsOfTheWorksDatabase();
         verzant::history::HistoryStore store(history, options);
+        if (store.TestCount() == 0) {
+            err << QStringLiteral("V historii \"%1\" není žádný test.\n").arg(QFile::decodeName(history.c_str()));
+            return 2;
+        }
         const auto files = verzant::history::ExportHistoryCsv(
             store, std::filesystem::path(QFile::encodeName(folder).toStdString()));
         out << QFile::decodeName(files.tests.c_str()) << '\n' << QFile::decodeName(files.answers.c_str()) << '\n';
@@ -150,7 +160,11 @@ int RunProgram(int argc, char** argv)
     {
         // The help, the version, the check and the paper test need no display.
         QCoreApplication withoutDisplay(argc, argv);
-        const auto request = ParseCommandLine(withoutDisplay.arguments(), UnknownOptions::Ignore);
+        // Without a window system the options are judged here: Qt's own
+        // would not get past the application that needs one.
+        const auto request = ParseCommandLine(withoutDisplay.arguments(), WindowSystemNamed(withoutDisplay.arguments())
+                                                                              ? UnknownOptions::Ignore
+                                                                              : UnknownOptions::Report);
         if (request.exitCode)
             return *request.exitCode;
         if (request.check)
@@ -204,6 +218,8 @@ int RunProgram(int argc, char** argv)
         HistoryService::Instance().PrepareInBackground();
     form1->show();
     const int exitCode = app.exec();
+    // A test the history could not take yet is written now or kept for the next run.
+    HistoryService::Instance().FinishRun();
     // The sender's thread, the history's connections and its worker end
     // while the application, which holds the SQL drivers, still exists.
     SchoolService::Instance().Stop();

@@ -144,6 +144,199 @@ TEST(JudgeAnswer, LongNamesCompareAsAWhole)
     }
 }
 
+// ---------------------------------------------------------------- Forms, both judgings
+
+// The forms students type, judged strictly (as the answer check is defined)
+// and tolerantly (as a fair teacher reads them).
+struct FormCase {
+    std::string name;
+    AuthorRows authors;
+    const char* surname;
+    const char* firstName;
+    Outcome strict;
+    Outcome tolerant;
+
+    friend void PrintTo(const FormCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class FormTest : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(FormTest, JudgesBothWays)
+{
+    const FormCase& row = GetParam();
+    const Authors authors = MakeAuthors(row.authors);
+    const QString surname = QString::fromUtf8(row.surname);
+    const QString firstName = QString::fromUtf8(row.firstName);
+    EXPECT_EQ(JudgeAnswer(authors, surname, firstName, false, NameJudging::Strict).outcome, row.strict);
+    EXPECT_EQ(JudgeAnswer(authors, surname, firstName, false, NameJudging::Tolerant).outcome, row.tolerant);
+    EXPECT_EQ(OnlyTheFormWasWrong(authors, surname, firstName, false),
+              row.strict != Outcome::Good && row.tolerant == Outcome::Good);
+}
+
+const AuthorRows kKarelCapek = {{"Čapek", "Karel"}};
+const AuthorRows kErben = {{"Erben", ""}};
+const AuthorRows kRurCapkove = {{"Čapkové", ""}, {"Čapek", "Karel"}, {"Čapek", "Josef"}};
+const AuthorRows kExupery = {{"Saint-Exupéry", ""}, {"Exupéry", ""}};
+const AuthorRows kAnonymous = {{"neznámý", ""}};
+const AuthorRows kChristie = {{"Christie", ""}};
+const AuthorRows kKarelIV = {{"Karel IV.", ""}};
+const AuthorRows kStowe = {{"Stoweová", ""}, {"Stowe", ""}};
+const AuthorRows kTolstoj = {{"Tolstoj", "Lev Nikolajevič"}};
+const AuthorRows kHavel = {{"Havel", "Václav"}};
+const AuthorRows kOsvobozeni = {{"Voskovec a Werich", ""}, {"Voskovec", ""}, {"Werich", ""}};
+const AuthorRows kWerich = {{"Werich", ""}};
+const AuthorRows kPercy = {{"Shelley", "Percy"}};
+
+constexpr Outcome kGood = Outcome::Good;
+constexpr Outcome kFirst = Outcome::FirstNameWrong;
+constexpr Outcome kNone = Outcome::SurnameNotFound;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormTest,
+    ::testing::Values(
+        // What both judgings accept.
+        FormCase{"SurnameAndFirstName", kKarelCapek, "Čapek", "Karel", kGood, kGood},
+        FormCase{"Initial", kKarelCapek, "čapek", "k", kGood, kGood},
+        FormCase{"FirstWordOfTwo", kMacha, "Mácha", "Karel", kGood, kGood},
+        FormCase{"GroupName", kRurCapkove, "Čapkové", "", kGood, kGood},
+        // An initial with a full stop.
+        FormCase{"InitialWithFullStop", kKarelCapek, "Čapek", "K.", kFirst, kGood},
+        FormCase{"TwoInitialsWithFullStops", kMacha, "Mácha", "K. H.", kFirst, kGood},
+        FormCase{"TwoInitialsWithoutBlank", kMacha, "Mácha", "K.H.", kFirst, kGood},
+        FormCase{"FirstNameAndInitial", kMacha, "Mácha", "Karel H.", kFirst, kGood},
+        FormCase{"InitialsOfNameAndPatronymic", kTolstoj, "Tolstoj", "L. N.", kFirst, kGood},
+        FormCase{"WholeNameWithInitials", kTolstoj, "Tolstoj L. N.", "", kNone, kGood},
+        // The whole name in the surname field.
+        FormCase{"SurnameThenFirstName", kKarelCapek, "Čapek Karel", "", kNone, kGood},
+        FormCase{"FirstNameThenSurname", kKarelCapek, "Karel Čapek", "", kNone, kGood},
+        FormCase{"InitialThenSurname", kKarelCapek, "K. Čapek", "", kNone, kGood},
+        FormCase{"HavelVaclav", kHavel, "Havel Václav", "", kNone, kGood},
+        FormCase{"InitialsThenSurnameWithoutFirstName", kErben, "K. J. Erben", "", kNone, kGood},
+        FormCase{"WholeNameOfAnotherFirstName", kKarelCapek, "Josef Čapek", "", kNone, kFirst},
+        FormCase{"WholeNameOfAnotherShelley", kPercy, "Mary Shelley", "", kNone, kFirst},
+        FormCase{"SurnameFieldAndFirstNameFieldBothFilled", kKarelCapek, "Karel Čapek", "Karel", kNone, kNone},
+        FormCase{"AuthorsJoinedByAAreNotOneName", kWerich, "Voskovec a Werich", "", kNone, kNone},
+        FormCase{"PairAsStored", kOsvobozeni, "voskovec a werich", "", kGood, kGood},
+        // Extra words.
+        FormCase{"Brothers", kRurCapkove, "bratři Čapkové", "", kNone, kGood},
+        FormCase{"BrothersWithLongI", kRurCapkove, "bratří Čapkové", "", kNone, kGood},
+        FormCase{"Particle", kExupery, "de Saint-Exupéry", "", kNone, kGood},
+        FormCase{"WholeNameWithParticle", kExupery, "Antoine de Saint-Exupéry", "", kNone, kGood},
+        FormCase{"ParticleAlone", {{"De", ""}}, "de", "", kGood, kGood},
+        FormCase{"Anonym", kAnonymous, "anonym", "", kNone, kGood},
+        FormCase{"Anonymni", kAnonymous, "Anonymní", "", kNone, kGood},
+        // Blanks at the ends.
+        FormCase{"TrailingBlank", kErben, "Erben ", "", kNone, kGood},
+        FormCase{"LeadingBlank", kErben, " Erben", "", kNone, kGood},
+        FormCase{"BlankAfterFirstName", kKarelCapek, "Čapek", "Karel ", kFirst, kGood},
+        // Other forms a teacher accepts.
+        FormCase{"FeminineForm", kChristie, "Christieová", "", kNone, kGood},
+        FormCase{"FeminineFormOfAFeminineForm", kStowe, "Stoweováová", "", kNone, kNone},
+        FormCase{"RegnalNumberWithoutFullStop", kKarelIV, "Karel IV", "", kNone, kGood},
+        FormCase{"TwoSurnamesOfWhichTheLastIsStored", kStowe, "Beecher Stowe", "", kNone, kGood},
+        // What stays wrong in both.
+        FormCase{"DiacriticsCount", kKarelCapek, "Capek", "Karel", kNone, kNone},
+        FormCase{"DiacriticsCountInTheWholeName", kKarelCapek, "Karel Capek", "", kNone, kNone},
+        FormCase{"WrongFirstName", kKarelCapek, "Čapek", "Josef", kFirst, kFirst},
+        FormCase{"WrongInitialWithFullStop", kKarelCapek, "Čapek", "J.", kFirst, kFirst},
+        FormCase{"SecondWordFirst", kMacha, "Mácha", "H. K.", kFirst, kFirst},
+        FormCase{"TooManyInitials", kKarelCapek, "Čapek", "K. J.", kFirst, kFirst},
+        FormCase{"FirstNameMissing", kKarelCapek, "Čapek", "", kFirst, kFirst},
+        FormCase{"OnlyAFullStop", kKarelCapek, "Čapek", ".", kFirst, kFirst},
+        FormCase{"WrongAuthor", kKarelCapek, "Erben", "", kNone, kNone},
+        FormCase{"BrothersOfAnotherFamily", kRurCapkove, "bratři Mrštíkové", "", kNone, kNone},
+        FormCase{"OnlyBlanks", kErben, "   ", "", kNone, kNone},
+        FormCase{"FullStopsOnly", kErben, "..", "", kNone, kNone},
+        FormCase{"LongestWholeName", kErben, "b c d e f g h Erben", "", kNone, kGood},
+        FormCase{"TextLongerThanAnyName", kErben, "b c d e f g h i Erben", "", kNone, kNone}),
+    [](const ::testing::TestParamInfo<FormCase>& info) { return info.param.name; });
+
+// A whole name that names another author of the database is not split into
+// this work's author and a first name; names that name no one else are.
+TEST(JudgeAnswer, TolerantJudgingDoesNotSplitAnotherAuthorsName)
+{
+    const Authors every = MakeAuthors({{"Pavel", ""},
+                                       {"Stránský", "Pavel"},
+                                       {"Stránský", "Jiří"},
+                                       {"Dumas", ""},
+                                       {"Dumas st.", ""},
+                                       {"Dumas ml.", ""},
+                                       {"Jan", ""},
+                                       {"Jan ze Žatce", ""},
+                                       {"Neruda", ""},
+                                       {"Novák", "Jan"},
+                                       {"Nováková", ""}});
+    struct Row {
+        AuthorRows authors;
+        const char* surname;
+        Outcome outcome;
+    };
+    const Row rows[] = {
+        {{{"Pavel", ""}}, "Pavel Stránský", Outcome::SurnameNotFound},
+        {{{"Pavel", ""}}, "Stránský Pavel", Outcome::SurnameNotFound},
+        {{{"Pavel", ""}}, "Ota Pavel", Outcome::Good},
+        {{{"Pavel", ""}}, "Pavel Ota", Outcome::Good},
+        {{{"Stránský", "Pavel"}}, "Pavel Stránský", Outcome::Good},
+        {{{"Stránský", "Jiří"}}, "Pavel Stránský", Outcome::FirstNameWrong},
+        {{{"Dumas", ""}, {"Dumas st.", ""}}, "Dumas ml.", Outcome::SurnameNotFound},
+        {{{"Dumas", ""}, {"Dumas st.", ""}}, "Dumas st", Outcome::Good},
+        {{{"Jan", ""}}, "Jan ze Žatce", Outcome::SurnameNotFound},
+        {{{"Neruda", ""}}, "Jan Neruda", Outcome::Good},
+        {{{"Novák", "Jan"}}, "Nováková", Outcome::SurnameNotFound},
+    };
+    for (const Row& row : rows) {
+        int reads = 0;
+        EXPECT_EQ(JudgeAnswer(MakeAuthors(row.authors), QString::fromUtf8(row.surname), QString(), false,
+                              NameJudging::Tolerant,
+                              [&] {
+                                  ++reads;
+                                  return every;
+                              })
+                      .outcome,
+                  row.outcome)
+            << row.surname;
+        EXPECT_LE(reads, 1) << row.surname;
+    }
+    // The database's authors are read only for a name to split.
+    int reads = 0;
+    const auto counted = [&] {
+        ++reads;
+        return every;
+    };
+    for (const char* surname : {"Nikdo", "Pavel ", "Novákové", "bratři Pavlové"})
+        JudgeAnswer(MakeAuthors({{"Pavel", ""}}), QString::fromUtf8(surname), QString(), false,
+                    NameJudging::Tolerant, counted);
+    JudgeAnswer(MakeAuthors({{"Pavel", ""}}), QStringLiteral("Pavel"), QStringLiteral("K."), false,
+                NameJudging::Tolerant, counted);
+    EXPECT_EQ(reads, 0);
+}
+
+// With the first-name option on, the tolerant judging puts in the stored first
+// name just as the strict one does.
+TEST(JudgeAnswer, TolerantJudgingWithTheFirstNameOption)
+{
+    const Judgement judgement =
+        JudgeAnswer(MakeAuthors(kKarelCapek), QStringLiteral(" Čapek "), QString(), true, NameJudging::Tolerant);
+    EXPECT_EQ(judgement.outcome, Outcome::Good);
+    EXPECT_TRUE(judgement.firstNameSubstituted);
+    EXPECT_EQ(judgement.substitutedFirstName, QStringLiteral("KAREL"));
+    EXPECT_EQ(JudgeAnswer(MakeAuthors(kKarelCapek), QStringLiteral(" Čapek "), QString(), true).outcome,
+              Outcome::SurnameNotFound);
+}
+
+TEST(ResultLines, FormNote)
+{
+    EXPECT_EQ(FormNote(3, QStringLiteral("Čapek"), QStringLiteral("K.")),
+              QStringLiteral("3. dílo: Odpověď Čapek K. by s tolerantním hodnocením byla uznána."));
+    EXPECT_EQ(FormNote(20, QStringLiteral("Karel Čapek"), QString()),
+              QStringLiteral("20. dílo: Odpověď Karel Čapek by s tolerantním hodnocením byla uznána."));
+    EXPECT_EQ(FormNote(1, QStringLiteral("Erben "), QString()),
+              QStringLiteral("1. dílo: Odpověď „Erben “ (s mezerou na kraji) by s tolerantním hodnocením byla uznána."));
+    // A name holding "%1" stays as typed.
+    EXPECT_EQ(FormNote(2, QStringLiteral("%1"), QStringLiteral("%2")),
+              QStringLiteral("2. dílo: Odpověď %1 %2 by s tolerantním hodnocením byla uznána."));
+}
+
 // ---------------------------------------------------------------- Authors text
 
 struct AuthorsCase {

@@ -123,7 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SurnameAloneBesideItsFullFormInOneTitle",
                   Cp1250CrLf(kTopic + "++\nFrankenstein\nShelley\nMary\n++\nFrankenstein\nShelley\n\n"
                                       "++\nOdpoutaný Prométheus\nShelley\nPercy\n"),
-                  {}},
+                  {{kAfter + 4, Warning, "příjmení „Shelley“ tu nemá křestní jméno, na řádku " +
+                                             std::to_string(kAfter) + " ano: u díla „Frankenstein“ by prošlo i "
+                                             "křestní jméno jiného autora"}}},
+        CheckCase{"EverySurnameWithoutFirstNameBesideOneWith",
+                  Cp1250CrLf(kTopic + "++\nDílo 21\nFielding\n\n++\nDílo 22\nFielding\nHenry\n"
+                                      "++\nDílo 23\nFIELDING\n\n++\nDílo 24\nFieldingová\n\n"),
+                  {{kAfter, Warning, "příjmení „Fielding“ tu nemá křestní jméno, na řádku " +
+                                         std::to_string(kAfter + 4) + " ano"},
+                   {kAfter + 8, Warning, "příjmení „FIELDING“ tu nemá křestní jméno, na řádku " +
+                                             std::to_string(kAfter + 4) + " ano"}}},
         CheckCase{"TopicOfFewerThanTwentyWorks", Cp1250CrLf(kTopic + "-*-\nMalý\n" + Works(19, 21)),
                   {{kAfter, Warning, "okruh „Malý“ má děl jen 19; test jen z tohoto okruhu bude mít méně než 20 otázek"}}},
         CheckCase{"CoAuthorsCountAsOneWork",

@@ -2,13 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons the error reports give for a file that cannot be used.
 #include "temp_folder.h"
+#include "settings/ini_file.h"
 #include "text/file_error.h"
+#include "text/line_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <system_error>
+#include <sys/stat.h>
 
 namespace verzant {
 namespace {
@@ -75,6 +79,47 @@ TEST(FileError, LibraryFilesystemErrorsGetTheSameReasons)
               "Soubor \"/data/aktualni.ini\" nelze použít: systém souborů je jen pro čtení.");
     const std::filesystem::filesystem_error unnamed("status", std::error_code(ENOSPC, std::generic_category()));
     EXPECT_EQ(FileErrorMessage(unnamed), "Chyba souborového systému: na disku není místo.");
+}
+
+// A file to read that is no regular file: a FIFO (its opening would wait
+// for a writer for ever), a device that never ends, a folder. Each reader of
+// the program refuses it at once with the reason; the settings reader gives
+// its defaults, as for a missing file.
+TEST(ReadingAFile, FifosDevicesAndFoldersAreRefusedAtOnce)
+{
+    TempFolder folder;
+    const auto fifo = folder / "config.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder / "slozka");
+    struct Case {
+        std::filesystem::path path;
+        const char* reason;
+    };
+    const Case cases[] = {{fifo, "není to obyčejný soubor, ale zařízení nebo roura"},
+                          {"/dev/zero", "není to obyčejný soubor, ale zařízení nebo roura"},
+                          {folder / "slozka", "je to složka, ne soubor"}};
+    const std::function<void(const std::filesystem::path&)> readers[] = {
+        [](const std::filesystem::path& path) { ReadOnlyFile(path).ReadAll(); },
+        // The reader of lines takes a FIFO (another program feeding it), but
+        // never a device or a folder.
+        [](const std::filesystem::path& path) { LineReader reader(path); },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        for (const auto& read : readers) {
+            if (&read == &readers[1] && c.path == fifo)
+                continue;
+            try {
+                read(c.path);
+                ADD_FAILURE() << "read";
+            } catch (const FileError& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          "Soubor \"" + c.path.string() + "\" nelze otevřít: " + c.reason + ".");
+            }
+        }
+        const IniFile settings(c.path);
+        EXPECT_EQ(settings.ReadString("Mod", "typ", "výchozí"), "výchozí");
+    }
 }
 
 } // namespace

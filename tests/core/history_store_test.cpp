@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history file: tests recorded and read back, the schema of a new file,
 // damaged and newer files, and the faults that must not lose a result silently.
+#include "database/title_topics.h"
 #include "history/history_store.h"
 #include "history_fixtures.h"
 #include "temp_folder.h"
@@ -62,6 +63,7 @@ void ExpectSameTest(const FinishedTest& expected, const FinishedTest& actual, bo
         EXPECT_EQ(e.firstName, a.firstName);
         EXPECT_EQ(e.outcome, a.outcome);
         EXPECT_EQ(e.correctAuthors, a.correctAuthors);
+        EXPECT_EQ(e.topic, a.topic);
     }
 }
 
@@ -73,7 +75,7 @@ std::vector<FinishedTest> TestsOfEveryKind()
     FinishedTest classic = SampleTest(0, TestMode::Classic, TestEnd::LastWork);
     classic.works = {
         {1, QStringLiteral("R.U.R."), QStringLiteral("Čapek"), QStringLiteral("Karel"), WorkOutcome::Good,
-         QStringLiteral("Čapek Karel")},
+         QStringLiteral("Čapek Karel"), QStringLiteral("Meziválečná literatura")},
         {2, QStringLiteral("Máj"), QStringLiteral("Mácha"), QStringLiteral("Jan"), WorkOutcome::FirstNameWrong,
          QStringLiteral("Mácha Karel Hynek/")},
         {2, QStringLiteral("Babička"), QString(), QString(), WorkOutcome::Skipped,
@@ -127,7 +129,7 @@ TEST(HistoryStore, NewFileGetsTheWholeSchemaAndItsSettings)
     HistoryStore store(folder / "historie.sqlite");
     QSqlDatabase& db = store.database();
     EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
-    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), 2);
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     const QStringList tables = db.tables();
@@ -143,9 +145,25 @@ TEST(HistoryStore, NewFileGetsTheWholeSchemaAndItsSettings)
     ASSERT_TRUE(queue.exec(QStringLiteral("INSERT INTO outbox (test_id, queued_at) VALUES ('%1', 'now')").arg(test.id)));
     // A box may hold only 1 to 5.
     EXPECT_FALSE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO boxes VALUES ('u', 't', 6, '2026-01-01')")));
-    store.Clear();
+    // Deleting the history keeps the test still waiting for the school, with
+    // its answers, and takes the boxes with the rest.
+    FinishedTest sent = TestsOfEveryKind()[1];
+    store.Record(sent);
+    FinishedTest refused = TestsOfEveryKind()[2];
+    store.Record(refused);
+    ASSERT_TRUE(QSqlQuery(db).exec(
+        QStringLiteral("INSERT INTO outbox (test_id, queued_at, rejected) VALUES ('%1', 'now', 1)").arg(refused.id)));
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO boxes VALUES ('u', 't', 2, '2026-01-01')")));
+    ASSERT_EQ(store.WaitingForSchool(), std::vector<QDateTime>{test.started});
+    EXPECT_EQ(store.Clear(), 1);
+    EXPECT_EQ(store.TestCount(), 1);
+    EXPECT_TRUE(store.Test(test.id));
+    EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), static_cast<int>(test.works.size()));
+    EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM boxes")).toInt(), 0);
+    // Once the school has it, it goes with the next deletion.
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DELETE FROM outbox")));
+    EXPECT_EQ(store.Clear(), 0);
     EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 0);
-    EXPECT_EQ(One(db, QStringLiteral("SELECT COUNT(*) FROM outbox")).toInt(), 0);
     EXPECT_EQ(store.TestCount(), 0);
 }
 
@@ -210,7 +228,7 @@ TEST(HistoryStore, RecordStepsRunInsideTheOneTransaction)
     EXPECT_EQ(One(store.database(), QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 0);
 }
 
-TEST(HistoryStore, CountsMissedWorksAndTopicSuccess)
+TEST(HistoryStore, CountsMissedWorks)
 {
     TempFolder folder;
     HistoryStore store(folder / "historie.sqlite");
@@ -219,15 +237,9 @@ TEST(HistoryStore, CountsMissedWorksAndTopicSuccess)
                           QStringLiteral("Správný Autor")};
     };
     FinishedTest first = SampleTest(0, TestMode::Classic, TestEnd::LastWork);
-    first.topics = {QStringLiteral("Romantismus"), QStringLiteral("Realismus")};
-    first.good = 10;
-    first.worksInTest = 20;
     first.works = {work(1, "Máj", "Erben", WorkOutcome::Wrong), work(2, "Kytice", "", WorkOutcome::Skipped),
                    work(3, "R.U.R.", "Čapek", WorkOutcome::Good)};
     FinishedTest second = SampleTest(1, TestMode::Real, TestEnd::LastWork);
-    second.topics = {QStringLiteral("Romantismus")};
-    second.good = 20;
-    second.worksInTest = 20;
     second.works = {work(1, "Máj", "Neruda", WorkOutcome::FirstNameWrong), work(2, "Kytice", "Erben", WorkOutcome::Good),
                     work(3, "R.U.R.", "", WorkOutcome::NotAnswered)};
     store.Record(first);
@@ -243,14 +255,106 @@ TEST(HistoryStore, CountsMissedWorksAndTopicSuccess)
     EXPECT_EQ(missed[1].title, QStringLiteral("R.U.R.")); // the later of two single misses
     EXPECT_EQ(missed[2].title, QStringLiteral("Kytice"));
     EXPECT_EQ(store.MostMissed(1).size(), 1u);
+}
+
+// Mixed tests over three topics: each topic's bar from its own works' answers,
+// whatever the tests' percentages; a skipped work is not asked, and answers
+// of an unknown topic are counted apart, last.
+TEST(HistoryStore, TopicSuccessComesFromTheAnswersOfEachTopic)
+{
+    TempFolder folder;
+    HistoryStore store(folder / "historie.sqlite");
+    const QString romanticism = QStringLiteral("Romantismus");
+    const QString realism = QStringLiteral("Realismus");
+    const QString antiquity = QStringLiteral("Antika");
+    const auto work = [](int number, WorkOutcome outcome, const QString& topic) {
+        return WorkAnswer{number, QStringLiteral("Dílo %1").arg(number), QStringLiteral("X"), QString(), outcome,
+                          QStringLiteral("Y"), topic};
+    };
+    FinishedTest first = SampleTest(0, TestMode::Classic, TestEnd::LastWork);
+    first.topics = {romanticism, realism, antiquity};
+    first.works = {work(1, WorkOutcome::Good, romanticism), work(2, WorkOutcome::Good, romanticism),
+                   work(3, WorkOutcome::Wrong, realism),    work(3, WorkOutcome::Skipped, antiquity),
+                   work(4, WorkOutcome::Good, realism),     work(5, WorkOutcome::NotAnswered, antiquity)};
+    FinishedTest second = SampleTest(1, TestMode::Real, TestEnd::Clock);
+    second.topics = {romanticism, antiquity};
+    second.works = {work(1, WorkOutcome::FirstNameWrong, romanticism), work(2, WorkOutcome::Good, antiquity),
+                    work(3, WorkOutcome::Good, QString())};
+    store.Record(first);
+    store.Record(second);
 
     const std::vector<TopicSuccess> topics = store.TopicSuccesses();
-    ASSERT_EQ(topics.size(), 2u);
-    EXPECT_EQ(topics[0].topic, QStringLiteral("Realismus"));
+    ASSERT_EQ(topics.size(), 4u);
+    const auto expect = [&topics](std::size_t i, const QString& name, int tests, int good, int works) {
+        EXPECT_EQ(topics[i].topic, name) << i;
+        EXPECT_EQ(topics[i].tests, tests) << i;
+        EXPECT_EQ(topics[i].good, good) << i;
+        EXPECT_EQ(topics[i].works, works) << i;
+    };
+    expect(0, antiquity, 2, 1, 2);
+    expect(1, realism, 1, 1, 2);
+    expect(2, romanticism, 2, 2, 3);
+    expect(3, QString(), 1, 1, 1);
     EXPECT_DOUBLE_EQ(topics[0].percent(), 50.0);
-    EXPECT_EQ(topics[1].topic, QStringLiteral("Romantismus"));
-    EXPECT_EQ(topics[1].tests, 2);
-    EXPECT_DOUBLE_EQ(topics[1].percent(), 75.0);
+    EXPECT_NEAR(topics[2].percent(), 66.67, 0.01);
+}
+
+// A history of version 1 (answers without topics) opened by this program:
+// each answer gets the topic its title alone stands in, in the works
+// database; a title in two topics, or missing, stays without one.
+TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    const auto database = folder.Write("verzant.ini", "-*-\r\nRomantismus\r\n++\r\nMáj\r\nMácha\r\nKarel Hynek\r\n"
+                                                      "++\r\nBabička\r\nNěmcová\r\nBožena\r\n"
+                                                      "-*-\r\nRealismus\r\n++\r\nBabička\r\nNěmcová\r\nBožena\r\n"
+                                                      "++\r\nR.U.R.\r\nČapek\r\nKarel\r\n++\r\nR.U.R.\r\nČapek\r\nJosef\r\n");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version-1"));
+        db.setDatabaseName(QString::fromStdString(path.string()));
+        ASSERT_TRUE(db.open());
+        HistoryStore::Migrate(db, 0, 1);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO tests VALUES ('t1', '2026-12-01T08:00:00Z', '2026-12-01T08:05:00Z', 'žák', 'v.ini', 5, "
+            "'classic', 0, 'Romantismus\nRealismus', 20, 2, 18, 0, '10.0 %', 10.0, 5, 'end_button')")));
+        for (const char* title : {"Máj", "Babička", "R.U.R.", "Ztracené dílo"})
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO answers VALUES ('t1', 1, '%1', 'X', '', '%2', 'Y')")
+                                   .arg(QString::fromUtf8(title), title[0] == 'Z' ? "wrong" : "good")));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("version-1"));
+    }
+    int asked = 0;
+    HistoryOptions options;
+    options.titleTopics = [&asked, &database]() {
+        ++asked;
+        return TitlesInOneTopic(database);
+    };
+    {
+        HistoryStore store(path, options);
+        EXPECT_EQ(store.schemaVersion(), 2);
+        const std::optional<FinishedTest> test = store.Test(QStringLiteral("t1"));
+        ASSERT_TRUE(test);
+        ASSERT_EQ(test->works.size(), 4u);
+        EXPECT_EQ(test->works[0].topic, QStringLiteral("Romantismus"));
+        EXPECT_EQ(test->works[1].topic, QString(""));
+        EXPECT_EQ(test->works[2].topic, QStringLiteral("Realismus")); // two records, one topic
+        EXPECT_EQ(test->works[3].topic, QString(""));
+        const std::vector<TopicSuccess> topics = store.TopicSuccesses();
+        ASSERT_EQ(topics.size(), 3u);
+        EXPECT_EQ(topics[2].topic, QString());
+        EXPECT_EQ(topics[2].works, 2);
+        EXPECT_EQ(topics[2].good, 1);
+        // The misses kept so far are counted.
+        const std::vector<MissedWork> missed = store.MostMissed(5);
+        ASSERT_EQ(missed.size(), 1u);
+        EXPECT_EQ(missed[0].title, QStringLiteral("Ztracené dílo"));
+    }
+    // A file of version 2 never asks the works database again.
+    HistoryStore again(path, options);
+    EXPECT_EQ(asked, 1);
 }
 
 struct DamagedCase {
@@ -276,6 +380,55 @@ std::string CorruptDatabase(const TempFolder& folder)
     return bytes;
 }
 
+// A real history with a few tests, spoiled by one statement on the file's own
+// connection, its journal folded in.
+std::string SpoiledHistory(const TempFolder& folder, const char* name, const QStringList& statements)
+{
+    const auto path = folder / name;
+    {
+        HistoryStore store(path);
+        for (int i = 0; i < 5; ++i)
+            store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+        for (const QString& statement : statements) {
+            QSqlQuery q(store.database());
+            EXPECT_TRUE(q.exec(statement)) << q.lastError().text().toStdString();
+        }
+        QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    return TempFolder::ReadFile(path);
+}
+
+std::string NegativeVersion(const TempFolder& folder)
+{
+    return SpoiledHistory(folder, "zaporna.sqlite", {QStringLiteral("PRAGMA user_version = -1")});
+}
+
+std::string TablesAtVersionZero(const TempFolder& folder)
+{
+    return SpoiledHistory(folder, "nula.sqlite", {QStringLiteral("PRAGMA user_version = 0")});
+}
+
+// An index that no longer matches its table: the quick check passes, the
+// integrity check does not.
+std::string IndexNotMatchingItsTable(const TempFolder& folder)
+{
+    const std::string bytes = SpoiledHistory(
+        folder, "index.sqlite",
+        {QStringLiteral("PRAGMA writable_schema = ON"),
+         QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX answers_test ON answers(title)' "
+                        "WHERE name = 'answers_test'")});
+    const auto copy = folder.Write("index-kopie.sqlite", bytes);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("index-check"));
+    db.setDatabaseName(QString::fromStdString(copy.string()));
+    EXPECT_TRUE(db.open());
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    EXPECT_NE(One(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("index-check"));
+    return bytes;
+}
+
 class DamagedHistoryTest : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedHistoryTest, IsSetAsideUnderADatedNameAndANewOneStarted)
@@ -297,8 +450,86 @@ TEST_P(DamagedHistoryTest, IsSetAsideUnderADatedNameAndANewOneStarted)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedHistoryTest,
                          ::testing::Values(DamagedCase{"NotSqlite", NotADatabase},
-                                           DamagedCase{"Corrupt", CorruptDatabase}),
+                                           DamagedCase{"Corrupt", CorruptDatabase},
+                                           DamagedCase{"NegativeVersion", NegativeVersion},
+                                           DamagedCase{"TablesAtVersionZero", TablesAtVersionZero},
+                                           DamagedCase{"IndexNotMatchingItsTable", IndexNotMatchingItsTable}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another process (a backup or sync tool) cuts the open file short: every
+// read and write then fails with a reason or reads what is left, and never
+// ends the program with a signal.
+TEST(HistoryFaults, FileTruncatedByAnotherProcessGivesErrorsNotASignal)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    HistoryStore store(path);
+    for (int i = 0; i < 300; ++i)
+        store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+    QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_EQ(store.Tests().size(), 300u);
+    for (const off_t size : {off_t(64 * 1024), off_t(4096), off_t(0)}) {
+        const std::string command = "truncate -s " + std::to_string(size) + " '" + path.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const auto survives = [](auto&& call) {
+            try {
+                call();
+            } catch (const FileError& error) {
+                EXPECT_NE(std::string(error.what()).find("historie.sqlite"), std::string::npos) << error.what();
+            }
+        };
+        survives([&] { store.Tests(); });
+        survives([&] { store.Test(SampleTest(150, TestMode::Classic, TestEnd::LastWork).id); });
+        survives([&] { store.MostMissed(20); });
+        survives([&] { store.TopicSuccesses(); });
+        survives([&] { store.Record(SampleTest(1000 + static_cast<int>(size), TestMode::Classic, TestEnd::LastWork, 20)); });
+    }
+}
+
+// A damaged file that slipped past the opening's check (opened without it,
+// as after the check of another connection): the write says it is damaged,
+// and the next opening told so sets it aside at once.
+TEST(HistoryFaults, DamageFoundByAWriteIsSetAsideAtTheNextOpening)
+{
+    TempFolder folder;
+    const std::string bytes = CorruptDatabase(folder);
+    const auto path = folder.Write("historie.sqlite", bytes);
+    HistoryOptions unchecked;
+    unchecked.check = false;
+    bool damaged = false;
+    try {
+        HistoryStore store(path, unchecked);
+        for (int i = 100; i < 140; ++i)
+            store.Record(SampleTest(i, TestMode::Classic, TestEnd::LastWork, 20));
+    } catch (const DamagedHistoryError&) {
+        damaged = true;
+    }
+    ASSERT_TRUE(damaged);
+    HistoryOptions told;
+    told.knownDamaged = true;
+    HistoryStore store(path, told);
+    ASSERT_TRUE(store.setAsidePath());
+    EXPECT_EQ(TempFolder::ReadFile(*store.setAsidePath()), bytes);
+    store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork, 20));
+    EXPECT_EQ(store.TestCount(), 1);
+}
+
+// Two damaged files set aside in the same second: neither is lost.
+TEST(HistoryFaults, DamagedFilesSetAsideInOneSecondAreBothKept)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    std::vector<std::filesystem::path> asides;
+    for (const char* bytes : {"první poškozený", "druhý poškozený", "třetí poškozený"}) {
+        TempFolder::WriteFile(path, bytes);
+        HistoryStore store(path);
+        ASSERT_TRUE(store.setAsidePath());
+        asides.push_back(*store.setAsidePath());
+    }
+    EXPECT_EQ(TempFolder::ReadFile(asides[0]), "první poškozený");
+    EXPECT_EQ(TempFolder::ReadFile(asides[1]), "druhý poškozený");
+    EXPECT_EQ(TempFolder::ReadFile(asides[2]), "třetí poškozený");
+}
 
 TEST(HistoryStore, NewerSchemaIsOpenedReadOnly)
 {
@@ -307,11 +538,11 @@ TEST(HistoryStore, NewerSchemaIsOpenedReadOnly)
     {
         HistoryStore store(path);
         store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork));
-        ASSERT_TRUE(QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA user_version = 2")));
+        ASSERT_TRUE(QSqlQuery(store.database()).exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion + 1)));
     }
     HistoryStore store(path);
     EXPECT_TRUE(store.readOnly());
-    EXPECT_EQ(store.schemaVersion(), 2);
+    EXPECT_EQ(store.schemaVersion(), kSchemaVersion + 1);
     EXPECT_EQ(store.Tests().size(), 1u);
     EXPECT_THROW(store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork)), FileError);
     EXPECT_THROW(store.Clear(), FileError);

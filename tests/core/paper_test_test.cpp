@@ -50,13 +50,24 @@ TEST(PaperTest, TitlesAreTheDistinctTitlesOfTheChosenTopics)
     const auto database = folder.Write("verzant.ini", kDatabase);
     for (const std::vector<bool>& selected : std::vector<std::vector<bool>>{
              {true, false, false}, {false, true, false}, {true, true, false}, {false, true, true}}) {
-        const std::vector<std::string> titles = TitlesOfTopics(database, selected);
+        int records = 0;
+        const std::vector<std::string> titles = TitlesOfTopics(database, selected, &records);
         EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()), TitlesOfSubset(database, selected, folder));
+        // The records as a test of these topics counts them.
+        EXPECT_EQ(records, CountWorks(folder / "aktualni.ini"));
         EXPECT_EQ(std::set<std::string>(titles.begin(), titles.end()).size(), titles.size());
     }
     // No choice: the whole file, the record before the first header too.
     EXPECT_EQ(TitlesOfTopics(database, {}),
               (std::vector<std::string>{"Predmluva", "M\xE1j", "R.U.R.", "Kytice", "Ilias", "Odysseia"}));
+}
+
+TEST(PaperTest, CountsSayWhetherTheyCountRecordsOrTitles)
+{
+    EXPECT_EQ(RecordsAndTitlesText(28, 28), QStringLiteral("28 děl"));
+    EXPECT_EQ(RecordsAndTitlesText(3, 3), QStringLiteral("3 díla"));
+    EXPECT_EQ(RecordsAndTitlesText(29, 28), QStringLiteral("29 záznamů, 28 titulů"));
+    EXPECT_EQ(RecordsAndTitlesText(4, 1), QStringLiteral("4 záznamy, 1 titul"));
 }
 
 // Every title comes up equally often, the one of three records too.
@@ -77,7 +88,9 @@ TEST(PaperTest, DrawIsUniformOverTitles)
         EXPECT_NEAR(drawn[title], kSeeds / 4, kSeeds / 4 / 10) << title; // about 6 standard deviations
 }
 
-TEST(PaperTest, KeyHoldsEveryAuthorOfTheWholeDatabase)
+// The key's author is the first record's; the other records' forms are kept
+// apart, each once, for a key that lists them on request.
+TEST(PaperTest, KeyHoldsTheFirstAuthorAndTheOtherFormsApart)
 {
     TempFolder folder;
     const auto database = folder.Write("verzant.ini", kDatabase);
@@ -86,13 +99,14 @@ TEST(PaperTest, KeyHoldsEveryAuthorOfTheWholeDatabase)
     // Asking for more works than the topic holds gives each of its titles once.
     const PaperTest test = DrawPaperTest(database, {true, false, false}, 20, random);
     EXPECT_EQ(test.titlesAvailable, 3);
-    std::map<QString, QString> key;
+    std::map<QString, QStringList> key;
     for (const PaperTestWork& work : test.works)
-        key[work.title] = work.authors;
-    EXPECT_EQ(key, (std::map<QString, QString>{
-                       {QStringLiteral("Máj"), QStringLiteral("Mácha Karel Hynek/Mácha K. H./Neruda")},
-                       {QStringLiteral("R.U.R."), QStringLiteral("Čapek Karel/Čapek Josef")},
-                       {QStringLiteral("Kytice"), QStringLiteral("Erben Karel Jaromír")},
+        key[work.title] = QStringList{work.authors} + work.otherForms;
+    EXPECT_EQ(key, (std::map<QString, QStringList>{
+                       {QStringLiteral("Máj"), {QStringLiteral("Mácha Karel Hynek"), QStringLiteral("Mácha K. H."),
+                                                QStringLiteral("Neruda")}},
+                       {QStringLiteral("R.U.R."), {QStringLiteral("Čapek Karel"), QStringLiteral("Čapek Josef")}},
+                       {QStringLiteral("Kytice"), {QStringLiteral("Erben Karel Jaromír")}},
                    }));
 
     RandomSource again;

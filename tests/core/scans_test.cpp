@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/remaining_titles.h"
 #include "database/title_draw.h"
+#include "database/marker_reader.h"
 #include "database/works_scans.h"
 #include "scans_model.h"
 #include "temp_folder.h"
@@ -164,6 +165,17 @@ TEST(Scans, LookUpAuthorsTakesTitleOnlyRightAfterMarker)
     const AuthorList authors = LookUpAuthors(file, "Maj").value();
     EXPECT_EQ(authors.surnames, (std::vector<std::string>{"Macha"}));
     EXPECT_EQ(authors.firstNames, (std::vector<std::string>{"Karel"}));
+}
+
+// Every author once, in file order; a title line that looks like a marker
+// is still the title, and a record cut off by the end has empty names.
+TEST(Scans, ReadEveryAuthorGivesEachPairOnce)
+{
+    TempFolder folder;
+    const auto file = folder.Write("verzant.ini", "-*-\nA\n++\nT\nS\nF\n\n++\nU\nS\nF\n-*-\nB\n"
+                                                  "++\n++\nX\nY\n++\nV\ns\nF\n++\nW");
+    MarkerReader reader(file);
+    EXPECT_EQ(ReadEveryAuthor(reader), (AuthorList{{"S", "X", "s", ""}, {"F", "Y", "F", ""}}));
 }
 
 // Files that hold no marker line: a CR-only file is a single line, and a

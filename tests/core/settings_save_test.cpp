@@ -14,9 +14,16 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <algorithm>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace verzant {
 namespace {
@@ -84,7 +91,8 @@ TEST(SettingsSave, KeepsTheUsersLinesAndCreatesAMissingFolder)
     EXPECT_EQ(folder.Read("config.ini"),
               "; moje poznámky\r\n[Pozadi]\r\nPrizpusobit=1\r\nPouzivat=0\r\n"
               "[Okruhy]\r\n1=1\r\n2=0\r\n3=1\r\nShowCount=1\r\n[Vlastni]\r\nklic=hodnota\n"
-              "[Cas]\r\nPouzivat=0\r\n[Mod]\r\ntyp=Real\r\n[Zaobleni]\r\npouzivat=0\r\n[Jmeno]\r\nnepouzivat=0\r\n[Hlaseni]\r\npocty=0\r\n");
+              "[Cas]\r\nPouzivat=0\r\n[Mod]\r\ntyp=Real\r\n[Zaobleni]\r\npouzivat=0\r\n[Jmeno]\r\nnepouzivat=0\r\n[Hlaseni]\r\npocty=0\r\n"
+              "[Hodnoceni]\r\ntolerantni=0\r\n");
 
     const auto nested = folder / "config" / "verzant" / "config.ini";
     SaveOptions(nested, options);
@@ -185,6 +193,101 @@ TEST(SettingsSave, KilledAtRandomMomentsLeavesTheOldFileOrTheNewOne)
     }
     RecordProperty("old_kept", oldKept);
     RecordProperty("new_written", newWritten);
+}
+
+} // namespace
+} // namespace verzant
+
+namespace verzant {
+namespace {
+
+// As root in a mount namespace of its own, on a tmpfs that allows device
+// nodes: a /dev/null-like and a /dev/full-like node, a FIFO, a link to a
+// device and a folder, each given as the file to write. Each is refused with
+// the reason and stays what it was; nothing is left beside them. Runs in a
+// child (a namespace is per process, and this one has threads); returns the
+// faults found, one a line.
+std::string SaveIntoEveryKindOfNode()
+{
+    std::string faults;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("no mount namespace: ") + std::strerror(errno);
+    const std::filesystem::path dev = std::filesystem::temp_directory_path() / ("verzant-dev-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dev);
+    if (::mount("verzant-dev", dev.c_str(), "tmpfs", MS_NOSUID, "size=64k,mode=0755") != 0)
+        return std::string("no tmpfs: ") + std::strerror(errno);
+    struct Node {
+        const char* name;
+        mode_t type;
+        dev_t device;
+    };
+    const Node nodes[] = {{"null", S_IFCHR, makedev(1, 3)}, {"full", S_IFCHR, makedev(1, 7)}, {"roura", S_IFIFO, 0}};
+    for (const Node& node : nodes)
+        if (::mknod((dev / node.name).c_str(), node.type | 0666, node.device) != 0)
+            faults += std::string("mknod ") + node.name + ": " + std::strerror(errno) + "\n";
+    std::filesystem::create_symlink(dev / "null", dev / "odkaz");
+    std::filesystem::create_directory(dev / "slozka");
+    const auto before = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dev))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }();
+    for (const char* name : {"null", "full", "roura", "odkaz", "slozka"}) {
+        struct stat old {};
+        ::stat((dev / name).c_str(), &old);
+        try {
+            SaveWholeFile(dev / name, "%PDF-1.4\n");
+            faults += std::string(name) + ": written\n";
+        } catch (const FileError& error) {
+            const std::string expected = std::string(name) == "slozka" ? "je to složka, ne soubor"
+                                                                       : "není to obyčejný soubor";
+            if (std::string(error.what()).find(expected) == std::string::npos)
+                faults += std::string(name) + ": " + error.what() + "\n";
+        }
+        struct stat now {};
+        ::stat((dev / name).c_str(), &now);
+        if ((now.st_mode & S_IFMT) != (old.st_mode & S_IFMT) || now.st_rdev != old.st_rdev || now.st_ino != old.st_ino)
+            faults += std::string(name) + ": replaced\n";
+    }
+    std::vector<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(dev))
+        after.push_back(entry.path().filename().string());
+    std::sort(after.begin(), after.end());
+    if (after != before)
+        faults += "files left beside the nodes\n";
+    ::umount2(dev.c_str(), MNT_DETACH);
+    std::filesystem::remove(dev);
+    return faults;
+}
+
+TEST(SettingsSave, DevicesFifosAndFoldersAreRefusedAndStayWhatTheyAre)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "device nodes can only be made as root";
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        const std::string faults = SaveIntoEveryKindOfNode();
+        [[maybe_unused]] const ssize_t written = ::write(report[1], faults.data(), faults.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string faults;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        faults.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended with a signal";
+    if (faults.rfind("no mount namespace", 0) == 0 || faults.rfind("no tmpfs", 0) == 0)
+        GTEST_SKIP() << faults;
+    EXPECT_EQ(faults, "");
 }
 
 } // namespace

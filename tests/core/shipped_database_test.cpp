@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the works database that ships with the program.
 #include "database/database_check.h"
+#include "database/marker_reader.h"
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "text/cp1250.h"
@@ -200,7 +201,10 @@ TEST(ShippedDatabase, AcceptsCoAuthorsAndSchoolNameForms)
         {"Božská komedie", "Dante", "", "Alighieri/Dante"},
         {"Harry Potter a kámen mudrců", "Rowlingová", "", "Rowling/Rowlingová"},
         {"Lakomec", "Molière", "", "Moliere"},
-        {"Frankenstein", "Shelley", "", "Shelleyová/Shelley Mary/Shelley"},
+        {"Frankenstein", "Shelley", "M", "Shelleyová/Shelley Mary"},
+        {"Frankenstein", "Shelleyová", "", "Shelleyová/Shelley Mary"},
+        {"Tom Jones", "Fielding", "Henry", "Fielding Henry"},
+        {"Deník Bridget Jonesové", "Fielding", "h", "Fieldingová/Fielding Helen"},
         {"Vojna a mír", "Tolstoj", "Lev", "Tolstoj Lev Nikolajevič"},
         {"Král Lávra", "Havlíček Borovský", "", "Havlíček Karel/Havlíček Borovský"},
         {"Bludné duše", "Beneš Třebízský", "", "Beneš/Třebízský/Beneš Třebízský"},
@@ -297,26 +301,16 @@ TEST(ShippedDatabase, EachTitleIsOneWorkInOneTopic)
 // A first name is asked only where the surname alone does not tell two authors
 // apart. The answer check compares surnames without regard to case, so they are
 // grouped in upper case: within a group either every record carries a first
-// name and there are at least two of them, or no record carries one. The
-// surname alone beside the same surname with a first name in one title is an
-// accepted form of that author's name (Shelley for Frankenstein) and stays
-// out of its group.
+// name and there are at least two of them, or no record carries one (a record
+// without one would accept the other author's first name).
 TEST(ShippedDatabase, FirstNamesTellApartAuthorsOfOneSurname)
 {
     const ShippedFile file = ReadShipped();
     ASSERT_TRUE(file.faults.empty()) << Joined(file.faults);
 
-    std::set<std::pair<std::string, QString>> namedInTitle;
-    for (const Record& record : file.records)
-        if (!record.work.firstName.empty())
-            namedInTitle.emplace(record.work.title, CzechUpper(FromCp1250(record.work.surname)));
     std::map<QString, std::set<std::string>> firstNamesOfSurname;
-    for (const Record& record : file.records) {
-        const QString surname = CzechUpper(FromCp1250(record.work.surname));
-        if (record.work.firstName.empty() && namedInTitle.contains({record.work.title, surname}))
-            continue;
-        firstNamesOfSurname[surname].insert(record.work.firstName);
-    }
+    for (const Record& record : file.records)
+        firstNamesOfSurname[CzechUpper(FromCp1250(record.work.surname))].insert(record.work.firstName);
 
     for (const auto& [surname, firstNames] : firstNamesOfSurname) {
         const bool anyEmpty = firstNames.contains("");
@@ -328,6 +322,68 @@ TEST(ShippedDatabase, FirstNamesTellApartAuthorsOfOneSurname)
                                   << Show(*firstNames.begin());
         }
     }
+}
+
+// Every author of the file typed as the answer to every title that author did
+// not write, as a student who mixes up two works would: no such answer may be
+// judged good, strictly or tolerantly; tolerantly also with the whole name in
+// the surname field, in either order.
+TEST(ShippedDatabase, NoAuthorIsAcceptedForAnotherAuthorsWork)
+{
+    const ShippedFile file = ReadShipped();
+    ASSERT_TRUE(file.faults.empty()) << Joined(file.faults);
+
+    using Name = std::pair<QString, QString>;
+    std::map<std::string, Authors> authorsOfTitle;
+    std::map<std::string, std::set<Name>> namesOfTitle;
+    std::set<Name> names;
+    Authors everyAuthor;
+    for (const Record& record : file.records) {
+        const Name name{FromCp1250(record.work.surname), FromCp1250(record.work.firstName)};
+        Authors& authors = authorsOfTitle[record.work.title];
+        authors.surnames << name.first;
+        authors.firstNames << name.second;
+        namesOfTitle[record.work.title].insert(name);
+        names.insert(name);
+        everyAuthor.surnames << name.first;
+        everyAuthor.firstNames << name.second;
+    }
+    ASSERT_GT(names.size(), 500U);
+    // The program's own scan knows the same names.
+    MarkerReader reader(kShipped);
+    const AuthorList scanned = ReadEveryAuthor(reader);
+    std::set<Name> scannedNames;
+    for (std::size_t i = 0; i < scanned.surnames.size(); ++i)
+        scannedNames.emplace(FromCp1250(scanned.surnames[i]), FromCp1250(scanned.firstNames[i]));
+    EXPECT_EQ(scannedNames, names);
+    EXPECT_EQ(scanned.surnames.size(), names.size());
+
+    int judged = 0;
+    std::vector<std::string> accepted;
+    for (const auto& [title, authors] : authorsOfTitle) {
+        const std::set<Name>& own = namesOfTitle[title];
+        for (const Name& name : names) {
+            if (own.contains(name))
+                continue;
+            const auto [surname, firstName] = name;
+            std::vector<std::pair<Name, NameJudging>> answers{{name, NameJudging::Strict},
+                                                              {name, NameJudging::Tolerant}};
+            if (!firstName.isEmpty()) {
+                answers.push_back({{firstName + u' ' + surname, QString()}, NameJudging::Tolerant});
+                answers.push_back({{surname + u' ' + firstName, QString()}, NameJudging::Tolerant});
+            }
+            for (const auto& [answer, judging] : answers) {
+                ++judged;
+                if (JudgeAnswer(authors, answer.first, answer.second, false, judging, [&] { return everyAuthor; }).outcome == Outcome::Good) {
+                    accepted.push_back(Show(title) + ": " + answer.first.toStdString() + " / " +
+                                       answer.second.toStdString() +
+                                       (judging == NameJudging::Strict ? " (strict)" : " (tolerant)"));
+                }
+            }
+        }
+    }
+    EXPECT_GT(judged, 1'000'000);
+    EXPECT_TRUE(accepted.empty()) << Joined(accepted);
 }
 
 } // namespace

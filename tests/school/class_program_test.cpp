@@ -3,22 +3,30 @@
 // `verzant --trida` run as the program it is, offscreen, against the test
 // cluster: the end signals end it in every state, and a refused login is
 // told in Czech.
+#include "school/class_report.h"
+#include "school/school_config.h"
 #include "school_server.h"
 #include "temp_folder.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <filesystem>
+#include <thread>
+#include <vector>
 #include <csignal>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -157,4 +165,79 @@ TEST_F(ClassProgram, EndsOnASignalWhileConnectingToAServerThatDoesNotAnswer)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// A server on a Unix socket (as libpq looks for one: FOLDER/.s.PGSQL.5432)
+// that takes every connection and never says a word.
+class SilentSocketServer {
+public:
+    explicit SilentSocketServer(const std::filesystem::path& folder)
+    {
+        listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (folder / ".s.PGSQL.5432").string();
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        ready_ = ::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(listening_, 8) == 0;
+        taker_ = std::thread([this]() {
+            while (!done_) {
+                pollfd waiting{.fd = listening_, .events = POLLIN, .revents = 0};
+                if (::poll(&waiting, 1, 50) == 1)
+                    taken_.push_back(::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC));
+            }
+        });
+    }
+    ~SilentSocketServer()
+    {
+        done_ = true;
+        taker_.join();
+        for (const int fd : taken_)
+            if (fd >= 0)
+                ::close(fd);
+        ::close(listening_);
+    }
+    SilentSocketServer(const SilentSocketServer&) = delete;
+    SilentSocketServer& operator=(const SilentSocketServer&) = delete;
+
+    bool ready() const { return ready_; }
+    // Connections taken so far (read once the taker is done with them).
+    std::size_t Taken() const { return taken_.size(); }
+
+private:
+    int listening_ = -1;
+    bool ready_ = false;
+    std::atomic<bool> done_{false};
+    std::vector<int> taken_;
+    std::thread taker_;
+};
+
+// The class program connects with the options of skola.ini: a server that
+// never answers is given up after the timeout they always carry, and the
+// program's box tells it in Czech (twice the timeout: the connection and the
+// diagnosis of its failure).
+TEST(ClassConnection, ServerThatNeverAnswersIsToldInCzechWithinTheTimeout)
+{
+    const TempFolder folder;
+    const SilentSocketServer silent(folder.path());
+    ASSERT_TRUE(silent.ready());
+    folder.Write("skola.ini", "[Skola]\nspojeni=host=" + folder.path().string() + " dbname=skola user=ucitel\n");
+    const verzant::school::SchoolConfig config =
+        verzant::school::ReadSchoolConfig(QString::fromStdString((folder / "skola.ini").string()));
+    ASSERT_TRUE(config.Usable()) << config.error.toStdString();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            verzant::school::ConnectToSchool(config.connectOptions, QStringLiteral("silent"));
+            ADD_FAILURE() << "connected to a server that never answers";
+        } catch (const verzant::school::ClassReportError& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()).section(u'.', 0, 0),
+                      QStringLiteral("Server školy není dostupný"))
+                << error.what();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("silent"));
+        EXPECT_LT(waited.elapsed(), 2 * 1000 * verzant::school::kConnectTimeoutSeconds + 2000);
+    }
+}
+
 } // namespace
+

@@ -5,6 +5,7 @@
 #include "school/class_report.h"
 #include "school/school_payload.h"
 #include "school_server.h"
+#include "temp_folder.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -83,7 +84,9 @@ TEST_F(ClassReport, DateAndTopicFiltersAndCsv)
     EXPECT_EQ(students[0].userName, QStringLiteral("svoboda"));
     EXPECT_EQ(ClassWorks(teacher, romanticism).front().answers, 2);
 
-    const QByteArray csv = ClassCsv(students, ClassWorks(teacher, romanticism), ClassTopics(teacher, romanticism));
+    const TempFolder folder;
+    SaveClassCsv(folder / "trida.csv", students, ClassWorks(teacher, romanticism), ClassTopics(teacher, romanticism));
+    const QByteArray csv = QByteArray::fromStdString(folder.Read("trida.csv"));
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\xC5\xBD\xC3\xA1k;Test\xC5\xAF;"));
     EXPECT_TRUE(csv.contains("\r\nsvoboda;2;"));
     EXPECT_TRUE(csv.contains(";35,0;-10,0\r\n"));
@@ -95,6 +98,25 @@ TEST_F(ClassReport, AStudentsLoginCannotReadTheClass)
     QSqlDatabase student = ConnectAs(QStringLiteral("zak1"));
     ASSERT_TRUE(student.open());
     EXPECT_THROW(ClassStudents(student, {}), ClassReportError);
+}
+
+// A login or a title a spreadsheet would run as a formula is written as text;
+// the class's own negative trend stays a number.
+TEST(ClassCsv, FormulasAreWrittenAsTextAndNumbersAsNumbers)
+{
+    const TempFolder folder;
+    StudentSummary student;
+    student.userName = QStringLiteral("=HYPERLINK(\"http://x\")");
+    student.tests = 2;
+    student.average = 35;
+    student.trend = -10;
+    WorkSuccess work;
+    work.title = QStringLiteral("@Máj");
+    SaveClassCsv(folder / "trida.csv", {student}, {work}, {});
+    const std::string csv = folder.Read("trida.csv");
+    EXPECT_NE(csv.find("\r\n\"'=HYPERLINK(\"\"http://x\"\")\";2;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(";35,0;-10,0\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n\"'@Máj\";0;0;0,0\r\n"), std::string::npos) << csv;
 }
 
 } // namespace

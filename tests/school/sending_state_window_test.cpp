@@ -97,4 +97,29 @@ TEST(SendingState, WithoutSkolaIniNothingIsQueuedOrShown)
     HistoryService::Instance().Reset();
 }
 
+// A connection that does not check the server's certificate says so under
+// the sending state; a fully checked one adds nothing.
+TEST(SendingState, WeakSslModeIsShownUnderTheState)
+{
+    const TempFolder folder;
+    const auto historyFile = folder / "historie.sqlite";
+    HistoryService::Instance().Reset();
+    HistoryService::Instance().SetPlace([historyFile] { return historyFile; });
+    for (const char* mode : {"require", "verify-full"}) {
+        SchoolService::Instance().Start({.iniPath = QStringLiteral("/etc/xdg/verzant/skola.ini"),
+                                         .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")),
+                                         .error = {},
+                                         .sslMode = QString::fromLatin1(mode)},
+                                        historyFile);
+        const QString text = SchoolService::Instance().StateText(verzant::school::OutboxState{});
+        SchoolService::Instance().Stop();
+        if (std::string(mode) == "require")
+            EXPECT_EQ(text, QStringLiteral("Odesláno do školy\nSpojení se serverem školy neověřuje jeho certifikát "
+                                           "(sslmode=require)."));
+        else
+            EXPECT_EQ(text, QStringLiteral("Odesláno do školy"));
+    }
+    HistoryService::Instance().Reset();
+}
+
 } // namespace

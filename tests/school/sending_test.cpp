@@ -161,26 +161,77 @@ TEST_F(Sending, TheLinkSendsOnAThreadOfItsOwnThroughALibpqService)
     EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT DISTINCT login FROM verzant.tests")), "zak2\n");
 }
 
-TEST(SchoolConfigFile, ServiceOrConnectionWithoutPassword)
+SchoolConfig ReadConfigText(const std::string& text)
 {
     const TempFolder etc;
-    const auto read = [&](const char* text) {
-        etc.Write("skola.ini", text);
-        return ReadSchoolConfig(QString::fromStdString((etc / "skola.ini").string()));
-    };
+    etc.Write("skola.ini", text);
+    return ReadSchoolConfig(QString::fromStdString((etc / "skola.ini").string()));
+}
+
+TEST(SchoolConfigFile, ServiceOrConnectionWithoutPassword)
+{
+    const auto read = ReadConfigText;
     EXPECT_EQ(read("[Skola]\nsluzba=verzant\n").connectOptions, QStringLiteral("service='verzant'"));
-    EXPECT_EQ(read("[Skola]\nspojeni=host=db.skola.cz dbname=skola sslmode=verify-full\n").connectOptions,
-              QStringLiteral("host=db.skola.cz dbname=skola sslmode=verify-full"));
-    for (const char* refused : {"[Skola]\nspojeni=host=db user=zak password=tajne\n",
-                                "[Skola]\nspojeni=host=db PassWord = 'ta jne'\n",
-                                "[Skola]\nspojeni=host=db application_name='x password=y' password=z\n"}) {
-        const SchoolConfig config = read(refused);
-        EXPECT_FALSE(config.Usable()) << refused;
-        EXPECT_TRUE(config.error.contains(QStringLiteral("obsahuje heslo"))) << config.error.toStdString();
-    }
-    EXPECT_TRUE(read("[Skola]\nspojeni=host=db application_name='my password=x'\n").Usable());
-    EXPECT_FALSE(read("[Skola]\nspojeni=host=db 'unclosed\n").Usable());
+    // Qt's driver would read the ';' as a space, quoted or not.
+    EXPECT_FALSE(read("[Skola]\nsluzba=verzant;password=x\n").Usable());
+    EXPECT_FALSE(read("[Skola]\nsluzba=verz\x01t\n").Usable());
     EXPECT_FALSE(read("[Skola]\n").Usable());
+}
+
+// Each connection string as libpq parses it, after Qt's driver has read every
+// ';' as a space: refused with the reason, or passed on rebuilt, always with
+// a timeout and, unless the file says otherwise, sslmode verify-full.
+TEST(SchoolConfigFile, ConnectionStringsAreParsedAsLibpqParsesThem)
+{
+    struct Case {
+        const char* connection;
+        const char* expected; // the options passed on, or a piece of the reason
+        bool usable;
+        const char* sslMode = "verify-full";
+    };
+    const Case cases[] = {
+        {"host=db.skola.cz dbname=skola", "dbname=skola host=db.skola.cz connect_timeout=3 sslmode=verify-full", true},
+        {"host=db dbname=skola sslmode=require connect_timeout=10", "connect_timeout=10 dbname=skola host=db sslmode=require",
+         true, "require"},
+        // A timeout of 0 waits for ever; one of minutes is as bad.
+        {"host=db connect_timeout=0", "host=db connect_timeout=3 sslmode=verify-full", true},
+        {"host=db connect_timeout=600", "host=db connect_timeout=3 sslmode=verify-full", true},
+        {"host = db  application_name = 'můj program'",
+         "host=db application_name='můj program' connect_timeout=3 sslmode=verify-full", true},
+        {"host=db application_name='it\\'s\\\\x'", "host=db application_name='it\\'s\\\\x' connect_timeout=3 sslmode=verify-full", true},
+        {"host=db application_name='my password=x'",
+         "host=db application_name='my password=x' connect_timeout=3 sslmode=verify-full", true},
+        {"postgresql://zak@db.skola.cz:5433/skola?sslmode=verify-ca",
+         "user=zak dbname=skola host=db.skola.cz port=5433 sslmode=verify-ca connect_timeout=3", true, "verify-ca"},
+        // A password in every spelling.
+        {"host=db user=zak password=tajne", "obsahuje heslo", false},
+        {"host=db PassWord = 'ta jne'", "obsahuje heslo", false},
+        {"host=db;password=tajne", "obsahuje heslo", false},
+        {"host=db;;password='x y'", "obsahuje heslo", false},
+        {"host=db application_name='x password=y' password=z", "obsahuje heslo", false},
+        {"host=db sslpassword=tajne", "obsahuje heslo", false},
+        {"postgresql://zak:tajne@db/skola", "obsahuje heslo", false},
+        {"postgresql://db/skola?password=tajne", "obsahuje heslo", false},
+        // Keywords libpq does not know, or that Verzant does not allow.
+        {"host=db nesmysl=1", "není platný", false},
+        {"host=db options='-c search_path=evil'", "nepovoluje", false},
+        {"host=db replication=database", "nepovoluje", false},
+        {"host=db 'unclosed", "není platný", false},
+        {"host=db dbname='unclosed", "není platný", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.connection);
+        const SchoolConfig config = ReadConfigText(std::string("[Skola]\nspojeni=") + c.connection + "\n");
+        ASSERT_EQ(config.Usable(), c.usable) << config.error.toStdString();
+        if (c.usable) {
+            EXPECT_EQ(config.connectOptions, QString::fromUtf8(c.expected));
+            EXPECT_EQ(config.sslMode, QString::fromLatin1(c.sslMode));
+            EXPECT_EQ(config.WeakSsl(), std::string(c.sslMode) != "verify-full");
+            EXPECT_FALSE(config.connectOptions.contains(u';'));
+        } else {
+            EXPECT_TRUE(config.error.contains(QString::fromUtf8(c.expected))) << config.error.toStdString();
+        }
+    }
 }
 
 TEST(SchoolConfigFile, OnlyTheSystemsFolderCounts)

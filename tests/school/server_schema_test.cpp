@@ -122,7 +122,12 @@ TEST_F(ServerSchema, MalformedPayloadsAreRefusedAsInvalidAndStoreNothing)
         {"title empty", work(valid, "title", QString())},
         {"title too long", work(valid, "title", QString(1001, u't'))},
         {"surname not text", work(valid, "surname", 7)},
+        {"topic not text", work(valid, "topic", 7)},
+        {"topic too long", work(valid, "topic", QString(1001, u'o'))},
     };
+    // Each work carries its topic as text, empty when not known.
+    for (const QJsonValue& each : valid[QStringLiteral("works")].toArray())
+        EXPECT_TRUE(each.toObject()[QStringLiteral("topic")].isString());
     for (const auto& [name, payload] : cases) {
         const CallResult result = CallZapisTest(student, QJsonDocument(payload).toJson(QJsonDocument::Compact));
         EXPECT_FALSE(result.ok) << name;

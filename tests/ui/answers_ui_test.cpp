@@ -115,3 +115,95 @@ TEST_F(AnswersTest, ResultsWindowFromF2LeavesTheFocusInTheAnswer)
     EXPECT_EQ(form->resultsWindow()->ListBox1->count(), 1);
     EXPECT_TRUE(form->Edit2->hasFocus());
 }
+
+// Works a student may name in a form the strict judging turns down.
+std::vector<Work> FormWorks()
+{
+    return {{"R.U.R.", "Čapek", "Karel"}, {"Krysař", "Čapek", "Josef"}, {"Kytice", "Erben", ""},
+            {"Smrt krásných srnců", "Pavel", ""}, {"O státě českém", "Stránský", "Pavel"}};
+}
+
+// Strict (the default): the form is wrong, the line is as always, and the
+// results window says under the lists which answers the tolerant judging
+// would have accepted; an answer wrong in knowledge gets no note.
+TEST_F(AnswersTest, StrictJudgingTellsWhichFormsTheTolerantOneAccepts)
+{
+    WriteDatabase({{"Okruh", FormWorks()}});
+    Start();
+    EXPECT_FALSE(form->TolerantniHodnoceni1->isChecked());
+    StartTest({1});
+    EXPECT_FALSE(form->TolerantniHodnoceni1->isEnabled());
+    QStringList expectedNotes;
+    for (int number = 1; number <= 5; ++number) {
+        const QString title = form->Panel1->text();
+        if (title == QStringLiteral("R.U.R.")) {
+            Answer(QStringLiteral("Čapek"), QStringLiteral("K."));
+            expectedNotes << QStringLiteral("%1. dílo: Odpověď Čapek K. by s tolerantním hodnocením byla uznána.")
+                                 .arg(number);
+        } else if (title == QStringLiteral("Kytice")) {
+            Answer(QStringLiteral("K. J. Erben"));
+            expectedNotes << QStringLiteral("%1. dílo: Odpověď K. J. Erben by s tolerantním hodnocením byla uznána.")
+                                 .arg(number);
+        } else if (title == QStringLiteral("Krysař")) {
+            Answer(QStringLiteral("Karel Čapek")); // the other brother: no note
+        } else if (title == QStringLiteral("Smrt krásných srnců")) {
+            Answer(QStringLiteral("Pavel Stránský")); // another author: no note
+        } else {
+            Answer(QStringLiteral("Stránský"), QStringLiteral("Pavel"));
+        }
+        if (title == QStringLiteral("R.U.R.")) {
+            EXPECT_EQ(WrongAnswerLines().last(),
+                      QStringLiteral("%1. dílo - R.U.R. - určeno  Čapek K. (správně: Čapek Karel)").arg(number));
+        }
+    }
+    EXPECT_TRUE(form->testEvaluated);
+    EXPECT_EQ(form->dobrych->text(), QStringLiteral("1"));
+    EXPECT_TRUE(form->TolerantniHodnoceni1->isEnabled());
+    TForm3* results = form->resultsWindow();
+    QPlainTextEdit* notes = results->findChild<QPlainTextEdit*>(QStringLiteral("PoznamkaHodnoceni"));
+    ASSERT_EQ(notes, results->PoznamkaHodnoceni);
+    EXPECT_TRUE(notes->isReadOnly());
+    EXPECT_EQ(notes->toPlainText().split(u'\n'), expectedNotes);
+    EXPECT_FALSE(notes->accessibleName().isEmpty());
+    results->show();
+    EXPECT_TRUE(notes->isVisible());
+    // Under the lists and above the buttons, the window as designed.
+    EXPECT_GT(notes->y(), results->GroupBox1->geometry().bottom());
+    EXPECT_GT(results->BitBtn1->y(), notes->geometry().bottom());
+    EXPECT_EQ(results->size(), QSize(578, 468));
+    EXPECT_GE(notes->height(), 2 * notes->fontMetrics().lineSpacing());
+
+    // A new test starts without notes, and the lists as designed.
+    Click(form->BitBtn3);
+    EXPECT_TRUE(results->PoznamkaHodnoceni->isHidden());
+    EXPECT_EQ(results->ListBox1->height(), 273);
+    EXPECT_EQ(results->GroupBox1->y(), 312);
+}
+
+// Tolerant: the same forms are good answers, and there is nothing to note;
+// the other author is still wrong.
+TEST_F(AnswersTest, TolerantJudgingAcceptsTheFormsAndNoOtherAuthor)
+{
+    WriteDatabase({{"Okruh", FormWorks()}});
+    WriteFile("config.ini", "[Hodnoceni]\ntolerantni=1\n");
+    Start();
+    EXPECT_TRUE(form->TolerantniHodnoceni1->isChecked());
+    StartTest({1});
+    for (int number = 1; number <= 5; ++number) {
+        const QString title = form->Panel1->text();
+        if (title == QStringLiteral("R.U.R."))
+            Answer(QStringLiteral(" čapek "), QStringLiteral("K."));
+        else if (title == QStringLiteral("Kytice"))
+            Answer(QStringLiteral("K. J. Erben"));
+        else if (title == QStringLiteral("Krysař"))
+            Answer(QStringLiteral("Karel Čapek"));
+        else if (title == QStringLiteral("Smrt krásných srnců"))
+            Answer(QStringLiteral("Pavel Stránský"));
+        else
+            Answer(QStringLiteral("Pavel Stránský"));
+    }
+    EXPECT_EQ(form->dobrych->text(), QStringLiteral("3"));
+    EXPECT_EQ(WrongAnswerLines().size(), 2);
+    EXPECT_TRUE(form->resultsWindow()->PoznamkaHodnoceni->isHidden());
+}
+

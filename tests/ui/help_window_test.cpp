@@ -3,8 +3,10 @@
 // The help window's text: its layout, and that the names it tells the student
 // to type are answers the shipped works database accepts.
 #include "database/works_scans.h"
+#include "engine/answers.h"
 #include "help_window/tform2.h"
 #include "platform/spoken.h"
+#include "practice/leitner.h"
 #include "qt_printing.h"
 #include "text/cp1250.h"
 #include "text/line_reader.h"
@@ -17,23 +19,47 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every surname of the shipped database in upper case, as the answer check
-// compares them: a name in this set is a good answer for some work.
-QSet<QString> ShippedSurnames()
+// The authors of every title of the shipped database, as the answer check
+// looks them up.
+std::map<QString, verzant::Authors> ShippedWorks()
 {
     verzant::LineReader reader(VERZANT_SHIPPED_DATABASE);
-    QSet<QString> surnames;
+    std::map<QString, verzant::Authors> works;
     while (!reader.AtEnd()) {
         if (reader.NextLine() == verzant::kRecordMarker) {
-            reader.NextLine(); // the title
-            surnames.insert(verzant::CzechUpper(verzant::FromCp1250(reader.NextLine())));
+            const QString title = verzant::FromCp1250(reader.NextLine());
+            verzant::Authors& authors = works[title];
+            authors.surnames << verzant::FromCp1250(reader.NextLine());
+            authors.firstNames << verzant::FromCp1250(reader.NextLine());
         }
     }
-    return surnames;
+    return works;
+}
+
+verzant::Outcome Judged(const verzant::Authors& authors, const QString& surname, const QString& firstName,
+                        verzant::NameJudging judging = verzant::NameJudging::Strict)
+{
+    return verzant::JudgeAnswer(authors, surname, firstName, false, judging).outcome;
+}
+
+// The titles with a record of the given surname (in upper case).
+QStringList TitlesOf(const std::map<QString, verzant::Authors>& works, const QString& surname)
+{
+    QStringList titles;
+    for (const auto& [title, authors] : works) {
+        for (const QString& stored : authors.surnames) {
+            if (verzant::CzechUpper(stored) == verzant::CzechUpper(surname)) {
+                titles << title;
+                break;
+            }
+        }
+    }
+    return titles;
 }
 
 QStringList HelpLines()
@@ -147,13 +173,19 @@ TEST(HelpWindow, EachLineTheCaretReachesIsSaid)
     SetAnnouncementListener({});
 }
 
-// What the help tells the student to type must be a good answer: the form after
-// each arrow, each name listed after "dále:", and the word for anonymous works.
-TEST(HelpWindow, NamesToTypeAreSurnamesOfTheShippedDatabase)
+// What the help tells the student to type must be a good answer for every
+// work of that author: the form after each arrow, each name listed after
+// "dále:", the plural of brothers and the word for anonymous works, typed
+// without a first name; the first-name forms for Tolstoj; the surnames it
+// names as asking for a first name do ask for one; the tolerant examples are
+// good with the tolerant judging.
+TEST(HelpWindow, EveryAnswerItTeachesIsJudgedGoodByTheShippedDatabase)
 {
-    const QSet<QString> accepted = ShippedSurnames();
-    ASSERT_FALSE(accepted.isEmpty());
+    using verzant::Outcome;
+    const std::map<QString, verzant::Authors> works = ShippedWorks();
+    ASSERT_GT(works.size(), 1000U);
     const QStringList lines = HelpLines();
+    const QString text = lines.join(u'\n');
     const qsizetype further = lines.indexOf(QStringLiteral("  dále:"));
     ASSERT_GT(further, 0);
 
@@ -169,11 +201,94 @@ TEST(HelpWindow, NamesToTypeAreSurnamesOfTheShippedDatabase)
                 names << name.trimmed();
         }
     }
-    names << QStringLiteral("neznámý");
+    ASSERT_EQ(names.size(), 28 + 18);
+    for (const char* taught : {"Čapkové", "Mrštíkové", "neznámý"}) {
+        ASSERT_TRUE(text.contains(QString::fromUtf8(taught))) << taught;
+        names << QString::fromUtf8(taught);
+    }
+    // The surnames the help names as asking for a first name: typed with the
+    // initial of the work's author.
+    const QStringList shared{QStringLiteral("Čapek"), QStringLiteral("Havlíček"), QStringLiteral("Mann")};
+    for (const QString& name : names) {
+        const QStringList titles = TitlesOf(works, name);
+        EXPECT_FALSE(titles.isEmpty()) << name.toStdString() << " is no author of the database";
+        for (const QString& title : titles) {
+            const verzant::Authors& authors = works.at(title);
+            QString initial;
+            if (shared.contains(name)) {
+                for (qsizetype i = 0; i < authors.surnames.size() && initial.isEmpty(); ++i) {
+                    if (authors.surnames[i] == name)
+                        initial = authors.firstNames[i].left(1);
+                }
+            }
+            EXPECT_EQ(Judged(authors, name, initial), Outcome::Good)
+                << name.toStdString() << " " << initial.toStdString() << " for " << title.toStdString();
+        }
+    }
 
-    ASSERT_GT(names.size(), 28 + 1);
-    for (const QString& name : names)
-        EXPECT_TRUE(accepted.contains(verzant::CzechUpper(name))) << name.toStdString();
+    const verzant::Authors& war = works.at(QStringLiteral("Vojna a mír"));
+    for (const char* firstName : {"Lev Nikolajevič", "L"}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\"").arg(QString::fromUtf8(firstName)))) << firstName;
+        EXPECT_EQ(Judged(war, QStringLiteral("Tolstoj"), QString::fromUtf8(firstName)), Outcome::Good) << firstName;
+    }
+    for (const QString& surname : shared) {
+        EXPECT_TRUE(text.contains(QStringLiteral("(např. Čapek, Havlíček, Mann)")));
+        const QStringList titles = TitlesOf(works, surname);
+        ASSERT_FALSE(titles.isEmpty()) << surname.toStdString();
+        for (const QString& title : titles)
+            EXPECT_EQ(Judged(works.at(title), surname, QString()), Outcome::FirstNameWrong)
+                << surname.toStdString() << " for " << title.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Élektra")));
+    EXPECT_GE(QSet<QString>(works.at(QStringLiteral("Élektra")).surnames.begin(),
+                            works.at(QStringLiteral("Élektra")).surnames.end())
+                  .size(),
+              2);
+
+    struct Tolerant {
+        const char* title;
+        const char* surname;
+        const char* firstName;
+        const char* shown; // as the help quotes it
+    };
+    const Tolerant tolerant[] = {
+        {"R.U.R.", "Čapek", "K.", "(\"Čapek\" a \"K.\")"},
+        {"R.U.R.", "Čapek Karel", "", "\"Čapek Karel\""},
+        {"R.U.R.", "Karel Čapek", "", "\"Karel Čapek\""},
+        {"Kytice", "K. J. Erben", "", "\"K. J. Erben\""},
+        {"Ze života hmyzu", "bratři Čapkové", "", "\"bratři Čapkové\""},
+        {"Malý princ", "de Saint-Exupéry", "", "\"de Saint-Exupéry\""},
+        {"Epos o Gilgamešovi", "anonym", "", "\"anonym\""},
+        {"Vražda v Orient-expresu", "Christieová", "", "\"Christieová\""},
+    };
+    EXPECT_TRUE(text.contains(QStringLiteral("Tolerantní hodnocení jmen")));
+    for (const Tolerant& row : tolerant) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.shown))) << row.shown;
+        EXPECT_EQ(Judged(works.at(QString::fromUtf8(row.title)), QString::fromUtf8(row.surname),
+                         QString::fromUtf8(row.firstName), verzant::NameJudging::Tolerant),
+                  Outcome::Good)
+            << row.surname << " for " << row.title;
+    }
+}
+
+// The section on the history tells the boxes' pauses as the boxes keep them,
+// and where the two practice commands are.
+TEST(HelpWindow, ExplainsTheBoxesWithTheirPauses)
+{
+    const QStringList lines = HelpLines();
+    const qsizetype section = lines.indexOf(QStringLiteral("Historie, krabičky a procvičování (nabídka Historie)"));
+    ASSERT_GT(section, lines.indexOf(QStringLiteral("nejrychleji.")));
+    for (int box = 2; box <= verzant::practice::kLastBox; ++box) {
+        const int days = verzant::practice::PauseDays(box);
+        const QString line = QStringLiteral("  krabička %1: na řadě za %2 %3")
+                                 .arg(box)
+                                 .arg(days)
+                                 .arg(days <= 4 ? QStringLiteral("dny") : QStringLiteral("dní"));
+        EXPECT_GT(lines.indexOf(line), section) << line.toStdString();
+    }
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Procvičit chyby (nabídka Historie")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Opakovat chyby (tlačítko v okně s výsledky)")));
 }
 
 } // namespace

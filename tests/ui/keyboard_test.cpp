@@ -92,7 +92,7 @@ const KeyboardCase kWindows[] = {
          table.Form().Oprogramu1->trigger();
          return Shown(table.Form().aboutWindow());
      }},
-    {"PaperTest", [](KeyboardTable& table) -> QWidget* { return Shown(new PaperTestDialog(&table.Form(), 35)); }},
+    {"PaperTest", [](KeyboardTable& table) -> QWidget* { return Shown(new PaperTestDialog(&table.Form(), 35, 35)); }},
     {"ClassRefused",
      [](KeyboardTable& table) -> QWidget* {
          auto* window = new FormTrida(QSqlDatabase{}, &table.Form());

@@ -88,7 +88,7 @@ TEST_F(ScreenFitTest, HelpAndAboutWindows)
 TEST_F(ScreenFitTest, PaperTestDialog)
 {
     Start();
-    PaperTestDialog dialog(form.get(), 35);
+    PaperTestDialog dialog(form.get(), 35, 35);
     dialog.show();
     ExpectFits(&dialog);
 }

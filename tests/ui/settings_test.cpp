@@ -26,7 +26,8 @@ TEST_F(SettingsTest, FirstRunWritesEveryKey)
     EXPECT_EQ(folder.Read("config.ini"), Cp1250Lines("[Pozadi]\nPrizpusobit=1\nPouzivat=0\n"
                                                      "[Okruhy]\n1=0\n2=1\nShowCount=1\n"
                                                      "[Cas]\nPouzivat=0\n[Mod]\ntyp=Klasik\n"
-                                                     "[Zaobleni]\npouzivat=0\n[Jmeno]\nnepouzivat=0\n[Hlaseni]\npocty=0\n"));
+                                                     "[Zaobleni]\npouzivat=0\n[Jmeno]\nnepouzivat=0\n[Hlaseni]\npocty=0\n"
+                                                     "[Hodnoceni]\ntolerantni=0\n"));
 }
 
 TEST_F(SettingsTest, CountsAfterEachAnswerAreKeptFromRunToRun)
@@ -38,6 +39,43 @@ TEST_F(SettingsTest, CountsAfterEachAnswerAreKeptFromRunToRun)
     form->HlasitPocty1->trigger();
     Finish();
     EXPECT_NE(folder.Read("config.ini").find(Cp1250Lines("[Hlaseni]\npocty=0\n")), std::string::npos);
+}
+
+TEST_F(SettingsTest, TolerantJudgingIsKeptFromRunToRun)
+{
+    WriteDatabase({{"Okruh 1", NumberedWorks(1)}});
+    Start();
+    EXPECT_FALSE(form->TolerantniHodnoceni1->isChecked());
+    EXPECT_TRUE(form->TolerantniHodnoceni1->isEnabled());
+    form->TolerantniHodnoceni1->trigger();
+    Finish();
+    EXPECT_NE(folder.Read("config.ini").find(Cp1250Lines("[Hodnoceni]\ntolerantni=1\n")), std::string::npos);
+}
+
+// A school's skola.ini decides for every student, whatever the student's own
+// settings say; the student's own choice stays in config.ini for a machine
+// without it.
+TEST_F(SettingsTest, SchoolSetsTheJudgingForEveryStudent)
+{
+    const std::filesystem::path school = qEnvironmentVariable("XDG_CONFIG_DIRS").toStdString() + "/verzant";
+    std::filesystem::create_directories(school);
+    for (const char* value : {"1", "0"}) {
+        TempFolder::WriteFile(school / "skola.ini", std::string("[Hodnoceni]\ntolerantni=") + value + "\n");
+        WriteDatabase({{"Okruh 1", NumberedWorks(1)}});
+        WriteFile("config.ini", value == std::string("1") ? "[Hodnoceni]\ntolerantni=0\n" : "[Hodnoceni]\ntolerantni=1\n");
+        Start();
+        EXPECT_EQ(form->TolerantniHodnoceni1->isChecked(), value == std::string("1")) << value;
+        EXPECT_FALSE(form->TolerantniHodnoceni1->isEnabled()) << value;
+        StartTest({1});
+        Answer(QStringLiteral("Autor 1 "));
+        EXPECT_FALSE(form->TolerantniHodnoceni1->isEnabled()) << value;
+        EXPECT_EQ(form->dobrych->text(), value == std::string("1") ? QStringLiteral("1") : QStringLiteral("0"));
+        Finish();
+        EXPECT_NE(folder.Read("config.ini").find(value == std::string("1") ? "tolerantni=0" : "tolerantni=1"),
+                  std::string::npos)
+            << value;
+    }
+    std::filesystem::remove_all(school);
 }
 
 TEST_F(SettingsTest, RewritesOnlyTheProgramsKeys)

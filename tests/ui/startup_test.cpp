@@ -295,7 +295,7 @@ TEST_F(StartupTest, EveryControlAndMenuItemCarriesItsName)
           "Label13", "Bevel4", "pouzivat_cas", "PageScroller1", "GroupBox3", "countPanel"})
         EXPECT_NE(form->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     for (const char* name : {"Nastaven1", "Skiny1", "Zmnit1", "N2", "fit", "pouzivat", "N4", "Pekreslit1", "Okruhy2",
-                             "zmenit_okruhy1", "Zobrazit1", "N5", "ShowCount", "NepouzivatJmeno", "HlasitPocty1", "N1", "Rounded",
+                             "zmenit_okruhy1", "Zobrazit1", "N5", "ShowCount", "NepouzivatJmeno", "HlasitPocty1", "TolerantniHodnoceni1", "N1", "Rounded",
                              "N3", "Chyby1", "Md1", "Klasick1", "Reln1", "Oprogramu1"})
         EXPECT_NE(form->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(form->findChild<QObject*>(QStringLiteral("Timer1")), nullptr);
@@ -322,6 +322,9 @@ TEST_F(StartupTest, FormShowsItsDesignStateBeforeTheFirstTest)
     EXPECT_EQ(form->HlasitPocty1->text().remove(u'&'), QStringLiteral("Hlásit počty po odpovědi"));
     EXPECT_TRUE(form->HlasitPocty1->isCheckable());
     EXPECT_FALSE(form->HlasitPocty1->isChecked());
+    EXPECT_EQ(form->TolerantniHodnoceni1->text().remove(u'&'), QStringLiteral("Tolerantní hodnocení jmen"));
+    EXPECT_TRUE(form->TolerantniHodnoceni1->isCheckable());
+    EXPECT_FALSE(form->TolerantniHodnoceni1->isChecked());
     EXPECT_TRUE(form->GroupBox1->isHidden());
     EXPECT_TRUE(form->GroupBox2->isHidden());
     EXPECT_TRUE(form->BitBtn3->isHidden());

@@ -239,17 +239,14 @@ private:
         std::map<std::string, const Record*> firstOfTitle;
         std::set<std::pair<std::string, int>> titleInTopicReported;
         std::map<std::tuple<int, std::string, std::string, std::string>, std::size_t> seen;
-        struct SurnameUse {
-            const Record* first;
-            bool reported;
-        };
-        std::map<QString, SurnameUse> surnames;
-        // The surname alone beside the same surname with a first name in one
-        // title is another accepted form of that author's name, not a slip.
-        std::set<std::pair<std::string, QString>> namedInTitle;
+        // A record without a first name accepts any first name, so beside a
+        // record of the same surname that has one it lets the other author's
+        // name pass: each such record is reported, with the first record of
+        // that surname that has a first name.
+        std::map<QString, const Record*> firstNamedOfSurname;
         for (const Record& record : records_) {
             if (!record.firstName.empty())
-                namedInTitle.emplace(record.title, CzechUpper(Text(record.surname)));
+                firstNamedOfSurname.try_emplace(CzechUpper(Text(record.surname)), &record);
         }
         // The draw takes a title's records standing one after another as one
         // work; a title whose records are apart counts once for each run.
@@ -285,17 +282,14 @@ private:
                             .arg(Text(record.title), Number(same->second + 1)));
                 }
             }
-            const QString surname = CzechUpper(Text(record.surname));
-            if (record.firstName.empty() && namedInTitle.contains({record.title, surname}))
-                continue;
-            const auto [use, isNew] = surnames.try_emplace(surname, SurnameUse{&record, false});
-            const bool hasFirstName = !record.firstName.empty();
-            if (!isNew && !use->second.reported && use->second.first->firstName.empty() == hasFirstName) {
-                use->second.reported = true;
-                Add(record.line, Severity::Warning,
-                    (hasFirstName ? QStringLiteral("příjmení „%1“ má tu křestní jméno, na řádku %2 ne")
-                                  : QStringLiteral("příjmení „%1“ tu nemá křestní jméno, na řádku %2 ano"))
-                        .arg(Text(record.surname), Number(use->second.first->line + 1)));
+            if (record.firstName.empty()) {
+                const auto named = firstNamedOfSurname.find(CzechUpper(Text(record.surname)));
+                if (named != firstNamedOfSurname.end()) {
+                    Add(record.line, Severity::Warning,
+                        QStringLiteral("příjmení „%1“ tu nemá křestní jméno, na řádku %2 ano: u díla „%3“ by "
+                                       "prošlo i křestní jméno jiného autora")
+                            .arg(Text(record.surname), Number(named->second->line + 1), Text(record.title)));
+                }
             }
         }
     }

@@ -38,7 +38,8 @@ inline constexpr std::size_t kFullTestWorks = 20;
 // a title in two topics; bytes that are no text in the file's encoding; line
 // ends other than CR LF; no record at all. Warnings: a UTF-8 file; the same
 // record twice in one topic; records of one title that do not stand one
-// after another; one surname with and without a first name; a topic with
+// after another; a record without a first name whose surname another
+// record has with one (a wrong first name would pass); a topic with
 // fewer than 20 works. The lines are split as the program splits
 // them (Ctrl+Z ends the file, a UTF-8 byte-order mark is passed over).
 CheckReport CheckDatabaseBytes(std::string_view bytes);

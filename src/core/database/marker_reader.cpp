@@ -46,10 +46,7 @@ const std::uint32_t kTopicLf = Load4("-*-\n");
 MarkerReader::MarkerReader(const std::filesystem::path& path)
     : path_(path)
 {
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        ThrowFileError(path_, "otevřít");
-    }
+    fd_ = OpenRegularFile(path_);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 

@@ -55,6 +55,9 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
     bool titleNext = false; // the draw's: the line before was a marker
     TitleRuns runs(reader);
     int titles = 0; // titles passed
+    // The lookup's: the topic the records read now stand in.
+    const bool topicsWanted = lookup != Lookup::Off;
+    std::string topic;
     for (;;) {
         if (!drawing && lookup == Lookup::Off) {
             break;
@@ -80,6 +83,15 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
             if (marker == MarkerReader::Marker::Record) {
                 titleNext = drawing;
                 lookup = lookup == Lookup::Marker ? Lookup::Title : lookup;
+            } else if (topicsWanted) {
+                // The topic's name line, read as any line between records:
+                // a name "++" is a record marker to both readings.
+                const std::string_view name = reader.NextLine();
+                topic.assign(name);
+                const bool isMarker = name == kRecordMarker;
+                titleNext = drawing && isMarker;
+                if (isMarker && lookup == Lookup::Marker)
+                    lookup = Lookup::Title;
             }
             continue;
         }
@@ -109,6 +121,7 @@ AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view
             break;
         case Lookup::Surname:
             authors.surnames.emplace_back(line);
+            found.topics.push_back(topic);
             lookup = Lookup::FirstName;
             break;
         case Lookup::FirstName:

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database/works_scans.h"
 
@@ -35,6 +36,9 @@ class MarkerReader;
 // question may be left out; a pass for a title alone ends at that title.
 struct AnswerReading {
     std::optional<AuthorList> authors;
+    // The topic of each of those authors' records, the name line after the
+    // topic header before it (empty before the first header).
+    std::vector<std::string> topics;
     std::optional<std::string> drawnTitle;
 };
 AnswerReading ReadForAnswer(MarkerReader& reader, std::optional<std::string_view> authorsOf,

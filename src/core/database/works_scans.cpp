@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
 
 namespace verzant {
 
@@ -207,6 +209,28 @@ std::optional<AuthorList> LookUpAuthors(const std::filesystem::path& database, s
         return std::nullopt;
     }
     return authors;
+}
+
+AuthorList ReadEveryAuthor(MarkerReader& reader)
+{
+    AuthorList authors;
+    std::set<std::pair<std::string, std::string>> seen;
+    for (;;) {
+        const Marker marker = reader.NextMarker();
+        if (marker == Marker::None) {
+            return authors;
+        }
+        if (marker != Marker::Record) {
+            continue;
+        }
+        reader.NextLine(); // the title
+        std::string surname(reader.NextLine());
+        std::string firstName(reader.NextLine());
+        if (seen.emplace(surname, firstName).second) {
+            authors.surnames.push_back(std::move(surname));
+            authors.firstNames.push_back(std::move(firstName));
+        }
+    }
 }
 
 } // namespace verzant

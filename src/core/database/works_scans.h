@@ -73,4 +73,11 @@ std::optional<WorkRecord> FindWorkAt(const std::filesystem::path& testFile, int 
 // shape, not a change.
 std::optional<AuthorList> LookUpAuthors(const std::filesystem::path& database, std::string_view title);
 
+class MarkerReader;
+
+// Surname and first name of every record of the file the reader reads, in
+// file order, each pair once: the names that the tolerant judging knows to
+// belong to an author.
+AuthorList ReadEveryAuthor(MarkerReader& reader);
+
 } // namespace verzant

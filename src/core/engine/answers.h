@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace verzant {
 
 // The authors of one title as the lookup found them, in file order.
@@ -23,13 +25,34 @@ struct Judgement {
     bool firstNameSubstituted = false;
 };
 
+// Strict: the answer as typed, letter case aside. Tolerant: also the forms a
+// teacher accepts (blanks at the ends, "K." for "K", the whole name in the
+// surname field, "bratři" and "de"/"di"/"von"/"van" before a surname,
+// "anonym" for "neznámý", the -ová form of a surname); diacritics and the
+// first name still count.
+enum class NameJudging { Strict, Tolerant };
+
 // Judges a given surname and first name against the authors of a work: good
 // when any author whose surname equals the given one in upper case accepts the
 // first name (whole, its first letter, or the first word of several). Names
 // compare in upper case, letters outside code page 1250 by their base letter; with ignoreFirstNames the first such author's first name stands
-// in for the given one.
+// in for the given one. everyAuthor gives every record of the works database
+// and tells the tolerant judging which whole names belong to other authors:
+// it does not split "Pavel Stránský" into Ota Pavel's surname and a first
+// name. It is called only when a split would be accepted, at most once.
+using EveryAuthor = std::function<Authors()>;
 Judgement JudgeAnswer(const Authors& authors, const QString& surname, const QString& firstName,
-                      bool ignoreFirstNames);
+                      bool ignoreFirstNames, NameJudging judging = NameJudging::Strict,
+                      const EveryAuthor& everyAuthor = {});
+
+// The wrong answer that the tolerant judging accepts: a form, not the
+// knowledge, was wrong. Both judgings with the same first-name option.
+bool OnlyTheFormWasWrong(const Authors& authors, const QString& surname, const QString& firstName,
+                         bool ignoreFirstNames, const EveryAuthor& everyAuthor = {});
+
+// "3. dílo: Odpověď Čapek K. by s tolerantním hodnocením byla uznána.", with
+// the number of the work as in its wrong-answer line.
+QString FormNote(int number, const QString& surname, const QString& firstName);
 
 // How the correct authors are written. FormA always writes "surname first/",
 // FormB (also the skipped-work line) leaves out the blank when the first name

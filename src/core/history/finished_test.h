@@ -40,6 +40,9 @@ struct WorkAnswer {
     WorkOutcome outcome = WorkOutcome::NotAnswered;
     // The correct authors exactly as the results window writes them.
     QString correctAuthors;
+    // The topic the work was asked from; empty when it is not known (an
+    // answer recorded before topics were kept, its title in several topics).
+    QString topic = {};
 };
 
 struct FinishedTest {

@@ -7,21 +7,31 @@
 // the school's server (`outbox`); their owners fill them through record steps
 // (AddRecordStep) and their own queries on database().
 //
-// Tables of schema version 1 (PRAGMA user_version = 1); times are UTC,
+// Tables of schema version 2 (PRAGMA user_version = 2); times are UTC,
 // ISO 8601 ("2026-12-16T14:05:12Z"):
 //   tests(id TEXT PRIMARY KEY, started, ended, user_name, database_path,
 //         database_records, mode, clock_on, topics, works_in_test, good, bad,
 //         skipped, percentage, percent, grade, ended_by)
 //   answers(test_id -> tests.id ON DELETE CASCADE, number, title, surname,
-//           first_name, outcome, correct_authors)
+//           first_name, outcome, correct_authors, topic)
+//   topic_results(topic, test_id -> tests.id ON DELETE CASCADE, asked, good;
+//                 PRIMARY KEY (topic, test_id)): each test's answers by topic,
+//                 the works asked (skipped ones are not) and those answered well
+//   missed_works(title PRIMARY KEY, misses, latest -> answers.rowid): the
+//                 answers other than good of each title, and its latest one
 //   boxes(user_name, title, box 1..5, due yyyy-MM-dd; PRIMARY KEY (user_name, title))
 //   outbox(test_id -> tests.id ON DELETE CASCADE, queued_at, attempts,
 //          last_error, rejected)
 // `topics` holds the ticked topics' names, one a line ("\n" between them);
-// `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h.
+// `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h;
+// an answer's `topic` is the name of its work's topic, '' when not known
+// (version 2 added it; older answers got the topic their title alone stands
+// in, in the works database found when the file was brought to version 2).
 
 #include "history/finished_test.h"
+#include "text/file_error.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -31,11 +41,12 @@
 #include <vector>
 
 class QSqlError;
+struct sqlite3;
 
 namespace verzant::history {
 
 // The schema version this program writes.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 // "historie.sqlite"
 QString HistoryFileName();
@@ -50,22 +61,60 @@ struct MissedWork {
     QString correctAuthors; // as the last miss showed them
 };
 
-// The success of the tests that had a topic ticked: good answers out of the
-// works asked, over all those tests.
+// The success in one topic: its works' good answers out of its works asked
+// (skipped works were replaced by others, so they are not counted), over
+// every test that asked one. An empty topic gathers the answers whose topic
+// is not known.
 struct TopicSuccess {
     QString topic;
-    int tests = 0;
+    int tests = 0; // tests that asked a work of the topic
     int good = 0;
     int works = 0;
     double percent() const { return works > 0 ? 100.0 * good / works : 0.0; }
 };
 
+// The topic of each title that stands in exactly one topic of the works
+// database; asked only when an older file's answers need their topics.
+using TitleTopics = std::function<QHash<QString, QString>()>;
+
+// What the history window's table and chart show of a test.
+struct TestSummary {
+    QString id;
+    qint64 started = 0; // seconds since the epoch
+    qint64 ended = 0;
+    TestMode mode = TestMode::Classic;
+    QString topics; // the ticked topics' names, ", " between them
+    int good = 0;
+    int bad = 0;
+    QString percentage; // as shown
+    double percent = 0;
+    int grade = 0;
+};
+
 struct HistoryOptions {
     // How long a write waits for another copy of the program to finish its own.
     int busyTimeoutMs = 5000;
-    // Whether the opening checks the file (header and quick check). Only a
-    // file checked by this run already, on another connection, goes without.
+    // Whether the opening checks the file (header and integrity check). Only
+    // a file checked by this run already, on another connection, goes without.
     bool check = true;
+    // A write found the file damaged: it is set aside without a check.
+    bool knownDamaged = false;
+    // For the answers of a file of schema version 1.
+    TitleTopics titleTopics = {};
+};
+
+// A write or read that found the file damaged (SQLite's "corrupt" or "not a
+// database"): the caller opens it anew with knownDamaged to set it aside.
+class DamagedHistoryError : public FileError {
+public:
+    using FileError::FileError;
+};
+
+// A write that found the file locked by another connection for longer than
+// the busy timeout: trying again later may succeed.
+class HistoryBusyError : public FileError {
+public:
+    using FileError::FileError;
 };
 
 // One open history file. Widget-free; each instance has its own named
@@ -76,9 +125,11 @@ class HistoryStore {
 public:
     // Opens the file, creating it and its folder's missing file when needed,
     // and brings its schema up to kSchemaVersion. A file that is not an SQLite
-    // database, or fails `PRAGMA quick_check`, is renamed aside (setAsidePath())
-    // and a new one is started. A file of a newer schema is opened read-only
-    // (readOnly()). Throws FileError when the file cannot be opened at all.
+    // database, fails `PRAGMA integrity_check`, or has a schema version this
+    // program cannot migrate from (negative, or 0 with tables in it) is
+    // renamed aside (setAsidePath(), never deleted) and a new one is started.
+    // A file of a newer schema is opened read-only (readOnly()). Throws
+    // FileError when the file cannot be opened at all.
     explicit HistoryStore(std::filesystem::path file, HistoryOptions options = {});
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -107,29 +158,38 @@ public:
 
     // Every test, newest first, without its works.
     std::vector<FinishedTest> Tests() const;
+    // The same, only what the window shows, read straight from SQLite.
+    std::vector<TestSummary> TestSummaries() const;
+    // SQLite's own connection, for reading many rows without Qt's copies.
+    sqlite3* NativeHandle() const;
     // One test with its works in their order; nothing for an unknown id.
     std::optional<FinishedTest> Test(const QString& id) const;
     int TestCount() const;
     // The works missed most often, most misses first (the latest miss first
     // among equals).
     std::vector<MissedWork> MostMissed(int limit) const;
-    // Every topic ever ticked, by name.
+    // Every topic an answer was given in, by name (the unknown topic last).
     std::vector<TopicSuccess> TopicSuccesses() const;
-    // Deletes every test with its answers and outbox entries; the practice
-    // boxes stay.
-    void Clear();
+    // Deletes every test with its answers, and the practice boxes, but keeps
+    // the tests still waiting in the school's outbox (with their answers);
+    // tells how many were kept.
+    int Clear();
+    // When the tests still waiting in the school's outbox to be sent were
+    // started, oldest first (refused ones are not waiting).
+    std::vector<QDateTime> WaitingForSchool() const;
 
     // Schema steps: step N brings a file of version N-1 to version N. Public
     // for the tests of later versions' migrations.
-    static void Migrate(QSqlDatabase& db, int fromVersion, int toVersion);
+    static void Migrate(QSqlDatabase& db, int fromVersion, int toVersion, const TitleTopics& titleTopics = {});
 
 private:
     void Open(bool readOnly);
     void Close();
-    // Whether the opened file passes the header and quick check.
+    // Whether the opened file passes the header and integrity check.
     bool LooksSound();
     void SetAside();
-    void PrepareSchema();
+    // False when the file's schema version cannot be migrated from.
+    bool PrepareSchema();
     [[noreturn]] void Fail(const QString& action, const QSqlError& error) const;
 
     std::filesystem::path path_;

@@ -5,10 +5,20 @@
 #include <QDateTime>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
 namespace verzant::history {
+
+QString TopicOfWork(const QStringList& titleTopics, const QStringList& tickedTopics)
+{
+    for (const QString& topic : titleTopics)
+        if (tickedTopics.contains(topic))
+            return topic;
+    return titleTopics.isEmpty() ? QString() : titleTopics.constFirst();
+}
 
 QString LoginName()
 {
@@ -33,7 +43,7 @@ void TestLog::Begin(const Start& start)
 }
 
 void TestLog::AddAnswer(int number, const QString& title, const QString& surname, const QString& firstName, bool good,
-                        bool firstNameWrong, const QString& correctAuthors)
+                        bool firstNameWrong, const QString& correctAuthors, const QStringList& titleTopics)
 {
     WorkOutcome outcome = WorkOutcome::Wrong;
     if (good)
@@ -42,17 +52,22 @@ void TestLog::AddAnswer(int number, const QString& title, const QString& surname
         outcome = WorkOutcome::FirstNameWrong;
     else if (surname.trimmed().isEmpty())
         outcome = WorkOutcome::NotAnswered;
-    test_.works.push_back(WorkAnswer{number, title, surname, firstName, outcome, correctAuthors});
+    test_.works.push_back(WorkAnswer{number, title, surname, firstName, outcome, correctAuthors,
+                                     TopicOfWork(titleTopics, test_.topics)});
 }
 
-void TestLog::AddSkipped(int number, const QString& title, const QString& correctAuthors)
+void TestLog::AddSkipped(int number, const QString& title, const QString& correctAuthors,
+                         const QStringList& titleTopics)
 {
-    test_.works.push_back(WorkAnswer{number, title, {}, {}, WorkOutcome::Skipped, correctAuthors});
+    test_.works.push_back(WorkAnswer{number, title, {}, {}, WorkOutcome::Skipped, correctAuthors,
+                                     TopicOfWork(titleTopics, test_.topics)});
 }
 
-void TestLog::AddNotAnswered(int number, const QString& title, const QString& correctAuthors)
+void TestLog::AddNotAnswered(int number, const QString& title, const QString& correctAuthors,
+                             const QStringList& titleTopics)
 {
-    test_.works.push_back(WorkAnswer{number, title, {}, {}, WorkOutcome::NotAnswered, correctAuthors});
+    test_.works.push_back(WorkAnswer{number, title, {}, {}, WorkOutcome::NotAnswered, correctAuthors,
+                                     TopicOfWork(titleTopics, test_.topics)});
 }
 
 FinishedTest TestLog::Finish(const Result& result)
@@ -65,6 +80,10 @@ FinishedTest TestLog::Finish(const Result& result)
     test_.percentage = result.percentage;
     test_.grade = result.grade;
     running_ = false;
+    // A real-mode test judges its answers at the end, after the works
+    // skipped on the way.
+    std::stable_sort(test_.works.begin(), test_.works.end(),
+                     [](const WorkAnswer& a, const WorkAnswer& b) { return a.number < b.number; });
     FinishedTest finished = std::move(test_);
     test_ = FinishedTest{};
     return finished;

@@ -15,8 +15,9 @@
 namespace verzant {
 
 std::vector<std::string> TitlesOfTopics(const std::filesystem::path& database,
-                                        const std::vector<bool>& topicSelected)
+                                        const std::vector<bool>& topicSelected, int* records)
 {
+    int recordCount = 0;
     std::vector<std::string> titles;
     std::unordered_set<std::string> seen;
     const bool wholeFile = topicSelected.empty();
@@ -46,9 +47,24 @@ std::vector<std::string> TitlesOfTopics(const std::filesystem::path& database,
             titles.emplace_back(line);
         // A marker where a title should stand opens a record of its own.
         titleNext = line == kRecordMarker;
+        recordCount += titleNext ? 1 : 0;
         return true;
     });
+    if (records)
+        *records = recordCount;
     return titles;
+}
+
+QString RecordsAndTitlesText(int records, int titles)
+{
+    const auto counted = [](int count, const char16_t* one, const char16_t* few, const char16_t* many) {
+        return QString::number(count) + u' ' +
+               QString::fromUtf16(count == 1 ? one : count >= 2 && count <= 4 ? few : many);
+    };
+    if (records == titles)
+        return counted(titles, u"dílo", u"díla", u"děl");
+    return counted(records, u"záznam", u"záznamy", u"záznamů") + QStringLiteral(", ") +
+           counted(titles, u"titul", u"tituly", u"titulů");
 }
 
 std::vector<std::string> DrawTitles(std::vector<std::string> titles, int count, RandomSource& random)
@@ -114,19 +130,25 @@ PaperTest DrawPaperTest(const std::filesystem::path& database, const std::vector
                         RandomSource& random)
 {
     PaperTest test;
-    std::vector<std::string> titles = TitlesOfTopics(database, topicSelected);
+    std::vector<std::string> titles = TitlesOfTopics(database, topicSelected, &test.recordsAvailable);
     test.titlesAvailable = static_cast<int>(titles.size());
     const std::vector<std::string> drawn = DrawTitles(std::move(titles), count, random);
     const auto authors = AuthorsOf(database, drawn);
     const TextEncoding encoding = DetectFileEncoding(database);
     for (const std::string& title : drawn) {
         const AuthorList& found = authors.at(title);
-        Authors decoded;
+        PaperTestWork work{DecodeText(title, encoding), {}, {}};
         for (std::size_t i = 0; i < found.surnames.size(); ++i) {
-            decoded.surnames.append(DecodeText(found.surnames[i], encoding));
-            decoded.firstNames.append(DecodeText(found.firstNames[i], encoding));
+            Authors one;
+            one.surnames.append(DecodeText(found.surnames[i], encoding));
+            one.firstNames.append(DecodeText(found.firstNames[i], encoding));
+            const QString form = AuthorsText(one, AuthorsForm::FormB);
+            if (i == 0)
+                work.authors = form;
+            else if (form != work.authors && !work.otherForms.contains(form))
+                work.otherForms.append(form);
         }
-        test.works.push_back({DecodeText(title, encoding), AuthorsText(decoded, AuthorsForm::FormB)});
+        test.works.push_back(std::move(work));
     }
     return test;
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "class_report.h"
 
+#include "csv/csv_files.h"
+
 #include "school/server_error.h"
 
 #include <QSqlError>
@@ -149,40 +151,44 @@ QStringList ClassTopicNames(QSqlDatabase& server)
 
 namespace {
 
-QString CsvField(const QString& text)
-{
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-QString Decimal(double value) { return QString::number(value, 'f', 1).replace(u'.', u','); }
+QByteArray Decimal(double value) { return QByteArray::number(value, 'f', 1).replace('.', ','); }
 
 } // namespace
 
-QByteArray ClassCsv(const std::vector<StudentSummary>& students, const std::vector<WorkSuccess>& works,
-                    const std::vector<TopicSuccess>& topics)
+void SaveClassCsv(const std::filesystem::path& file, const std::vector<StudentSummary>& students,
+                  const std::vector<WorkSuccess>& works, const std::vector<TopicSuccess>& topics)
 {
-    QStringList lines;
-    lines.append(QStringLiteral("Žák;Testů;Poslední test;Průměr %;Trend"));
-    for (const StudentSummary& s : students)
-        lines.append(QStringList{CsvField(s.userName), QString::number(s.tests),
-                                 s.lastTest.toString(QStringLiteral("yyyy-MM-dd HH:mm")), Decimal(s.average),
-                                 s.trend ? Decimal(*s.trend) : QString()}
-                         .join(u';'));
-    lines.append(QString());
-    lines.append(QStringLiteral("Dílo;Odpovědí;Dobře;Úspěšnost %"));
-    for (const WorkSuccess& w : works)
-        lines.append(QStringList{CsvField(w.title), QString::number(w.answers), QString::number(w.good),
-                                 Decimal(w.success)}
-                         .join(u';'));
-    lines.append(QString());
-    lines.append(QStringLiteral("Okruh;Testů;Úspěšnost %"));
-    for (const TopicSuccess& t : topics)
-        lines.append(QStringList{CsvField(t.topic), QString::number(t.tests), Decimal(t.success)}.join(u';'));
-    return QByteArray("\xEF\xBB\xBF") + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+    csv::CsvFileSet set;
+    csv::CsvWriter& out = set.Add(file);
+    const auto text = [&out](const QString& field) { out.Text(field.toUtf8().toStdString()); };
+    const auto raw = [&out](const QByteArray& field) { out.Raw(field.toStdString()); };
+    out.TextRow({"Žák", "Testů", "Poslední test", "Průměr %", "Trend"});
+    for (const StudentSummary& s : students) {
+        text(s.userName);
+        raw(QByteArray::number(s.tests));
+        raw(s.lastTest.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8());
+        raw(Decimal(s.average));
+        raw(s.trend ? Decimal(*s.trend) : QByteArray());
+        out.EndRow();
+    }
+    out.EndRow();
+    out.TextRow({"Dílo", "Odpovědí", "Dobře", "Úspěšnost %"});
+    for (const WorkSuccess& w : works) {
+        text(w.title);
+        raw(QByteArray::number(w.answers));
+        raw(QByteArray::number(w.good));
+        raw(Decimal(w.success));
+        out.EndRow();
+    }
+    out.EndRow();
+    out.TextRow({"Okruh", "Testů", "Úspěšnost %"});
+    for (const TopicSuccess& t : topics) {
+        text(t.topic);
+        raw(QByteArray::number(t.tests));
+        raw(Decimal(t.success));
+        out.EndRow();
+    }
+    set.Commit();
 }
 
 } // namespace verzant::school

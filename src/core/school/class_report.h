@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <filesystem>
 #include <vector>
 
 namespace verzant::school {
@@ -76,10 +77,11 @@ std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& f
 // Every topic any test asked about, for the filter's list.
 QStringList ClassTopicNames(QSqlDatabase& server);
 
-// The students, the works and the topics as one CSV text for a spreadsheet in
-// a Czech locale: UTF-8 with a byte-order mark, ";" between fields, a decimal
-// comma, CR LF line ends.
-QByteArray ClassCsv(const std::vector<StudentSummary>& students, const std::vector<WorkSuccess>& works,
-                    const std::vector<TopicSuccess>& topics);
+// The students, the works and the topics as one CSV file for a spreadsheet
+// in a Czech locale (csv/csv_files.h: fields that would run as formulas made
+// text), a decimal comma, replaced whole or left as it was. Throws
+// verzant::FileError naming the file and the reason.
+void SaveClassCsv(const std::filesystem::path& file, const std::vector<StudentSummary>& students,
+                  const std::vector<WorkSuccess>& works, const std::vector<TopicSuccess>& topics);
 
 } // namespace verzant::school

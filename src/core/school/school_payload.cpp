@@ -25,6 +25,7 @@ QByteArray SchoolPayload(const history::FinishedTest& test)
             {QStringLiteral("first_name"), work.firstName},
             {QStringLiteral("outcome"), history::OutcomeName(work.outcome)},
             {QStringLiteral("correct_authors"), work.correctAuthors},
+            {QStringLiteral("topic"), work.topic.isNull() ? QStringLiteral("") : work.topic},
         });
     }
     const QJsonObject payload{

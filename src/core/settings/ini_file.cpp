@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdint>
 
@@ -119,7 +121,12 @@ IniFile::IniFile(std::filesystem::path path)
     : path_(std::move(path))
 {
     // A file that cannot be read (missing, a folder, not allowed, an I/O
-    // error) gives every default, as a missing one does.
+    // error) gives every default, as a missing one does; so does one that is
+    // no regular file (a FIFO would wait for a writer, /dev/zero never ends).
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return;
+    }
     QFile file(QString::fromStdString(path_.string()));
     if (!file.open(QIODevice::ReadOnly)) {
         return;

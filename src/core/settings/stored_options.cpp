@@ -28,6 +28,11 @@ void SaveOptions(const std::filesystem::path& settingsFile, const StoredOptions&
     settings.WriteBool("Zaobleni", "pouzivat", options.rounded);
     settings.WriteBool("Jmeno", "nepouzivat", options.noFirstName);
     settings.WriteBool("Hlaseni", "pocty", options.speakCounts);
+    settings.WriteBool("Hodnoceni", "tolerantni", options.tolerantJudging);
+    if (options.studentName)
+        settings.WriteString("Student", "jmeno", *options.studentName);
+    else
+        settings.DeleteKey("Student", "jmeno");
     settings.Save();
 }
 

@@ -26,6 +26,11 @@ struct StoredOptions {
     bool rounded = false;
     bool noFirstName = false;
     bool speakCounts = false;
+    // The student's own choice, kept also while the school decides.
+    bool tolerantJudging = false;
+    // The name on the print-outs when the student set one; none removes it,
+    // so the system's full name is used again.
+    std::optional<std::string> studentName;
 };
 
 // Writes the options into the settings file, every other line of it kept as

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace verzant {
@@ -52,6 +53,13 @@ bool Synced(QSaveFile& file)
 
 void SaveWholeFile(const std::filesystem::path& path, std::string_view bytes)
 {
+    // The new file would take the place of whatever stands there: a device
+    // node (/dev/null as root), a FIFO whose reader would get nothing, a folder.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        throw FileError(path, S_ISDIR(existing.st_mode) ? "nelze zapsat: je to složka, ne soubor."
+                                                         : "nelze zapsat: není to obyčejný soubor, ale zařízení "
+                                                           "nebo roura.");
     const QString name = QFile::decodeName(path.c_str());
     QDir().mkpath(QFileInfo(name).absolutePath());
     QSaveFile file(name);

@@ -14,8 +14,9 @@ namespace verzant {
 // temporary file beside it, which then takes the file's place, so the file
 // holds either its old content or the new one, whenever the program dies.
 // Where the folder allows no new file but the file itself is writable, the
-// file is written in place. A missing folder is created. Throws FileError;
-// the old file is then left as it was.
+// file is written in place. A missing folder is created. A target that
+// exists and is no regular file (a folder, a device, a FIFO) is refused, never
+// replaced. Throws FileError; the old file is then left as it was.
 void SaveWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Puts the bytes into the opened file; false when that failed. Tests replace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -105,13 +106,33 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
     }
 }
 
+int OpenRegularFile(const std::filesystem::path& path, bool fifoToo)
+{
+    // Non-blocking only for the opening: a FIFO's open would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (fifoToo ? 0 : O_NONBLOCK));
+    if (fd < 0) {
+        ThrowFileError(path, "otevřít");
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw FileError(path, Reason("otevřít", error));
+    }
+    if (!S_ISREG(status.st_mode) && !(fifoToo && S_ISFIFO(status.st_mode))) {
+        ::close(fd);
+        throw FileError(path, S_ISDIR(status.st_mode)
+                                  ? "nelze otevřít: je to složka, ne soubor."
+                                  : "nelze otevřít: není to obyčejný soubor, ale zařízení nebo roura.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 ReadOnlyFile::ReadOnlyFile(const std::filesystem::path& path)
     : path_(path)
-    , fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    , fd_(OpenRegularFile(path))
 {
-    if (fd_ < 0) {
-        ThrowFileError(path_, "otevřít");
-    }
 }
 
 ReadOnlyFile::~ReadOnlyFile()

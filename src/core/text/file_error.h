@@ -45,7 +45,16 @@ std::size_t ReadSome(int fd, char* into, std::size_t size, const std::filesystem
 // interruptions. Throws FileError naming the path; the descriptor stays open.
 void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path);
 
-// A file opened for reading; throws FileError naming the path.
+// Opens a file for reading and returns its descriptor (O_CLOEXEC). Only a
+// regular file is opened: a FIFO would wait for a writer for ever, a device
+// such as /dev/zero never ends, so both are refused (without waiting) with
+// the Czech reason, as is a folder. With `fifoToo` a FIFO is opened as well,
+// waiting for its writer (a reader of lines fed by another program). Throws
+// FileError naming the path.
+int OpenRegularFile(const std::filesystem::path& path, bool fifoToo = false);
+
+// A regular file opened for reading (OpenRegularFile); throws FileError
+// naming the path.
 class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(const std::filesystem::path& path);

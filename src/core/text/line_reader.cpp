@@ -297,10 +297,8 @@ FindLineEndsFunction& ChosenFindLineEnds()
 LineReader::LineReader(const std::filesystem::path& path)
     : path_(path)
 {
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        ThrowFileError(path_, "otevřít");
-    }
+    // A FIFO fed by another program is read as a file; a device is not.
+    fd_ = OpenRegularFile(path_, true);
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     lineEnds_.reset(new std::uint16_t[kBlockSize + kWindowSize]); // room for the entries written ahead
     longLine_.swap(spareLongLine);

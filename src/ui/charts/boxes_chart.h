@@ -21,11 +21,22 @@ public:
 
     QSize sizeHint() const override { return {520, 220}; }
 
+    // What the bar under the point holds and what comes next for its works;
+    // empty away from the bars.
+    QString BarToolTip(const QPoint& at) const;
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // "dnes", "zítra", then the day's date.
+    struct Groups {
+        QRect boxes;
+        QRect days;
+    };
+    Groups GroupAreas() const;
+
+    // "dnes", "zítra", then the day with its date ("po 5. 1.").
     QString DayLabel(int day) const;
     QString AxisDayLabel(int day) const;
 

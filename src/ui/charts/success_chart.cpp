@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/success_chart.h"
 
+#include "charts/chart_text.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,7 +33,10 @@ const std::array<Band, 5> kBands{{
 const QColor kLine(30, 70, 160);
 const QColor kPractice(200, 90, 0);
 
-QString PercentText(double percent) { return QStringLiteral("%1 %").arg(percent, 0, 'f', 1); }
+QString DateText(const QDateTime& time)
+{
+    return time.toLocalTime().toString(QStringLiteral("d. M. yyyy"));
+}
 
 void DrawMarker(QPainter& painter, QPointF at, bool practice, qreal size)
 {
@@ -130,16 +135,24 @@ void PaintSuccessChart(QPainter& painter, const QRect& area, const std::vector<S
         return;
     }
 
-    // Oldest on the left, one place a test; at most one point per 3 pixels.
+    // A time axis, oldest on the left: a point stands where its test was
+    // taken, at most one point per 3 pixels, and the first and the newest
+    // points stay whole inside the plot.
     const std::vector<SuccessPoint> shown = ThinPoints(points, std::max(2, plot.width() / 3));
-    const auto xOf = [&plot, &shown](std::size_t index) {
-        if (shown.size() == 1)
+    const qreal size = shown.size() > 100 ? 1.5 : marker;
+    const qreal inset = size + 3;
+    const qint64 first = points.front().time.toMSecsSinceEpoch();
+    const qint64 span = points.back().time.toMSecsSinceEpoch() - first;
+    const auto xAt = [&](const QDateTime& time) {
+        if (span <= 0)
             return plot.left() + plot.width() / 2.0;
-        return plot.left() + 4 + (plot.width() - 8) * static_cast<double>(index) / static_cast<double>(shown.size() - 1);
+        return plot.left() + inset +
+               (plot.width() - 2 * inset) * static_cast<double>(time.toMSecsSinceEpoch() - first) /
+                   static_cast<double>(span);
     };
     QPainterPath path;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const QPointF at(xOf(i), yOf(shown[i].percent));
+        const QPointF at(xAt(shown[i].time), yOf(shown[i].percent));
         if (i == 0)
             path.moveTo(at);
         else
@@ -148,17 +161,27 @@ void PaintSuccessChart(QPainter& painter, const QRect& area, const std::vector<S
     painter.setPen(QPen(kLine, 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
-    const qreal size = shown.size() > 100 ? 1.5 : marker;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        DrawMarker(painter, QPointF(xOf(i), yOf(shown[i].percent)), shown[i].practice, size);
+    for (const SuccessPoint& point : shown)
+        DrawMarker(painter, QPointF(xAt(point.time), yOf(point.percent)), point.practice, size);
 
-    // The dates of the first and the last test.
+    // The dates under the axis: the first and the newest test's, and between
+    // them as many evenly spaced dates as fit, each under its place in time.
     painter.setPen(Qt::black);
+    const qreal dateWidth = metrics.horizontalAdvance(QStringLiteral("30. 12. 2026")) + 16;
     const QRectF dates(plot.left(), plot.bottom() + 4, plot.width(), line);
-    const auto date = [](const QDateTime& time) { return time.toLocalTime().toString(QStringLiteral("d. M. yyyy")); };
-    painter.drawText(dates, Qt::AlignLeft | Qt::AlignTop, date(points.front().time));
-    if (points.size() > 1)
-        painter.drawText(dates, Qt::AlignRight | Qt::AlignTop, date(points.back().time));
+    painter.drawText(dates, span > 0 ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter | Qt::AlignTop,
+                     DateText(points.front().time));
+    if (span > 0) {
+        painter.drawText(dates, Qt::AlignRight | Qt::AlignTop, DateText(points.back().time));
+        const int between = std::min<qint64>(static_cast<int>(plot.width() / dateWidth) - 2, span / 86'400'000);
+        for (int k = 1; k <= between; ++k) {
+            const QDateTime time = QDateTime::fromMSecsSinceEpoch(first + span * k / (between + 1));
+            const qreal x = xAt(time);
+            painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 3));
+            painter.drawText(QRectF(x - dateWidth / 2, plot.bottom() + 4, dateWidth, line), Qt::AlignHCenter | Qt::AlignTop,
+                             DateText(time));
+        }
+    }
     painter.restore();
 }
 
@@ -167,7 +190,8 @@ QString SuccessDescription(const std::vector<SuccessPoint>& points)
     if (points.empty())
         return QStringLiteral("Úspěšnost: zatím žádný test.");
     if (points.size() == 1)
-        return QStringLiteral("Úspěšnost posledního testu: %1.").arg(PercentText(points.front().percent));
+        return QStringLiteral("Úspěšnost jediného testu (%1): %2.")
+            .arg(DateText(points.front().time), PercentText(points.front().percent));
     double sum = 0;
     double best = 0;
     double worst = 100;
@@ -176,9 +200,10 @@ QString SuccessDescription(const std::vector<SuccessPoint>& points)
         best = std::max(best, point.percent);
         worst = std::min(worst, point.percent);
     }
-    return QStringLiteral("Úspěšnost posledních %1 testů: první %2, poslední %3, průměr %4, nejlepší %5, nejhorší %6.")
-        .arg(points.size())
-        .arg(PercentText(points.front().percent), PercentText(points.back().percent),
+    return QStringLiteral("Úspěšnost všech %1 testů od %2 do %3: první %4, poslední %5, průměr %6, nejlepší %7, "
+                          "nejhorší %8.")
+        .arg(QString::number(points.size()), DateText(points.front().time), DateText(points.back().time),
+             PercentText(points.front().percent), PercentText(points.back().percent),
              PercentText(sum / static_cast<double>(points.size())), PercentText(best), PercentText(worst));
 }
 

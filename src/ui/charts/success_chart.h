@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The success of tests over time: the percentage of every test, oldest on the
-// left, over the grade bands, with axis labels and a legend. The drawing is
+// The success of tests over time: the percentage of every test on a time axis,
+// oldest on the left, over the grade bands, with axis labels and a legend. The drawing is
 // widget-free (PaintSuccessChart), so that a printed page or another window
 // draws the same chart; GrafUspesnosti shows it in a window.
 
@@ -32,7 +32,8 @@ std::vector<SuccessPoint> ThinPoints(const std::vector<SuccessPoint>& points, in
 // painter's font for the labels.
 void PaintSuccessChart(QPainter& painter, const QRect& area, const std::vector<SuccessPoint>& points);
 
-// "Úspěšnost posledních N testů: …" for a screen reader and the printed page.
+// "Úspěšnost všech N testů od 3. 10. 2026 do 1. 12. 2026: první 90,0 %, …"
+// for a screen reader and the printed page.
 QString SuccessDescription(const std::vector<SuccessPoint>& points);
 
 } // namespace verzant::charts

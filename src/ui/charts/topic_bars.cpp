@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "charts/topic_bars.h"
 
+#include "charts/chart_text.h"
+
 #include <QPainter>
 
 namespace verzant::charts {
 
 namespace {
-QString PercentText(double percent) { return QStringLiteral("%1 %").arg(percent, 0, 'f', 1); }
 
 QString TestsText(int tests)
 {

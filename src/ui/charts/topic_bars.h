@@ -24,7 +24,7 @@ struct TopicBar {
 // The height the bars need with the painter's font.
 int TopicBarsHeight(const QFontMetrics& metrics, std::size_t bars);
 void PaintTopicBars(QPainter& painter, const QRect& area, const std::vector<TopicBar>& bars);
-// "Úspěšnost podle okruhů: Romantismus 75.0 % (2 testy), …"
+// "Úspěšnost podle okruhů: Romantismus 75,0 % (2 testy), …"
 QString TopicBarsDescription(const std::vector<TopicBar>& bars);
 
 } // namespace verzant::charts

@@ -8,6 +8,7 @@
 #include "platform/spoken.h"
 #include "platform/spoken_views.h"
 #include "platform/window_place.h"
+#include "text/file_error.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QFile>
 #include <QShowEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -282,10 +283,10 @@ void FormTrida::ShowStudent()
 
 bool FormTrida::ExportTo(const QString& file)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ClassCsv(students_, works_, topics_)) < 0 || !out.commit()) {
-        ShowMessage(MessageKind::Error,
-                    QStringLiteral("Soubor %1 nelze zapsat: %2").arg(file, out.errorString()));
+    try {
+        SaveClassCsv(std::filesystem::path(QFile::encodeName(file).toStdString()), students_, works_, topics_);
+    } catch (const verzant::FileError& error) {
+        ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return false;
     }
     return true;

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window/tform2.h"
 
-// Every form after an arrow, every name after "dále:" and every surname the
-// rules name is accepted by the shipped verzant.ini; keep the two in step.
+// Every form after an arrow, every name after "dále:" and every answer the
+// rules teach is judged good by the shipped verzant.ini (the tolerant
+// examples with the tolerant judging); keep the two in step.
+// The boxes' pauses are those of the practice boxes.
 QString HelpText()
 {
     return QStringLiteral(
@@ -18,7 +20,7 @@ QString HelpText()
         "  Šimon Lomnický z Budče            ->  Lomnický\n"
         "  Mikuláš Dačický z Heslova         ->  Dačický\n"
         "  Václav Vratislav z Mitrovic       ->  Vratislav\n"
-        "  Pavel Stránský ze Zapské Stránky  ->  Stránský\n"
+        "  Václav Budovec z Budova           ->  Budovec\n"
         "  Adam Václav Michna z Otradovic    ->  Michna\n"
         "  Bohuslav Balbín z Vorličné        ->  Balbín\n"
         "  Jiří Karásek ze Lvovic            ->  Karásek\n"
@@ -63,6 +65,42 @@ QString HelpText()
         "Některá díla jsou anonymní: do kolonky Příjmení napište\n"
         "\"neznámý\".\n"
         "\n"
+        "Se zaškrtnutým Nastavení > Tolerantní hodnocení jmen se uzná\n"
+        "i mezera navíc na začátku nebo na konci, iniciála s tečkou\n"
+        "(\"Čapek\" a \"K.\"), celé jméno v kolonce Příjmení\n"
+        "(\"Čapek Karel\", \"Karel Čapek\", \"K. J. Erben\"), slovo bratři\n"
+        "a předložky de, di, von, van před příjmením (\"bratři Čapkové\",\n"
+        "\"de Saint-Exupéry\"), \"anonym\" místo \"neznámý\" a tvar\n"
+        "příjmení cizí autorky na -ová (\"Christieová\"). Háčky a čárky\n"
+        "se počítají dál a jiné křestní jméno zůstává chybou.\n"
+        "\n"
         "Pro zachování atmosféry zkoušení ve škole se snažte odpovídat co \n"
-        "nejrychleji.\n");
+        "nejrychleji.\n"
+        "\n"
+        "Historie, krabičky a procvičování (nabídka Historie)\n"
+        "\n"
+        "Moje výsledky ukáže všechny vaše testy, úspěšnost v čase,\n"
+        "díla, která nejčastěji neurčíte, úspěšnost podle okruhů\n"
+        "a krabičky. Výsledky i historii lze vytisknout nebo uložit\n"
+        "jako PDF; nesou jméno z nabídky Nastavení, Jméno\n"
+        "na výtiscích.\n"
+        "\n"
+        "Každé špatně určené, nezodpovězené nebo přeskočené\n"
+        "dílo přijde do krabičky 1 a je hned na řadě. Každá\n"
+        "správná odpověď ho posune o krabičku výš a odloží:\n"
+        "  krabička 2: na řadě za 2 dny\n"
+        "  krabička 3: na řadě za 4 dny\n"
+        "  krabička 4: na řadě za 7 dní\n"
+        "  krabička 5: na řadě za 14 dní\n"
+        "Správná odpověď v krabičce 5 ho z krabiček vyřadí:\n"
+        "je naučené. Každá chyba ho vrátí do krabičky 1.\n"
+        "\n"
+        "Procvičit chyby (nabídka Historie, v závorce počet děl)\n"
+        "spustí test nejvýše 20 děl, která jsou právě na řadě,\n"
+        "ze zaškrtnutých okruhů (bez zaškrtnutí ze všech);\n"
+        "nejdéle čekající přijdou první.\n"
+        "\n"
+        "Opakovat chyby (tlačítko v okně s výsledky) spustí\n"
+        "procvičování špatně určených a přeskočených děl\n"
+        "testu, který jste právě dokončili.\n");
 }

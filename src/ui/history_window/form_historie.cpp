@@ -19,12 +19,15 @@
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "school/outbox.h"
 #include "school_link/school_service.h"
+#include "student/student_name.h"
 #include "text/file_error.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -38,6 +41,9 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QTableWidget>
+
+#include <algorithm>
+#include <utility>
 
 using verzant::history::FinishedTest;
 using verzant::history::HistoryStore;
@@ -69,6 +75,25 @@ void SetRow(QTableWidget* table, int row, const QStringList& cells)
     }
 }
 
+// Each given column as wide as its text (or its header, if wider), the other
+// columns sharing the rest: widths that do not change with the rows shown.
+void FitColumns(QTableWidget* table, const std::vector<std::pair<int, QString>>& fixed)
+{
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    const QFontMetrics metrics(table->font());
+    const QFontMetrics headerMetrics(header->font());
+    for (const auto& [column, text] : fixed) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        const QString title = table->horizontalHeaderItem(column)->text();
+        // Room for the cell's and the header's margins and a sort arrow.
+        const int width = std::max(metrics.horizontalAdvance(text), headerMetrics.horizontalAdvance(title)) +
+                          3 * metrics.horizontalAdvance(u'M');
+        header->resizeSection(column, width);
+    }
+}
+
 QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -79,7 +104,34 @@ QLabel* Heading(const QString& text, QWidget* buddy, QWidget* parent)
     return label;
 }
 
+// The delete question, saying plainly what goes and what stays.
+QString DeleteQuestion(const std::vector<QDateTime>& waiting)
+{
+    QString text = QStringLiteral("Opravdu chcete smazat celou historii testů i krabičky procvičování?\r"
+                                  "Smazané výsledky ani krabičky nelze obnovit.");
+    if (waiting.empty())
+        return text;
+    QStringList times;
+    for (const QDateTime& started : waiting)
+        times.append(started.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm")));
+    constexpr qsizetype kListed = 5;
+    if (times.size() > kListed) {
+        const qsizetype more = times.size() - kListed;
+        times.resize(kListed);
+        times.append(QStringLiteral("a další (%1)").arg(more));
+    }
+    return text + QStringLiteral("\r\rTesty, které ještě nebyly odeslány do školy, se nesmažou a zůstanou "
+                                 "v historii (%1): %2.")
+                      .arg(waiting.size())
+                      .arg(times.join(QStringLiteral(", ")));
+}
+
 } // namespace
+
+QString TopicText(const QString& topic)
+{
+    return topic.isEmpty() ? QStringLiteral("(okruh neurčen)") : topic;
+}
 
 FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -101,7 +153,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     TestyTable->setSortingEnabled(true);
     TestyTable->sortByColumn(TestsModel::Started, Qt::DescendingOrder);
     TestyTable->verticalHeader()->hide();
-    TestyTable->horizontalHeader()->setStretchLastSection(true);
+    // The topics, last, take what the other columns leave, cut where they must.
+    TestyTable->horizontalHeader()->setSectionResizeMode(TestsModel::Topics, QHeaderView::Stretch);
     // Column widths from the newest tests, not from ten thousand rows.
     TestyTable->horizontalHeader()->setResizeContentsPrecision(50);
     TestyTable->setTabKeyNavigation(false);
@@ -121,7 +174,12 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     okruhyScroll->setMinimumHeight(90);
     DetailTestu = MakeTable(this, "DetailTestu", {QStringLiteral("Č."), QStringLiteral("Dílo"),
                                                   QStringLiteral("Odpověď"), QStringLiteral("Hodnocení"),
-                                                  QStringLiteral("Správně")});
+                                                  QStringLiteral("Okruh"), QStringLiteral("Správně")});
+    // Widths that do not change with the test chosen: the number and the
+    // outcome as wide as their longest text, the rest sharing the width.
+    FitColumns(DetailTestu, {{0, QStringLiteral("88.")},
+                             {3, OutcomeText(WorkOutcome::FirstNameWrong)}});
+    FitColumns(ChybyTable, {{1, QStringLiteral("Chyb")}});
     DetailTestu->setAccessibleName(QStringLiteral("Díla vybraného testu"));
     Stav = new QLabel(this);
     Stav->setObjectName(QStringLiteral("Stav"));
@@ -132,6 +190,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
 
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
+    ExportXlsx = new QPushButton(QStringLiteral("Exportovat &XLSX…"), this);
+    ExportXlsx->setObjectName(QStringLiteral("ExportXlsx"));
     SmazatHistorii = new QPushButton(QStringLiteral("&Smazat historii…"), this);
     SmazatHistorii->setObjectName(QStringLiteral("SmazatHistorii"));
     TiskHistorie = new QPushButton(QStringLiteral("T&isknout…"), this);
@@ -163,6 +223,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     grid->setRowStretch(5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportCsv);
+    buttons->addWidget(ExportXlsx);
     buttons->addWidget(SmazatHistorii);
     buttons->addWidget(TiskHistorie);
     buttons->addWidget(PdfHistorie);
@@ -191,7 +252,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(ChybyTable, Okruhy);
     setTabOrder(Okruhy, Krabicky);
     setTabOrder(Krabicky, ExportCsv);
-    setTabOrder(ExportCsv, SmazatHistorii);
+    setTabOrder(ExportCsv, ExportXlsx);
+    setTabOrder(ExportXlsx, SmazatHistorii);
     setTabOrder(SmazatHistorii, TiskHistorie);
     setTabOrder(TiskHistorie, PdfHistorie);
     setTabOrder(PdfHistorie, Zavrit);
@@ -204,6 +266,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     new FormKeys(this);
     connect(Zavrit, &TBitBtn::Click, this, &QWidget::close);
     connect(ExportCsv, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportCsvClick));
+    connect(ExportXlsx, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportXlsxClick));
     connect(SmazatHistorii, &QPushButton::clicked, this, Guarded(this, &FormHistorie::SmazatHistoriiClick));
     connect(TiskHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::TiskHistorieClick));
     connect(PdfHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::PdfHistorieClick));
@@ -213,7 +276,11 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
             [this](const verzant::school::OutboxState& state) {
                 StavOdeslani->setText(SchoolService::Instance().StateText(state));
             });
+    // A test recorded while the window is open is shown at once; a hidden
+    // window reads the history when it is opened again.
+    connect(&history_, &HistoryService::Recorded, this, Guarded(this, &FormHistorie::ReloadIfShown));
 
+    FitIntoScreen(this);
     Reload();
 }
 
@@ -229,12 +296,15 @@ void FormHistorie::showEvent(QShowEvent* event)
 
 void FormHistorie::Reload()
 {
+    // The chosen test and the order stay what they were.
+    const QModelIndex chosen = TestyTable->currentIndex();
+    const QString chosenId = chosen.isValid() ? model_->TestAt(chosen.row()).id : QString();
     HistoryStore* store = history_.Store();
-    std::vector<FinishedTest> tests;
+    std::vector<verzant::history::TestSummary> tests;
     std::vector<verzant::history::MissedWork> missed;
     std::vector<verzant::history::TopicSuccess> topics;
     if (store) {
-        tests = store->Tests();
+        tests = store->TestSummaries();
         missed = store->MostMissed(kMissedShown);
         topics = store->TopicSuccesses();
         Stav->setText(store->readOnly() ? QStringLiteral("Historie z novější verze programu: jen pro čtení.")
@@ -245,6 +315,7 @@ void FormHistorie::Reload()
     }
     ShowSendingState();
     ExportCsv->setEnabled(store && !tests.empty());
+    ExportXlsx->setEnabled(store && !tests.empty());
     SmazatHistorii->setEnabled(store && !store->readOnly() && !tests.empty());
     TiskHistorie->setEnabled(!tests.empty());
     PdfHistorie->setEnabled(!tests.empty());
@@ -253,13 +324,16 @@ void FormHistorie::Reload()
     std::vector<verzant::charts::SuccessPoint> points;
     points.reserve(tests.size());
     for (auto test = tests.rbegin(); test != tests.rend(); ++test)
-        points.push_back({test->started, verzant::history::PercentOf(test->percentage),
+        points.push_back({QDateTime::fromSecsSinceEpoch(test->started, QTimeZone::utc()), test->percent,
                           test->mode == verzant::history::TestMode::Practice});
     Graf->SetPoints(std::move(points));
 
     model_->SetTests(std::move(tests));
-    TestyTable->horizontalHeader()->setSortIndicator(TestsModel::Started, Qt::DescendingOrder);
-    TestyTable->resizeColumnsToContents();
+    const QHeaderView* header = TestyTable->horizontalHeader();
+    model_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    // Every column fits its text; the topics, last, take the rest.
+    for (int column = 0; column < TestsModel::Topics; ++column)
+        TestyTable->resizeColumnToContents(column);
 
     ChybyTable->setRowCount(static_cast<int>(missed.size()));
     for (int row = 0; row < ChybyTable->rowCount(); ++row) {
@@ -269,11 +343,10 @@ void FormHistorie::Reload()
                                   : verzant::GivenAnswerText(work.lastSurname, work.lastFirstName);
         SetRow(ChybyTable, row, {work.title, QString::number(work.misses), given, work.correctAuthors});
     }
-    ChybyTable->resizeColumnsToContents();
 
     std::vector<verzant::charts::TopicBar> bars;
     for (const auto& topic : topics)
-        bars.push_back({topic.topic, topic.percent(), topic.tests});
+        bars.push_back({TopicText(topic.topic), topic.percent(), topic.tests});
     Okruhy->SetBars(std::move(bars));
 
     verzant::practice::BoxesOverview boxes;
@@ -288,8 +361,17 @@ void FormHistorie::Reload()
     Krabicky->SetOverview(boxes, verzant::practice::Today());
 
     DetailTestu->setRowCount(0);
-    if (model_->rowCount() > 0)
-        TestyTable->selectRow(0);
+    if (model_->rowCount() > 0) {
+        const int row = model_->RowOf(chosenId);
+        // The reset left no current row: choosing one shows its works.
+        TestyTable->selectRow(row >= 0 ? row : 0);
+    }
+}
+
+void FormHistorie::ReloadIfShown()
+{
+    if (isVisible())
+        Reload();
 }
 
 void FormHistorie::ShowChosenTest()
@@ -308,20 +390,31 @@ void FormHistorie::ShowChosenTest()
         const QString given = work.outcome == WorkOutcome::Skipped ? QString()
                                                                     : verzant::GivenAnswerText(work.surname, work.firstName);
         SetRow(DetailTestu, row++, {QString::number(work.number) + u'.', work.title, given, OutcomeText(work.outcome),
-                                    work.correctAuthors});
+                                    TopicText(work.topic), work.correctAuthors});
     }
-    DetailTestu->resizeColumnsToContents();
+}
+
+printing::Printout FormHistorie::PrintedHistory(int latestTests) const
+{
+    // On paper the newest test comes first, whatever the window's order, so
+    // that the latest tests are the ones kept.
+    TestsModel byDate;
+    byDate.SetTests(model_->TestsNewestFirst());
+    return HistoryPrintout(Graf->points(), byDate, *ChybyTable->model(), verzant::student::Name(), latestTests);
 }
 
 void FormHistorie::TiskHistorieClick()
 {
-    PrintWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()));
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        PrintPrintoutWithDialog(this, PrintedHistory(*rows));
 }
 
 void FormHistorie::PdfHistorieClick()
 {
-    SavePdfWithDialog(this, *HistoryDocument(Graf->points(), *model_, *ChybyTable->model()),
-                      QStringLiteral("historie-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+    if (const auto rows = AskHowManyTests(this, model_->rowCount()))
+        SavePrintoutWithDialog(this, PrintedHistory(*rows),
+                               verzant::student::SuggestedFileName(QStringLiteral("historie"), verzant::student::Name(),
+                                                                   QDate::currentDate().toString(Qt::ISODate)));
 }
 
 void FormHistorie::ExportCsvClick()
@@ -345,14 +438,33 @@ void FormHistorie::ExportCsvClick()
     }
 }
 
+void FormHistorie::ExportXlsxClick()
+{
+    HistoryStore* store = history_.Store();
+    if (!store)
+        return;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Exportovat historii do sešitu XLSX"),
+        QDir::home().filePath(QStringLiteral("historie-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))),
+        QStringLiteral("Sešity XLSX (*.xlsx)"));
+    if (chosen.isEmpty())
+        return;
+    try {
+        verzant::history::ExportHistoryXlsx(*store, std::filesystem::path(QFile::encodeName(chosen).toStdString()));
+        ShowMessage(MessageKind::Information, QStringLiteral("Historie byla uložena do sešitu\r%1").arg(chosen));
+    } catch (const verzant::FileError& error) {
+        ShowMessage(MessageKind::Error, QStringLiteral("Historii nelze exportovat.\r") + QString::fromStdString(error.what()));
+    }
+}
+
 void FormHistorie::SmazatHistoriiClick()
 {
     HistoryStore* store = history_.Store();
     if (!store)
         return;
-    if (ShowMessage(MessageKind::Question,
-                    QStringLiteral("Opravdu chcete smazat celou historii testů?\rSmazané výsledky nelze obnovit."),
-                    MessageButtons::OkCancel) != ModalResult::Ok)
+    const std::vector<QDateTime> waiting = store->WaitingForSchool();
+    if (ShowMessage(MessageKind::Question, DeleteQuestion(waiting), MessageButtons::OkCancelStornoDefault) !=
+        ModalResult::Ok)
         return;
     try {
         store->Clear();

@@ -16,7 +16,13 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class TBitBtn;
+namespace printing {
+struct Printout;
+}
 class TestsModel;
+
+// A topic as the window names it: "(okruh neurčen)" for none.
+QString TopicText(const QString& topic);
 
 // The history window: the tests taken (newest first), their success over
 // time, the works missed most often, the success per topic and the works of
@@ -27,6 +33,8 @@ public:
 
     // Reads the history again.
     void Reload();
+    // When a test was recorded: a hidden window reads it when it is opened.
+    void ReloadIfShown();
 
     QTableView* TestyTable;
     GrafUspesnosti* Graf;
@@ -38,12 +46,14 @@ public:
     // Sending to the school's server; hidden without skola.ini.
     QLabel* StavOdeslani;
     QPushButton* ExportCsv;
+    QPushButton* ExportXlsx; // the same tables as one workbook, each cell of its type
     QPushButton* SmazatHistorii;
     QPushButton* TiskHistorie;
     QPushButton* PdfHistorie;
     TBitBtn* Zavrit;
 
     void ExportCsvClick();
+    void ExportXlsxClick();
     void SmazatHistoriiClick();
     void TiskHistorieClick();
     void PdfHistorieClick();
@@ -54,6 +64,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The history as printed, its tests newest first, the latest ones alone
+    // when latestTests is not -1.
+    printing::Printout PrintedHistory(int latestTests) const;
+
     HistoryService& history_;
     TestsModel* model_;
 };

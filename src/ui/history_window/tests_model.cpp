@@ -4,9 +4,11 @@
 
 #include "history/history_store.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
-using verzant::history::FinishedTest;
+using verzant::history::TestSummary;
 using verzant::history::TestMode;
 using verzant::history::WorkOutcome;
 
@@ -40,24 +42,42 @@ QString OutcomeText(WorkOutcome outcome)
     return {};
 }
 
-QString ShortTopics(const QStringList& topics)
+QString ShortTopics(const QString& all)
 {
-    const QString all = topics.join(QStringLiteral(", "));
     constexpr qsizetype kShown = 40;
     return all.size() <= kShown ? all : all.left(kShown - 1) + QChar(0x2026);
 }
 
-QString DurationText(const FinishedTest& test)
+QString DurationText(const TestSummary& test)
 {
-    const qint64 seconds = std::max<qint64>(0, test.started.secsTo(test.ended));
+    const qint64 seconds = std::max<qint64>(0, test.ended - test.started);
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-void TestsModel::SetTests(std::vector<FinishedTest> tests)
+void TestsModel::SetTests(std::vector<TestSummary> tests)
 {
     beginResetModel();
     tests_ = std::move(tests);
+    newerFirst_.resize(tests_.size());
+    for (std::size_t row = 0; row < newerFirst_.size(); ++row)
+        newerFirst_[row] = static_cast<int>(row);
     endResetModel();
+}
+
+std::vector<TestSummary> TestsModel::TestsNewestFirst() const
+{
+    std::vector<TestSummary> tests(tests_.size());
+    for (std::size_t row = 0; row < tests_.size(); ++row)
+        tests[static_cast<std::size_t>(newerFirst_[row])] = tests_[row];
+    return tests;
+}
+
+int TestsModel::RowOf(const QString& id) const
+{
+    for (std::size_t row = 0; row < tests_.size(); ++row)
+        if (tests_[row].id == id)
+            return static_cast<int>(row);
+    return -1;
 }
 
 int TestsModel::rowCount(const QModelIndex& parent) const
@@ -71,16 +91,16 @@ QVariant TestsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const FinishedTest& test = TestAt(index.row());
+    const TestSummary& test = TestAt(index.row());
     if (role == Qt::ToolTipRole && index.column() == Topics)
-        return test.topics.join(QStringLiteral(", "));
-    if (role == Qt::TextAlignmentRole && index.column() >= GoodBad)
+        return test.topics;
+    if (role == Qt::TextAlignmentRole && index.column() >= GoodBad && index.column() <= Duration)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (index.column()) {
     case Started:
-        return test.started.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm"));
+        return QDateTime::fromSecsSinceEpoch(test.started).toString(QStringLiteral("d. M. yyyy H:mm"));
     case Mode:
         return ModeText(test.mode);
     case Topics:
@@ -102,34 +122,68 @@ QVariant TestsModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const kHeaders[] = {"Datum a čas", "Mód", "Okruhy", "Dobře / špatně",
-                                           "Úspěšnost", "Známka", "Trvání"};
+    static const char* const kHeaders[] = {"Datum a čas", "Mód", "Dobře / špatně", "Úspěšnost",
+                                           "Známka", "Trvání", "Okruhy"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(kHeaders[section]) : QVariant();
 }
 
 void TestsModel::sort(int column, Qt::SortOrder order)
 {
-    const auto key = [column](const FinishedTest& test) -> std::pair<double, QString> {
+    const auto key = [column](const TestSummary& test) -> std::pair<double, QString> {
         switch (column) {
         case Mode:
             return {0, ModeText(test.mode)};
         case Topics:
-            return {0, test.topics.join(u',')};
+            return {0, test.topics};
         case GoodBad:
             return {double(test.good), {}};
         case Percentage:
-            return {verzant::history::PercentOf(test.percentage), {}};
+            return {test.percent, {}};
         case Grade:
             return {double(test.grade), {}};
         case Duration:
-            return {static_cast<double>(test.started.secsTo(test.ended)), {}};
+            return {static_cast<double>(test.ended - test.started), {}};
         default:
-            return {static_cast<double>(test.started.toSecsSinceEpoch()), {}};
+            return {0, {}}; // by the history's order alone, below
         }
     };
-    Q_EMIT layoutAboutToBeChanged();
-    std::stable_sort(tests_.begin(), tests_.end(), [&](const FinishedTest& a, const FinishedTest& b) {
-        return order == Qt::AscendingOrder ? key(a) < key(b) : key(b) < key(a);
-    });
-    Q_EMIT layoutChanged();
+    // Among equals, and for the start (whose stored seconds two quick tests
+    // can share), the history's own order: the later recorded is the newer.
+    const auto comesFirst = [&](std::size_t a, std::size_t b) {
+        if (column == Started)
+            return order == Qt::AscendingOrder ? newerFirst_[a] > newerFirst_[b] : newerFirst_[a] < newerFirst_[b];
+        const auto keyA = key(tests_[a]);
+        const auto keyB = key(tests_[b]);
+        if (keyA != keyB)
+            return order == Qt::AscendingOrder ? keyA < keyB : keyB < keyA;
+        return order == Qt::AscendingOrder && column == Started ? newerFirst_[a] > newerFirst_[b]
+                                                                : newerFirst_[a] < newerFirst_[b];
+    };
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::size_t> rows(tests_.size());
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        rows[row] = row;
+    std::sort(rows.begin(), rows.end(), comesFirst);
+    std::vector<TestSummary> sorted;
+    sorted.reserve(tests_.size());
+    std::vector<int> sortedOrder;
+    sortedOrder.reserve(tests_.size());
+    std::vector<int> newRow(tests_.size());
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        newRow[rows[row]] = static_cast<int>(row);
+        sorted.push_back(std::move(tests_[rows[row]]));
+        sortedOrder.push_back(newerFirst_[rows[row]]);
+    }
+    tests_ = std::move(sorted);
+    newerFirst_ = std::move(sortedOrder);
+    // The view's selection and current index name rows: they go with their
+    // tests, not with the places.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() ? this->index(newRow[static_cast<std::size_t>(index.row())], index.column())
+                                     : QModelIndex());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -4,12 +4,15 @@
 // between the works of a real-mode test, and the mode menu.
 #include "main_window/tform1.h"
 
+#include "database/marker_reader.h"
+#include "database/works_scans.h"
 #include "engine/answers.h"
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/spoken.h"
+#include "text/text_encoding.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -35,13 +38,24 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
     if (!found)
         return std::nullopt;
     const verzant::Authors& authors = *found;
-    const verzant::Judgement judgement =
-        verzant::JudgeAnswer(authors, surname, firstName, NepouzivatJmeno->isChecked());
+    const bool ignoreFirstNames = NepouzivatJmeno->isChecked();
+    verzant::Judgement judgement = verzant::JudgeAnswer(authors, surname, firstName, ignoreFirstNames);
+    // Other authors' names are read only for a whole name that the strict
+    // judging turned down.
+    if (judgement.outcome != Outcome::Good) {
+        const auto everyAuthor = [this] { return EveryAuthor(); };
+        if (TolerantniHodnoceni1->isChecked()) {
+            judgement = verzant::JudgeAnswer(authors, surname, firstName, ignoreFirstNames,
+                                             verzant::NameJudging::Tolerant, everyAuthor);
+        } else if (verzant::OnlyTheFormWasWrong(authors, surname, firstName, ignoreFirstNames, everyAuthor)) {
+            AddFormNote(verzant::FormNote(number, surname, firstName));
+        }
+    }
     const auto form = judgement.outcome == Outcome::FirstNameWrong ? verzant::AuthorsForm::FormA
                                                                    : verzant::AuthorsForm::FormB;
     const QString authorsText = verzant::AuthorsText(authors, form);
     testLog_.AddAnswer(number, lineTitle, surname, firstName, judgement.outcome == Outcome::Good,
-                       judgement.outcome == Outcome::FirstNameWrong, authorsText);
+                       judgement.outcome == Outcome::FirstNameWrong, authorsText, authorTopics_);
     if (judgement.outcome == Outcome::Good) {
         ++goodCount;
         dobrych->setCaption(QString::number(goodCount));
@@ -52,6 +66,19 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
     AddWrongAnswerLine(
         verzant::WrongAnswerLine(number, lineTitle, verzant::GivenAnswerText(surname, firstName), authorsText));
     return judgement;
+}
+
+verzant::Authors TForm1::EveryAuthor()
+{
+    verzant::MarkerReader reader(DatabasePath());
+    const verzant::TextEncoding encoding = reader.Encoding();
+    const verzant::AuthorList found = verzant::ReadEveryAuthor(reader);
+    verzant::Authors authors;
+    for (std::size_t i = 0; i < found.surnames.size(); ++i) {
+        authors.surnames.append(verzant::DecodeText(found.surnames[i], encoding));
+        authors.firstNames.append(verzant::DecodeText(found.firstNames[i], encoding));
+    }
+    return authors;
 }
 
 void TForm1::CheckTypedAnswer()

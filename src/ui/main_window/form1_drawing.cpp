@@ -153,7 +153,7 @@ void TForm1::Button1Click()
     std::optional<DrawnAhead> ahead;
     const verzant::Authors authors = LookUpAuthorsOf(Panel1->text(), &ahead).value_or(verzant::Authors{});
     const QString authorsText = verzant::AuthorsText(authors, verzant::AuthorsForm::FormB);
-    testLog_.AddSkipped(drawnCount, currentTitle, authorsText);
+    testLog_.AddSkipped(drawnCount, currentTitle, authorsText, authorTopics_);
     --drawnCount;
     AppendSkippedLine(verzant::SkippedWorkLine(currentTitle, authorsText));
     Edit2->setFocus();
@@ -176,11 +176,15 @@ std::optional<verzant::Authors> TForm1::LookUpAuthorsOf(const QString& title, st
     const std::optional<verzant::AuthorList>& found = reading.authors;
     authorSurnames.clear();
     authorFirstNames.clear();
+    authorTopics_.clear();
     if (!found)
         return std::nullopt;
     for (std::size_t i = 0; i < found->surnames.size(); ++i) {
         authorSurnames.append(verzant::DecodeText(found->surnames[i], encoding));
         authorFirstNames.append(verzant::DecodeText(found->firstNames[i], encoding));
     }
+    for (const std::string& topic : reading.topics)
+        if (const QString name = verzant::DecodeText(topic, encoding); !authorTopics_.contains(name))
+            authorTopics_.append(name);
     return verzant::Authors{authorSurnames, authorFirstNames};
 }

@@ -64,7 +64,7 @@ void TForm1::Vyhodnoceni()
     Timer1->stop();
     pouzivat_cas->setEnabled(true);
     SetModeMenuEnabled(true);
-    NepouzivatJmeno->setEnabled(true);
+    SetJudgingOptionsEnabled(true);
     vpred->setEnabled(false);
     vzad->setEnabled(false);
 
@@ -110,7 +110,8 @@ void TForm1::LogWorkLeftOnScreen()
     if (modeName != QLatin1String("Klasik") || !testLog_.running() || currentTitle.isEmpty())
         return;
     const verzant::Authors authors = LookUpAuthorsOf(currentTitle).value_or(verzant::Authors{});
-    testLog_.AddNotAnswered(drawnCount, currentTitle, verzant::AuthorsText(authors, verzant::AuthorsForm::FormB));
+    testLog_.AddNotAnswered(drawnCount, currentTitle, verzant::AuthorsText(authors, verzant::AuthorsForm::FormB),
+                            authorTopics_);
 }
 
 void TForm1::HandOverFinishedTest(int grade)

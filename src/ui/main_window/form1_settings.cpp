@@ -6,8 +6,10 @@
 
 #include "platform/controls.h"
 #include "platform/file_places.h"
+#include "school/school_config.h"
 #include "settings/ini_file.h"
 #include "settings/stored_options.h"
+#include "student/student_name.h"
 #include "text/cp1250.h"
 
 #include <QAction>
@@ -43,6 +45,13 @@ void TForm1::ReadSettings()
         SetWindowShape(true);
     NepouzivatJmeno->setChecked(settings->ReadBool("Jmeno", "nepouzivat", false));
     HlasitPocty1->setChecked(settings->ReadBool("Hlaseni", "pocty", false));
+    ownTolerantJudging_ = settings->ReadBool("Hodnoceni", "tolerantni", false);
+    schoolTolerantJudging_ = verzant::school::SchoolTolerantJudging();
+    TolerantniHodnoceni1->setChecked(schoolTolerantJudging_.value_or(ownTolerantJudging_));
+    if (schoolTolerantJudging_)
+        TolerantniHodnoceni1->setStatusTip(QStringLiteral("Hodnocení jmen nastavila škola (skola.ini)."));
+    SetJudgingOptionsEnabled(true);
+    verzant::student::SetName(verzant::FromCp1250(settings->ReadString("Student", "jmeno", "")));
     settings.reset();
 }
 
@@ -65,6 +74,9 @@ void TForm1::WriteSettings()
     options.rounded = Rounded->isChecked();
     options.noFirstName = NepouzivatJmeno->isChecked();
     options.speakCounts = HlasitPocty1->isChecked();
+    options.tolerantJudging = schoolTolerantJudging_ ? ownTolerantJudging_ : TolerantniHodnoceni1->isChecked();
+    if (verzant::student::NameWasSet())
+        options.studentName = verzant::ToCp1250(verzant::student::Name());
     verzant::SaveOptions(file_places::SettingsPath(), options);
 }
 
@@ -84,4 +96,11 @@ void TForm1::ShowCountPanelAsChecked()
 void TForm1::NepouzivatJmenoClick()
 {
     // The click has flipped the check mark; it takes effect at the next test.
+}
+
+void TForm1::SetJudgingOptionsEnabled(bool enabled)
+{
+    NepouzivatJmeno->setEnabled(enabled);
+    // What the school set, the student does not change.
+    TolerantniHodnoceni1->setEnabled(enabled && !schoolTolerantJudging_);
 }

@@ -223,7 +223,7 @@ void TForm1::CollectTopics()
         return;
     }
     Chyby1->setEnabled(true);
-    NepouzivatJmeno->setEnabled(false);
+    SetJudgingOptionsEnabled(false);
     Panel2->hide();
     PrepareTest();
     Label13->hide();

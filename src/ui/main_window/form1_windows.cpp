@@ -54,6 +54,13 @@ void TForm1::AddWrongAnswerLine(const QString& line)
         Form3->AddWrongAnswer(line);
 }
 
+void TForm1::AddFormNote(const QString& note)
+{
+    resultsLines_.formNotes.append(note);
+    if (Form3)
+        Form3->FormNotesChanged();
+}
+
 void TForm1::AppendSkippedLine(const QString& line)
 {
     resultsLines_.skippedWorks.append(line);

@@ -11,6 +11,7 @@
 #include "platform/shown_text.h"
 #include "platform/spoken.h"
 #include "settings/ini_file.h"
+#include "student_window/student_name_dialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -305,6 +306,8 @@ void TForm1::CreateMenu()
     NepouzivatJmeno = MakeItem(Nastaven1, "NepouzivatJmeno", QStringLiteral("&Nepoužívat kolonku \"Jméno\""), true);
     // For a screen reader: the counts on screen are not read after an answer.
     HlasitPocty1 = MakeItem(Nastaven1, "HlasitPocty1", QStringLiteral("&Hlásit počty po odpovědi"), true);
+    TolerantniHodnoceni1 = MakeItem(Nastaven1, "TolerantniHodnoceni1", QStringLiteral("&Tolerantní hodnocení jmen"), true);
+    JmenoStudenta1 = MakeItem(Nastaven1, "JmenoStudenta1", QStringLiteral("&Jméno na výtiscích…"));
     AddSeparator(Nastaven1, "N1");
     Rounded = MakeItem(Nastaven1, "Rounded", QStringLiteral("Z&aoblené okno"), true);
     AddSeparator(Nastaven1, "N3");
@@ -364,6 +367,7 @@ void TForm1::ConnectHandlers()
     connect(Zobrazit1, &QAction::triggered, this, Guarded(this, &TForm1::Zobrazit1Click));
     connect(ShowCount, &QAction::triggered, this, Guarded(this, &TForm1::ShowCountClick));
     connect(NepouzivatJmeno, &QAction::triggered, this, Guarded(this, &TForm1::NepouzivatJmenoClick));
+    connect(JmenoStudenta1, &QAction::triggered, this, [this]() { RunGuarded([this]() { AskStudentName(this); }); });
     connect(Rounded, &QAction::triggered, this, Guarded(this, &TForm1::RoundedClick));
     connect(Chyby1, &QAction::triggered, this, Guarded(this, &TForm1::Chyby1Click));
     connect(Klasick1, &QAction::triggered, this, Guarded(this, &TForm1::Klasick1Click));

@@ -164,6 +164,8 @@ public:
     QAction* ShowCount;
     QAction* NepouzivatJmeno;
     QAction* HlasitPocty1;
+    QAction* TolerantniHodnoceni1;
+    QAction* JmenoStudenta1; // the student's name on the print-outs
     QAction* Rounded;
     QAction* Chyby1;
     QMenu* Md1;
@@ -315,6 +317,13 @@ private:
     // Judges every slot that holds a title, from slot 1 upwards; the number
     // of works not judged because their record is gone.
     int JudgeStoredSlots();
+    // Every author of the works database, for the tolerant judging.
+    verzant::Authors EveryAuthor();
+    // Appends a line under the results window's lists: the wrong answer that
+    // the tolerant judging would have accepted.
+    void AddFormNote(const QString& note);
+    // The two options of the judging change only between tests.
+    void SetJudgingOptionsEnabled(bool enabled);
     // After answers are judged: the next draw (which evaluates a test whose
     // works are all drawn), or, when some of the works are gone from the
     // database, the early end with the works judged.
@@ -374,7 +383,8 @@ private:
     std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
     // Looks up every author of the title in the works database into
-    // authorSurnames and authorFirstNames; nothing when no record holds it.
+    // authorSurnames and authorFirstNames (their records' topics into
+    // authorTopics_); nothing when no record holds it.
     // With ahead given and the test file being the works database, the same
     // pass reads the title of the draw that follows into it.
     std::optional<verzant::Authors> LookUpAuthorsOf(const QString& title,
@@ -400,6 +410,8 @@ private:
     void LogWorkLeftOnScreen();
 
     verzant::history::TestLog testLog_;
+    // The topic of each record LookUpAuthorsOf found last, for the log.
+    QStringList authorTopics_;
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
@@ -417,4 +429,8 @@ private:
     QString countsToSpeak_;
     // The kind of test, spoken with its first work.
     QString startToSpeak_;
+    // The judging of names skola.ini sets for every student, if it does;
+    // the student's own choice from config.ini is kept meanwhile.
+    std::optional<bool> schoolTolerantJudging_;
+    bool ownTolerantJudging_ = false;
 };

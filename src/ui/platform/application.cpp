@@ -149,3 +149,10 @@ void SetBeepHandler(std::function<void()> handler)
 {
     BeepHandler() = std::move(handler);
 }
+
+bool WindowSystemNamed(const QStringList& arguments)
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || arguments.contains(QStringLiteral("-platform")) ||
+           arguments.contains(QStringLiteral("--platform"));
+}

@@ -45,6 +45,11 @@ private:
 // and the desktop. Needs no application object.
 void SetProgramIdentity();
 
+// Whether a window system may be reached: a platform chosen (QT_QPA_PLATFORM,
+// -platform) or a display named (DISPLAY, WAYLAND_DISPLAY). Without one, Qt
+// ends the program with SIGABRT when the application is made.
+bool WindowSystemNamed(const QStringList& arguments);
+
 // The QApplication of the program, with its identity. Handlers catch their own exceptions
 // (Guarded); notify only catches what slips through anyway.
 class VerzantApplication : public QApplication {

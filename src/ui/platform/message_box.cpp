@@ -35,11 +35,16 @@ ModalResult ShowOnScreen(const MessageRequest& request)
     // Texts hold file and topic names: never read them as markup.
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    if (request.buttons == MessageButtons::OkCancel)
-        box.setEscapeButton(box.addButton(QStringLiteral("&Storno"), QMessageBox::RejectRole));
-    else
+    QPushButton* preferred = ok;
+    if (request.buttons != MessageButtons::Ok) {
+        QPushButton* cancel = box.addButton(QStringLiteral("&Storno"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        if (request.buttons == MessageButtons::OkCancelStornoDefault)
+            preferred = cancel;
+    } else {
         box.setEscapeButton(ok);
-    box.setDefaultButton(ok);
+    }
+    box.setDefaultButton(preferred);
     box.exec();
     return box.clickedButton() == ok ? ModalResult::Ok : ModalResult::Cancel;
 }

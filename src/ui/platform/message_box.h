@@ -10,7 +10,8 @@ class QWidget;
 // The program's standard message boxes: a Czech title that follows the kind,
 // Czech button captions, and "\r" in a text shown as a line break.
 enum class MessageKind { Error, Warning, Information, Question };
-enum class MessageButtons { Ok, OkCancel };
+// OkCancelStornoDefault: a destructive question, "&Storno" the default button.
+enum class MessageButtons { Ok, OkCancel, OkCancelStornoDefault };
 enum class ModalResult { Ok, Cancel };
 
 struct MessageRequest {

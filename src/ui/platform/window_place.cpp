@@ -67,7 +67,7 @@ void PlaceBeside(QWidget* window, const QWidget* anchor, const QRect& keepFree)
 
 namespace {
 // The frame the window manager adds: known once the window was shown, else
-// that of the application's first shown window, else a common title bar.
+// that of its shown owner, else a title bar and borders of the usual size.
 QMargins FrameOf(const QWidget* window)
 {
     const auto margins = [](const QWidget* shown) {
@@ -81,7 +81,7 @@ QMargins FrameOf(const QWidget* window)
     if (const QWidget* owner = window->parentWidget(); owner && owner->isVisible())
         if (owner->window()->frameGeometry() != owner->window()->geometry())
             return margins(owner->window());
-    return QMargins(0, 0, 0, 0);
+    return QMargins(8, 40, 8, 8);
 }
 
 QRect AvailableOf(const QWidget* window)
@@ -107,7 +107,8 @@ void FitIntoScreen(QWidget* window)
         return;
     const QMargins frame = FrameOf(window);
     const QSize room = free.size().shrunkBy(frame);
-    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    // Not below what the layout needs, which would cut its controls.
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
     if (size != window->size())
         window->resize(size);
     const QSize outer = window->size().grownBy(frame);

@@ -3,58 +3,25 @@
 #include "printing/history_document.h"
 
 #include "printing/page_printer.h"
-#include "printing/print_html.h"
 
 #include <QAbstractItemModel>
-#include <QAbstractTextDocumentLayout>
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPainter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextObjectInterface>
+#include <QPushButton>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
-constexpr int kChartObject = QTextFormat::UserObject + 1;
-
-// The success chart as one object in the text, painted as vectors by the
-// window's chart code on a grid of screen pixels scaled to the page.
-class ChartObject : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-public:
-    ChartObject(QObject* parent, std::vector<verzant::charts::SuccessPoint> points)
-        : QObject(parent)
-        , points_(std::move(points))
-    {
-    }
-
-    QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat&) override
-    {
-        const qreal width = document->pageSize().width() > 0 ? document->pageSize().width() : 600;
-        return {width, width * 0.42};
-    }
-
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat&) override
-    {
-        constexpr qreal kScreenDpi = 96;
-        const qreal scale = painter->device() ? painter->device()->logicalDpiX() / kScreenDpi : 1;
-        painter->save();
-        painter->translate(rect.topLeft());
-        painter->scale(scale, scale);
-        QFont font(PrintFontFamily());
-        font.setPixelSize(11);
-        painter->setFont(font);
-        verzant::charts::PaintSuccessChart(
-            *painter, QRect(0, 0, static_cast<int>(rect.width() / scale), static_cast<int>(rect.height() / scale)),
-            points_);
-        painter->restore();
-    }
-
-private:
-    std::vector<verzant::charts::SuccessPoint> points_;
-};
+// Above this many tests the window offers to print only the latest ones.
+constexpr int kAskAbove = 2000;
+constexpr int kLatestOffered = 1000;
+// About this many rows of tests fill a page.
+constexpr int kRowsPerPage = 45;
 
 // The whole text of a cell: its tooltip where the cell shows it shortened.
 QString CellText(const QAbstractItemModel& model, int row, int column)
@@ -64,43 +31,103 @@ QString CellText(const QAbstractItemModel& model, int row, int column)
     return whole.isEmpty() ? model.data(index, Qt::DisplayRole).toString() : whole;
 }
 
-QString TableOf(const QAbstractItemModel& model)
+// A table's rows as one text each, its cells apart by a unit separator: a
+// long history costs one string a row, shared safely with the painting thread.
+printing::TableBlock TableOf(const QAbstractItemModel& model, int rows)
 {
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\" "
-                                  "style=\"border-color: #000000; border-style: solid;\"><thead><tr>");
-    for (int column = 0; column < model.columnCount(); ++column)
-        html += QStringLiteral("<th>%1</th>").arg(Html(model.headerData(column, Qt::Horizontal).toString()));
-    html += QStringLiteral("</tr></thead>");
-    for (int row = 0; row < model.rowCount(); ++row) {
-        html += QStringLiteral("<tr>");
-        for (int column = 0; column < model.columnCount(); ++column)
-            html += QStringLiteral("<td>%1</td>").arg(Html(CellText(model, row, column)));
-        html += QStringLiteral("</tr>");
+    constexpr QChar kSeparator(0x1f);
+    printing::TableBlock table;
+    const int columns = model.columnCount();
+    for (int column = 0; column < columns; ++column)
+        table.headers.append(model.headerData(column, Qt::Horizontal).toString());
+    auto texts = std::make_shared<std::vector<QString>>();
+    texts->reserve(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        QString text;
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                text += kSeparator;
+            text += CellText(model, row, column);
+        }
+        texts->push_back(std::move(text));
     }
-    return html + QStringLiteral("</table>");
+    table.rows = rows;
+    table.row = [texts](int row) { return (*texts)[static_cast<std::size_t>(row)].split(kSeparator); };
+    return table;
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> HistoryDocument(const std::vector<verzant::charts::SuccessPoint>& points,
-                                               const QAbstractItemModel& tests, const QAbstractItemModel& missed)
+printing::Printout HistoryPrintout(const std::vector<verzant::charts::SuccessPoint>& points,
+                                   const QAbstractItemModel& tests, const QAbstractItemModel& missed,
+                                   const QString& student, int latestTests)
 {
+    using printing::TextBlock;
+    using printing::TextKind;
     const QString printed = QLocale(QLocale::Czech).toString(QDateTime::currentDateTime(),
                                                             QStringLiteral("d. M. yyyy H:mm"));
-    auto document = PrintDocumentFromHtml(
-        QStringLiteral("Moje výsledky"),
-        QStringLiteral("<h1>Moje výsledky</h1><p>Vytištěno %1. %2</p><h2>Úspěšnost v čase</h2><p></p>")
-            .arg(printed, Html(verzant::charts::SuccessDescription(points))));
-    document->documentLayout()->registerHandler(kChartObject, new ChartObject(document.get(), points));
-    QTextCursor cursor(document.get());
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat chart;
-    chart.setObjectType(kChartObject);
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), chart);
-    cursor.insertHtml(QStringLiteral("<p></p><h2>Testy</h2>") + TableOf(tests));
-    cursor.insertHtml(QStringLiteral("<p></p><h2>Nejčastější chyby</h2>") +
-                      (missed.rowCount() > 0 ? TableOf(missed) : QStringLiteral("<p>(žádné chyby)</p>")));
-    return document;
+    const int rows = latestTests < 0 ? tests.rowCount() : std::min(latestTests, tests.rowCount());
+    printing::Printout printout;
+    printout.title = QStringLiteral("Moje výsledky");
+    printout.owner = student.isEmpty() ? printout.title : student + QStringLiteral(" – ") + printout.title;
+    printout.blocks.emplace_back(TextBlock{TextKind::Title, QStringLiteral("Moje výsledky"), {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Student: ") + student,
+                                           QStringLiteral("Vytištěno ") + printed});
+    printout.blocks.emplace_back(TextBlock{TextKind::Heading, QStringLiteral("Úspěšnost v čase"), {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, verzant::charts::SuccessDescription(points), {}});
+    printout.blocks.emplace_back(printing::ChartBlock{0.42, [points](QPainter& painter, const QRectF& rect) {
+        // The window's chart on a grid of screen pixels, scaled to the page.
+        constexpr qreal kScreenDpi = 96;
+        const qreal scale = painter.device() ? painter.device()->logicalDpiX() / kScreenDpi : 1;
+        painter.translate(rect.topLeft());
+        painter.scale(scale, scale);
+        QFont font(PrintFontFamily());
+        font.setPixelSize(11);
+        painter.setFont(font);
+        verzant::charts::PaintSuccessChart(
+            painter, QRect(0, 0, static_cast<int>(rect.width() / scale), static_cast<int>(rect.height() / scale)),
+            points);
+    }});
+    printout.blocks.emplace_back(TextBlock{
+        TextKind::Heading,
+        rows < tests.rowCount() ? QStringLiteral("Testy (posledních %1 z %2)")
+                                      .arg(QLocale(QLocale::Czech).toString(rows),
+                                           QLocale(QLocale::Czech).toString(tests.rowCount()))
+                                : QStringLiteral("Testy"),
+        {}});
+    printout.blocks.emplace_back(TableOf(tests, rows));
+    printout.blocks.emplace_back(TextBlock{TextKind::Heading, QStringLiteral("Nejčastější chyby"), {}});
+    if (missed.rowCount() > 0)
+        printout.blocks.emplace_back(TableOf(missed, missed.rowCount()));
+    else
+        printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("(žádné chyby)"), {}});
+    return printout;
 }
 
-#include "history_document.moc"
+std::optional<int> AskHowManyTests(QWidget* parent, int tests)
+{
+    if (tests <= kAskAbove)
+        return tests;
+    const QLocale czech(QLocale::Czech);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Moje výsledky"),
+                    QStringLiteral("Historie má %1 testů, vytištěná celá zabere asi %2 stran.\n"
+                                   "Vytisknout jen posledních %3 testů?")
+                        .arg(czech.toString(tests), czech.toString(tests / kRowsPerPage + 1),
+                             czech.toString(kLatestOffered)),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("KolikTestu"));
+    QPushButton* latest = box.addButton(QStringLiteral("Jen &posledních %1").arg(czech.toString(kLatestOffered)),
+                                        QMessageBox::AcceptRole);
+    latest->setObjectName(QStringLiteral("JenPosledni"));
+    QPushButton* all = box.addButton(QStringLiteral("&Všech %1").arg(czech.toString(tests)), QMessageBox::AcceptRole);
+    all->setObjectName(QStringLiteral("VsechnyTesty"));
+    QPushButton* cancel = box.addButton(QStringLiteral("Storno"), QMessageBox::RejectRole);
+    box.setDefaultButton(latest);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == latest)
+        return kLatestOffered;
+    if (box.clickedButton() == all)
+        return tests;
+    return std::nullopt;
+}

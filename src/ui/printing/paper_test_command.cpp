@@ -5,13 +5,12 @@
 #include "database/works_scans.h"
 #include "engine/grading.h"
 #include "paper/paper_test.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "printing/paper_test_document.h"
 #include "text/file_error.h"
 #include "text/text_encoding.h"
 
 #include <QFile>
-#include <QTextDocument>
 #include <chrono>
 
 std::optional<std::vector<bool>> TopicsByName(const QStringList& topicNames, const QStringList& wanted,
@@ -75,15 +74,18 @@ int RunPaperTestCommand(const PaperTestRequest& request, const std::filesystem::
             return 2;
         }
         if (test.titlesAvailable < request.count) {
-            err << QStringLiteral("Vybrané okruhy obsahují jen %1 (různých titulů); test jich proto má méně.\n")
-                       .arg(verzant::WorkCountText(test.titlesAvailable));
+            err << QStringLiteral("Vybrané okruhy obsahují jen %1; test losuje z různých titulů, "
+                                  "proto jich má méně.\n")
+                       .arg(verzant::RecordsAndTitlesText(test.recordsAvailable, test.titlesAvailable));
         }
-        const auto document = PaperTestDocument(test, chosenNames, seed);
-        SavePdf(*document, std::filesystem::path(QFile::encodeName(request.output).toStdString()));
+        PaperTestOptions options;
+        options.allForms = request.allForms;
+        WritePrintoutPdf(PaperTestPrintout(test, chosenNames, seed, options),
+                         std::filesystem::path(QFile::encodeName(request.output).toStdString()));
+        // One arg() for all three: a "%3" in the path stays as it is.
         out << QStringLiteral("Test (%1) a klíč uloženy do „%2“, číslo losu %3.\n")
-                   .arg(verzant::WorkCountText(static_cast<int>(test.works.size())))
-                   .arg(request.output)
-                   .arg(seed);
+                   .arg(verzant::WorkCountText(static_cast<int>(test.works.size())), request.output,
+                        QString::number(seed));
         out.flush();
         err.flush();
         return 0;

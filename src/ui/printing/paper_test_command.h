@@ -16,6 +16,7 @@ struct PaperTestRequest {
     QStringList topics; // by name; none means every topic
     std::optional<std::uint32_t> seed;
     QString output;
+    bool allForms = false; // every accepted form of an author in the key
 };
 
 // Needs a QGuiApplication (the fonts), no display. Returns the exit code:

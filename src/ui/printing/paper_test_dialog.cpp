@@ -7,6 +7,8 @@
 #include "platform/form_keys.h"
 #include "platform/message_box.h"
 #include "printing/page_printer.h"
+#include "printing/printout_job.h"
+#include "student/student_name.h"
 #include "printing/paper_test_command.h"
 #include "printing/paper_test_document.h"
 #include "text/file_error.h"
@@ -16,18 +18,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTextDocument>
+#include <QCheckBox>
 #include <QVBoxLayout>
 
-PaperTestDialog::PaperTestDialog(QWidget* parent, int titlesAvailable)
+PaperTestDialog::PaperTestDialog(QWidget* parent, int recordsAvailable, int titlesAvailable)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TiskTestuDialog"));
     setWindowTitle(QStringLiteral("Vytisknout test"));
     auto* layout = new QVBoxLayout(this);
-    auto* available = new QLabel(
-        QStringLiteral("Vybrané okruhy obsahují %1 (různých titulů).").arg(verzant::WorkCountText(titlesAvailable)),
-        this);
+    // The topic panel counts records; a test draws each title once: both are said.
+    auto* available =
+        new QLabel(QStringLiteral("Vybrané okruhy obsahují %1. Test losuje z různých titulů.")
+                       .arg(verzant::RecordsAndTitlesText(recordsAvailable, titlesAvailable)),
+                   this);
+    available->setObjectName(QStringLiteral("TiskTestuPocty"));
     layout->addWidget(available);
     auto* countRow = new QHBoxLayout;
     auto* countLabel = new QLabel(QStringLiteral("&Počet děl v testu:"), this);
@@ -41,6 +46,9 @@ PaperTestDialog::PaperTestDialog(QWidget* parent, int titlesAvailable)
     countRow->addStretch();
     layout->addLayout(countRow);
     layout->addWidget(new QLabel(QStringLiteral("Za testem se vytiskne klíč na samostatné stránce."), this));
+    VsechnyTvary = new QCheckBox(QStringLiteral("V klíči uvést &všechny uznávané tvary jmen autorů"), this);
+    VsechnyTvary->setObjectName(QStringLiteral("VsechnyTvary"));
+    layout->addWidget(VsechnyTvary);
 
     auto* buttons = new QHBoxLayout;
     TiskTestuTisk = new QPushButton(QStringLiteral("&Tisknout…"), this);
@@ -71,16 +79,22 @@ int PaperTestDialog::Count() const
     return PocetDel->value();
 }
 
+bool PaperTestDialog::AllForms() const
+{
+    return VsechnyTvary->isChecked();
+}
+
 void PrintPaperTest(QWidget* parent, const std::filesystem::path& database, const std::vector<bool>& topicSelected,
                     const QStringList& topicNames)
 {
     try {
-        const int available = static_cast<int>(verzant::TitlesOfTopics(database, topicSelected).size());
+        int records = 0;
+        const int available = static_cast<int>(verzant::TitlesOfTopics(database, topicSelected, &records).size());
         if (available == 0) {
             ShowMessage(MessageKind::Warning, QStringLiteral("Vybrané okruhy neobsahují žádné dílo."));
             return;
         }
-        PaperTestDialog dialog(parent, available);
+        PaperTestDialog dialog(parent, records, available);
         const int choice = dialog.exec();
         if (choice != PaperTestDialog::Print && choice != PaperTestDialog::Pdf)
             return;
@@ -88,12 +102,15 @@ void PrintPaperTest(QWidget* parent, const std::filesystem::path& database, cons
         verzant::RandomSource random;
         random.Seed(seed);
         const verzant::PaperTest test = verzant::DrawPaperTest(database, topicSelected, dialog.Count(), random);
-        const auto document = PaperTestDocument(test, topicNames, seed);
+        PaperTestOptions options;
+        options.allForms = dialog.AllForms();
+        options.preparedBy = verzant::student::Name();
+        const printing::Printout printout = PaperTestPrintout(test, topicNames, seed, options);
         if (choice == PaperTestDialog::Print)
-            PrintWithDialog(parent, *document);
+            PrintPrintoutWithDialog(parent, printout);
         else
-            SavePdfWithDialog(parent, *document,
-                              QStringLiteral("test-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
+            SavePrintoutWithDialog(parent, printout,
+                                   QStringLiteral("test-%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)));
     } catch (const verzant::FileError& error) {
         ShowMessage(MessageKind::Error, QString::fromUtf8(error.what()));
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+class QCheckBox;
 class QPushButton;
 class QSpinBox;
 
@@ -17,11 +18,13 @@ class PaperTestDialog : public QDialog {
 public:
     enum Choice { Print = 2, Pdf = 3 }; // the dialog's result besides Rejected
 
-    PaperTestDialog(QWidget* parent, int titlesAvailable);
+    PaperTestDialog(QWidget* parent, int recordsAvailable, int titlesAvailable);
 
     int Count() const;
+    bool AllForms() const;
 
     QSpinBox* PocetDel;
+    QCheckBox* VsechnyTvary;
     QPushButton* TiskTestuTisk;
     QPushButton* TiskTestuPdf;
     QPushButton* TiskTestuStorno;

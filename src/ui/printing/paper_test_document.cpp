@@ -2,59 +2,73 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/paper_test_document.h"
 
-#include "printing/print_html.h"
-
-#include <QTextDocument>
+#include <memory>
 
 namespace {
 
+constexpr QChar kNoBreakSpace(0x00A0);
+// Room for a handwritten author.
+constexpr qreal kWritingRowMillimetres = 9;
+
 QString TopicsLine(const QStringList& topics)
 {
-    QStringList escaped;
-    for (const QString& topic : topics)
-        escaped.append(Html(topic));
-    return topics.isEmpty() ? QStringLiteral("všechny okruhy") : escaped.join(QStringLiteral(", "));
+    return QStringLiteral("Okruhy: ") +
+           (topics.isEmpty() ? QStringLiteral("všechny okruhy") : topics.join(QStringLiteral(", ")));
 }
 
-// One table of the works; the test leaves the author column empty, with room
-// to write by hand.
-QString WorksTable(const verzant::PaperTest& test, bool withAuthors)
+printing::TableBlock WorksTable(const verzant::PaperTest& test, bool key, bool allForms)
 {
-    const QString padding = withAuthors ? QStringLiteral("4") : QStringLiteral("9");
-    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"%1\" width=\"100%\" "
-                                  "style=\"border-color: #000000; border-style: solid;\">"
-                                  "<thead><tr><th width=\"7%\">Č.</th><th width=\"50%\">Dílo</th>"
-                                  "<th width=\"43%\">Autor</th></tr></thead>")
-                       .arg(padding);
-    int number = 0;
-    for (const verzant::PaperTestWork& work : test.works) {
-        html += QStringLiteral("<tr><td>%1.</td><td>%2</td><td>%3</td></tr>")
-                    .arg(++number)
-                    .arg(Html(work.title), withAuthors ? Html(work.authors) : QString());
-    }
-    return html + QStringLiteral("</table>");
+    printing::TableBlock table;
+    table.headers = {QStringLiteral("Č."), QStringLiteral("Dílo"), QStringLiteral("Autor")};
+    table.widths = {0.07, 0.50, 0.43};
+    table.rows = static_cast<int>(test.works.size());
+    table.minRowMillimetres = key ? 0 : kWritingRowMillimetres;
+    auto works = std::make_shared<std::vector<verzant::PaperTestWork>>(test.works);
+    table.row = [works, key, allForms](int row) {
+        const verzant::PaperTestWork& work = (*works)[static_cast<std::size_t>(row)];
+        QString author;
+        if (key) {
+            author = work.authors;
+            if (allForms && !work.otherForms.isEmpty())
+                author += QStringLiteral("\n(uznává se také: %1)").arg(work.otherForms.join(QStringLiteral("; ")));
+        }
+        return QStringList{QString::number(row + 1) + u'.', work.title, author};
+    };
+    return table;
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> PaperTestDocument(const verzant::PaperTest& test, const QStringList& topics,
-                                                 std::uint32_t seed)
+printing::Printout PaperTestPrintout(const verzant::PaperTest& test, const QStringList& topics, std::uint32_t seed,
+                                     const PaperTestOptions& options)
 {
-    const QString topicsLine = TopicsLine(topics);
-    QString body;
-    body += QStringLiteral("<h1>Kdo napsal toto dílo?</h1>");
-    body += QStringLiteral("<table width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr>"
-                           "<td width=\"62%\">Jméno a příjmení: ______________________________</td>"
-                           "<td width=\"38%\" align=\"right\">Datum: ________________</td></tr></table>");
-    body += QStringLiteral("<p>Okruhy: %1</p>").arg(topicsLine);
-    body += QStringLiteral("<p>Ke každému dílu napište jeho autora (příjmení, u známých autorů se stejným "
-                           "příjmením i jméno).</p><p></p>");
-    body += WorksTable(test, false);
-    body += QStringLiteral("<h1 style=\"page-break-before: always;\">Klíč</h1>");
-    body += QStringLiteral("<p>Okruhy: %1</p>").arg(topicsLine);
-    body += QStringLiteral("<p>Číslo losu: %1 (se stejnými okruhy a počtem děl vytiskne týž test znovu "
-                           "volba --seed %1)</p><p></p>")
-                .arg(seed);
-    body += WorksTable(test, true);
-    return PrintDocumentFromHtml(QStringLiteral("Kdo napsal toto dílo? – test"), body);
+    using printing::TextBlock;
+    using printing::TextKind;
+    printing::Printout printout;
+    printout.title = QStringLiteral("Kdo napsal toto dílo? – test");
+    printout.blocks.emplace_back(TextBlock{TextKind::Title, QStringLiteral("Kdo napsal toto dílo?"), {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Jméno a příjmení: ______________________________"),
+                                           QStringLiteral("Datum: ________________")});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, TopicsLine(topics), {}});
+    printout.blocks.emplace_back(
+        TextBlock{TextKind::Body,
+                  QStringLiteral("Ke každému dílu napište jeho autora (příjmení, u známých autorů se stejným "
+                                 "příjmením i jméno)."),
+                  {}});
+    printout.blocks.emplace_back(WorksTable(test, false, false));
+    printout.blocks.emplace_back(printing::PageBreakBlock{});
+    printout.blocks.emplace_back(TextBlock{TextKind::Title, QStringLiteral("Klíč"), {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, TopicsLine(topics), {}});
+    // The option and the seed stay on one line, as they are typed.
+    printout.blocks.emplace_back(TextBlock{
+        TextKind::Body,
+        QStringLiteral("Číslo losu: %1 (se stejnými okruhy a počtem děl vytiskne týž test znovu volba --seed")
+                .arg(seed) +
+            kNoBreakSpace + QString::number(seed) + u')',
+        {}});
+    printout.blocks.emplace_back(WorksTable(test, true, options.allForms));
+    if (!options.preparedBy.isEmpty())
+        printout.blocks.emplace_back(
+            TextBlock{TextKind::Small, QStringLiteral("Vytiskl(a): ") + options.preparedBy, {}});
+    return printout;
 }

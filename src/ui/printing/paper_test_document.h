@@ -3,16 +3,21 @@
 #pragma once
 
 #include "paper/paper_test.h"
+#include "printing/page_layout.h"
 
 #include <QStringList>
 #include <cstdint>
-#include <memory>
-
-class QTextDocument;
 
 // The paper test: a header with lines for the student's name and the date,
-// the numbered works with an empty column for the author, and the key on a
-// page of its own. The key names the seed, so that the same test can be
-// printed again. No topics means the whole works database.
-std::unique_ptr<QTextDocument> PaperTestDocument(const verzant::PaperTest& test, const QStringList& topics,
-                                                 std::uint32_t seed);
+// the numbered works with an empty column for the author (rows with room to
+// write), and the key on a page of its own. The key names the seed, so that
+// the same test can be printed again, and one author a work; every other
+// accepted form only with allForms. No topics means the whole works
+// database. preparedBy (who printed it) stands at the foot of the key.
+struct PaperTestOptions {
+    bool allForms = false;
+    QString preparedBy;
+};
+
+printing::Printout PaperTestPrintout(const verzant::PaperTest& test, const QStringList& topics, std::uint32_t seed,
+                                     const PaperTestOptions& options = {});

@@ -2,57 +2,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/results_document.h"
 
-#include "printing/print_html.h"
+#include "student/student_name.h"
 
-#include <QTextDocument>
+#include <QLocale>
 
 namespace {
 
-QString Paragraphs(const QStringList& lines)
+using printing::TextBlock;
+using printing::TextKind;
+
+void AddLines(printing::Printout& printout, const QStringList& lines)
 {
-    QString html;
     for (const QString& line : lines)
-        html += QStringLiteral("<p style=\"white-space: pre-wrap;\">%1</p>").arg(Html(line)); // blanks kept
-    return html;
+        printout.blocks.emplace_back(TextBlock{TextKind::Body, line, {}});
 }
 
-QString SummaryRows(const ResultsSummary& summary)
+void AddSummary(printing::Printout& printout, const ResultsSummary& summary)
 {
     const QString topics = summary.topics.isEmpty() ? QStringLiteral("celá databáze děl")
                                                     : summary.topics.join(QStringLiteral(", "));
-    const auto row = [](const QString& name, const QString& value) {
-        return QStringLiteral("<tr><td width=\"18%\">%1</td><td>%2</td></tr>").arg(name, Html(value));
-    };
-    QString html = QStringLiteral("<table cellpadding=\"1\" cellspacing=\"0\" width=\"100%\">");
-    html += row(QStringLiteral("Datum:"), QLocale(QLocale::Czech).toString(summary.evaluated.toLocalTime(),
-                                                                          QStringLiteral("d. M. yyyy H:mm")));
-    html += row(QStringLiteral("Mód:"), summary.mode);
-    html += row(QStringLiteral("Okruhy:"), topics);
-    html += QStringLiteral("</table><p></p>");
-    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"5\" style=\"border-color: #000000; "
-                           "border-style: solid;\"><tr><th>Dobré</th><th>Špatné</th><th>Úspěšnost</th>"
-                           "<th>Známka</th></tr><tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
-                           "<td align=\"center\">%3</td><td align=\"center\"><b>%4</b></td></tr></table><p></p>")
-                .arg(Html(summary.good), Html(summary.bad), Html(summary.percentage), Html(summary.grade));
-    return html;
+    const QString date =
+        QLocale(QLocale::Czech).toString(summary.evaluated.toLocalTime(), QStringLiteral("d. M. yyyy H:mm"));
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Datum: ") + date, {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Mód: ") + summary.mode, {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Okruhy: ") + topics, {}});
+    printing::TableBlock counts;
+    counts.headers = {QStringLiteral("Dobré"), QStringLiteral("Špatné"), QStringLiteral("Úspěšnost"),
+                      QStringLiteral("Známka")};
+    counts.widths = {0.25, 0.25, 0.25, 0.25};
+    counts.rows = 1;
+    const QStringList cells{summary.good, summary.bad, summary.percentage, summary.grade};
+    counts.row = [cells](int) { return cells; };
+    printout.blocks.emplace_back(std::move(counts));
 }
 
 } // namespace
 
-std::unique_ptr<QTextDocument> ResultsDocument(const ResultsLines& lines)
+printing::Printout ResultsPrintout(const ResultsLines& lines, const QString& student)
 {
-    QString body = QStringLiteral("<h1>Výsledky testu</h1>");
+    printing::Printout printout;
+    printout.title = QStringLiteral("Výsledky testu");
+    printout.owner = student.isEmpty() ? printout.title : student + QStringLiteral(" – ") + printout.title;
+    printout.blocks.emplace_back(TextBlock{TextKind::Title, QStringLiteral("Výsledky testu"), {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Student: ") + student, {}});
     if (lines.summary)
-        body += SummaryRows(*lines.summary);
+        AddSummary(printout, *lines.summary);
     else
-        body += QStringLiteral("<p>Test ještě nebyl vyhodnocen: výsledky jsou zatím neúplné.</p>");
-    body += QStringLiteral("<h2>Špatné odpovědi</h2>") + Paragraphs(lines.wrongAnswers);
-    body += QStringLiteral("<h2>Přeskočená (neznámá) díla</h2>") + Paragraphs(lines.skippedWorks);
-    return PrintDocumentFromHtml(QStringLiteral("Výsledky testu"), body);
+        printout.blocks.emplace_back(TextBlock{
+            TextKind::Body, QStringLiteral("Test ještě nebyl vyhodnocen: výsledky jsou zatím neúplné."), {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Heading, QStringLiteral("Špatné odpovědi"), {}});
+    AddLines(printout, lines.wrongAnswers);
+    printout.blocks.emplace_back(TextBlock{TextKind::Heading, QStringLiteral("Přeskočená (neznámá) díla"), {}});
+    AddLines(printout, lines.skippedWorks);
+    return printout;
 }
 
-QString ResultsPdfName(const ResultsLines& lines)
+QString ResultsPdfName(const ResultsLines& lines, const QString& student)
 {
     const QDate date = lines.summary ? lines.summary->evaluated.toLocalTime().date() : QDate::currentDate();
-    return QStringLiteral("vysledky-%1.pdf").arg(date.toString(Qt::ISODate));
+    return verzant::student::SuggestedFileName(QStringLiteral("vysledky"), student, date.toString(Qt::ISODate));
 }

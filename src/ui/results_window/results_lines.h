@@ -25,6 +25,9 @@ struct ResultsSummary {
 struct ResultsLines {
     QStringList wrongAnswers;
     QStringList skippedWorks;
+    // Wrong answers that the tolerant judging would have accepted, told
+    // under the lists so that the student learns the form.
+    QStringList formNotes;
     // An evaluated test missed some works, which can be practised at once.
     bool missesToRepeat = false;
     // Set at the evaluation; none while a test runs.

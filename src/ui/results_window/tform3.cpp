@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "results_window/tform3.h"
 
+
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
@@ -9,18 +10,23 @@
 #include "platform/spoken.h"
 #include "platform/spoken_views.h"
 #include "platform/window_place.h"
-#include "printing/page_printer.h"
+#include "printing/printout_job.h"
 #include "printing/results_document.h"
+#include "student/student_name.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <algorithm>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 namespace {
 // "1 špatná odpověď", "3 špatné odpovědi", "5 špatných odpovědí".
@@ -85,9 +91,23 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     PdfVysledku = new QPushButton(QStringLiteral("Uložit jako PDF…"), this);
     Place(PdfVysledku, "PdfVysledku", 459, 432, 110, 25);
 
+    // Read as a label, and reached with Tab so that a screen reader reads it;
+    // a text box, so that many notes scroll rather than grow the window.
+    PoznamkaHodnoceni = new QPlainTextEdit(this);
+    PoznamkaHodnoceni->setObjectName(QStringLiteral("PoznamkaHodnoceni"));
+    PoznamkaHodnoceni->setAccessibleName(QStringLiteral("Uznáno by bylo s tolerantním hodnocením"));
+    PoznamkaHodnoceni->setReadOnly(true);
+    PoznamkaHodnoceni->setFrameShape(QFrame::NoFrame);
+    PoznamkaHodnoceni->setTabChangesFocus(true);
+    PoznamkaHodnoceni->setFocusPolicy(Qt::TabFocus);
+    PoznamkaHodnoceni->viewport()->setAutoFillBackground(false);
+    PoznamkaHodnoceni->document()->setDocumentMargin(2);
+    PoznamkaHodnoceni->hide();
+
     setTabOrder(BitBtn1, Memo1);
     setTabOrder(Memo1, ListBox1);
-    setTabOrder(ListBox1, TiskVysledku);
+    setTabOrder(ListBox1, PoznamkaHodnoceni);
+    setTabOrder(PoznamkaHodnoceni, TiskVysledku);
     setTabOrder(TiskVysledku, OpakovatChyby);
     setTabOrder(OpakovatChyby, PdfVysledku);
 
@@ -101,6 +121,7 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
         AddWrongAnswer(line);
     for (const QString& line : lines.skippedWorks)
         AddSkippedWork(line);
+    LayOutNotes();
     ShowCounts();
 }
 
@@ -115,16 +136,14 @@ void TForm3::FitToScreen()
 {
     // On a short screen (150 % on 1366 × 768) the wrong-answers list gives up
     // the missing height, down to four lines; the rest moves up with it.
-    const int shorter = std::min(HeightBeyondScreen(this), ListBox1->height() - 4 * 13 - 4);
-    if (shorter > 0) {
-        ListBox1->resize(ListBox1->width(), ListBox1->height() - shorter);
-        GroupBox2->resize(GroupBox2->width(), GroupBox2->height() - shorter);
-        for (QWidget* below : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(BitBtn1),
-                               static_cast<QWidget*>(OpakovatChyby), static_cast<QWidget*>(TiskVysledku),
-                               static_cast<QWidget*>(PdfVysledku)})
-            below->move(below->x(), below->y() - shorter);
-        setFixedSize(width(), height() - shorter);
-    }
+    constexpr int kDesignedHeight = 468;
+    const int missing = HeightBeyondScreen(this) + (kDesignedHeight - height());
+    shorter_ = std::clamp(missing, 0, 273 - 4 * 13 - 4 - 3 * 13);
+    for (QWidget* button : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(OpakovatChyby),
+                            static_cast<QWidget*>(TiskVysledku), static_cast<QWidget*>(PdfVysledku)})
+        button->move(button->x(), 432 - shorter_);
+    setFixedSize(width(), kDesignedHeight - shorter_);
+    LayOutNotes();
     FitIntoScreen(this);
 }
 
@@ -152,12 +171,44 @@ void TForm3::AddSkippedWork(const QString& line)
     ShowCounts();
 }
 
+void TForm3::FormNotesChanged()
+{
+    LayOutNotes();
+}
+
+void TForm3::LayOutNotes()
+{
+    // The notes take their height from the wrong answers' list, so that the
+    // window keeps its designed size (it fits the screen as it did).
+    const int kListsBottom = 417 - shorter_; // under the skipped works
+    constexpr qsizetype kMostLinesShown = 3;
+    int taken = 0;
+    if (lines_.formNotes.isEmpty()) {
+        PoznamkaHodnoceni->clear();
+        PoznamkaHodnoceni->hide();
+    } else {
+        PoznamkaHodnoceni->setPlainText(lines_.formNotes.join(u'\n'));
+        const auto shown = static_cast<int>(std::min(lines_.formNotes.size(), kMostLinesShown));
+        // A line as the box lays it out, its leading included.
+        QTextDocument* document = PoznamkaHodnoceni->document();
+        const double line = document->documentLayout()->blockBoundingRect(document->firstBlock()).height();
+        const int height = static_cast<int>(std::ceil(shown * line + 2 * document->documentMargin()));
+        PoznamkaHodnoceni->setGeometry(8, kListsBottom - height, 561, height);
+        PoznamkaHodnoceni->show();
+        taken = height + 4;
+    }
+    GroupBox2->resize(561, 297 - taken - shorter_);
+    ListBox1->resize(545, 273 - taken - shorter_);
+    GroupBox1->move(8, 312 - taken - shorter_);
+}
+
 void TForm3::ClearLines()
 {
     ListBox1->clear();
     Memo1->clear();
     OpakovatChyby->hide();
     ShowCounts();
+    LayOutNotes();
 }
 
 void TForm3::SetMissesToRepeat(bool available)
@@ -172,12 +223,13 @@ void TForm3::BitBtn1Click()
 
 void TForm3::TiskVysledkuClick()
 {
-    PrintWithDialog(this, *ResultsDocument(lines_));
+    PrintPrintoutWithDialog(this, ResultsPrintout(lines_, verzant::student::Name()));
 }
 
 void TForm3::PdfVysledkuClick()
 {
-    SavePdfWithDialog(this, *ResultsDocument(lines_), ResultsPdfName(lines_));
+    SavePrintoutWithDialog(this, ResultsPrintout(lines_, verzant::student::Name()),
+                           ResultsPdfName(lines_, verzant::student::Name()));
 }
 
 void TForm3::closeEvent(QCloseEvent* event)

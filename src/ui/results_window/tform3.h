@@ -33,9 +33,14 @@ public:
     QPushButton* OpakovatChyby;
     QPushButton* TiskVysledku;
     QPushButton* PdfVysledku;
+    // Under the lists: the wrong answers that the tolerant judging of names
+    // would have accepted, a line each; hidden while there are none.
+    QPlainTextEdit* PoznamkaHodnoceni;
 
     void AddWrongAnswer(const QString& line);
     void AddSkippedWork(const QString& line);
+    // The main window added a note under the lists.
+    void FormNotesChanged();
     void ClearLines();
     void SetMissesToRepeat(bool available);
 
@@ -58,6 +63,10 @@ private:
     void ShowCounts();
     // Shortens the window where the screen is shorter and moves it inside.
     void FitToScreen();
+    // Shows the notes under the lists, which give them room.
+    void LayOutNotes();
 
     const ResultsLines& lines_;
+    // The height the lists gave up to a short screen.
+    int shorter_ = 0;
 };

@@ -50,14 +50,17 @@ QString SchoolService::StateText(const OutboxState& state) const
         return {};
     if (!config_.error.isEmpty())
         return QStringLiteral("Do školy se neodesílá: %1").arg(config_.error);
+    // A connection that does not check the server is said on a line of its own.
+    const QString weak = verzant::school::WeakSslText(config_);
+    const QString afterState = weak.isEmpty() ? QString() : u'\n' + weak;
     QStringList parts;
     if (state.waiting == 0 && state.rejected == 0 && state.lastError.isEmpty())
-        return QStringLiteral("Odesláno do školy");
+        return QStringLiteral("Odesláno do školy") + afterState;
     if (state.waiting > 0)
         parts.append(QStringLiteral("Čeká na odeslání: %1").arg(state.waiting));
     if (state.rejected > 0)
         parts.append(QStringLiteral("Odmítnuto serverem: %1").arg(state.rejected));
     if (!state.lastError.isEmpty())
         parts.append(state.lastError);
-    return parts.join(QStringLiteral(" – "));
+    return parts.join(QStringLiteral(" – ")) + afterState;
 }
