@@ -7,11 +7,11 @@
 #include "full_disk.h"
 #include "history_fixtures.h"
 
-#include "charts/success_chart.h"
-#include "charts/topic_bars.h"
+#include "charts/graf_uspesnosti.h"
+#include "charts/okruhy_graf.h"
 #include "history/history_store.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/application.h"
 #include "history_window/tests_model.h"
 #include "platform/controls.h"
@@ -291,8 +291,8 @@ TEST_F(HistoryTableTest, ColumnsFitAtTheDefaultSizeAndKeepTheirWidths)
     Start();
     FormHistorie* window = form->historyWindow();
     window->show();
-    // The default size, which the offscreen screen of 800 x 600 has no room
-    // for: a window opened there is made smaller.
+    // The default size: the test screen (800x600) is smaller than a real one,
+    // and the window shrinks to fit it as it opens.
     window->resize(1000, 720);
     QApplication::processEvents();
     QTableView* table = window->TestyTable;
