@@ -250,6 +250,8 @@ expect() {
         failed=1
     fi
 }
+# Orca names a notification in the language of the desktop.
+notice='(notification|oznámení)'
 # The lines matching $2 that come after the first line matching $1.
 after() { awk -v from="$1" 'found { print } $0 ~ from { found = 1 }' <<<"$speech" | grep -aE -- "$2"; }
 case $scenario in
@@ -266,28 +268,28 @@ whole_test)
 results)
     line='dílo - Kniha [0-9]+ - určeno +nikdo +\(správně: Novak\)'
     expect "the counts of the first results" "3 špatné odpovědi, 2 přeskočená díla\."
-    for n in 1 2 3; do expect "wrong answer $n" "notification $n\. $line"; done
+    for n in 1 2 3; do expect "wrong answer $n" "$notice $n\. $line"; done
     # Down at the last line says it again.
-    if [ "$(grep -caE "notification 3\. $line" <<<"$speech")" -lt 2 ]; then
+    if [ "$(grep -caE "$notice 3\. $line" <<<"$speech")" -lt 2 ]; then
         echo "FAIL: Orca did not say the last wrong answer again at the end of the list"
         failed=1
     fi
-    if [ "$(grep -caE "notification Kniha [0-9]+ \(Novak\)" <<<"$speech")" -lt 2 ]; then
+    if [ "$(grep -caE "$notice Kniha [0-9]+ \(Novak\)" <<<"$speech")" -lt 2 ]; then
         echo "FAIL: Orca did not say both skipped works"
         failed=1
     fi
     expect "the counts of the second results" "1 špatná odpověď, 0 přeskočených děl\."
-    if [ "$(after "1 špatná odpověď" "notification [0-9]+\. $line" | wc -l)" -lt 2 ]; then
+    if [ "$(after "1 špatná odpověď" "$notice [0-9]+\. $line" | wc -l)" -lt 2 ]; then
         echo "FAIL: Orca did not say the only wrong answer on opening and on Down"
         failed=1
     fi
-    expect "the history's newest test" "notification Datum a čas: .*Dobře / špatně: 19 / 1, .*Známka: 1"
-    expect "the history's older test on Down" "notification Datum a čas: .*Dobře / špatně: 17 / 3, .*Známka: 2"
-    if [ "$(grep -caE "notification Komplikovaná jména pište podle následujících vzorů:" <<<"$speech")" -lt 2 ]; then
+    expect "the history's newest test" "$notice Datum a čas: .*Dobře / špatně: 19 / 1, .*Známka: 1"
+    expect "the history's older test on Down" "$notice Datum a čas: .*Dobře / špatně: 17 / 3, .*Známka: 2"
+    if [ "$(grep -caE "$notice Komplikovaná jména pište podle následujících vzorů:" <<<"$speech")" -lt 2 ]; then
         echo "FAIL: Orca did not say the help's first line on opening and after Ctrl+Home"
         failed=1
     fi
-    expect "the help's empty second line" "notification prázdný řádek"
+    expect "the help's empty second line" "$notice prázdný řádek"
     ;;
 real_clock)
     expect "the mode in the title bar" "VERZANT \(reálný mód\)"
