@@ -95,8 +95,9 @@ const KeyboardCase kWindows[] = {
     {"PaperTest", [](KeyboardTable& table) -> QWidget* { return Shown(new PaperTestDialog(&table.Form(), 35, 35)); }},
     {"ClassRefused",
      [](KeyboardTable& table) -> QWidget* {
-         auto* window = new FormTrida(QSqlDatabase{}, &table.Form());
+         auto* window = new FormTrida(QSqlDatabase{}, std::nullopt, &table.Form());
          window->setWindowFlag(Qt::Window);
+         EXPECT_TRUE(QTest::qWaitFor([window] { return window->Settled(); }, 20000));
          return Shown(window);
      }},
 };
@@ -124,6 +125,7 @@ using ClassWindowKeysTest = FormFixture;
 TEST_F(ClassWindowKeysTest, RefusalIsSaidAndEscapeCloses)
 {
     FormTrida window{QSqlDatabase{}};
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.Settled(); }, 20000));
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -98,6 +98,7 @@ TEST_F(ScreenFitTest, ClassWindow)
 {
     Start();
     FormTrida window(QSqlDatabase{});
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.Settled(); }, 20000));
     window.show();
     ExpectFits(&window);
 }
