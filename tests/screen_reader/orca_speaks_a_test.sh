@@ -107,7 +107,7 @@ status=$?
 kill "$verzant_pid" 2>/dev/null
 sleep 1
 kill "$orca_pid" "$openbox_pid" 2>/dev/null
-for _ in $(seq 1 100); do
+for _ in $(seq 1 200); do
     kill -0 "$orca_pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -195,7 +195,8 @@ key Down
 key Down
 key ctrl+Home
 key Escape
-sleep 1
+# Time for Orca to write out what it said last.
+sleep 3
 KEYS
 ;;
 real_clock) cat >>"$work/keys.sh" <<'KEYS'
