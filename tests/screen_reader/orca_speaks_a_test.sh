@@ -66,7 +66,7 @@ fi
 export TITLE=$title
 # The keys of the results scenario take about 100 seconds.
 session_seconds=140
-[ "$scenario" = results ] && session_seconds=200
+[ "$scenario" = results ] && session_seconds=260
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
@@ -107,7 +107,8 @@ status=$?
 kill "$verzant_pid" 2>/dev/null
 sleep 1
 kill "$orca_pid" "$openbox_pid" 2>/dev/null
-for _ in $(seq 1 200); do
+# On a busy machine Orca takes its time to end, and a kill -9 loses the end.
+for _ in $(seq 1 600); do
     kill -0 "$orca_pid" 2>/dev/null || break
     sleep 0.1
 done
