@@ -6,7 +6,8 @@
 // each work ("Nikdo", judged wrong); each answer's time runs from the Enter
 // key to the next work painted. Each evaluated test is recorded as the
 // program records it (HistoryService, the practice boxes' step included)
-// into a generated history of 10,000 tests, and that call is timed.
+// into a generated history of 10,000 tests, and that call is timed (the
+// writing itself runs on the history's own thread).
 //
 //   verzant_record_window [TESTS]
 //
@@ -97,6 +98,11 @@ int main(int argc, char** argv)
         if (!form.testEvaluated)
             std::fputs("verzant_record_window: the test did not end\n", stderr);
     }
+    // Every test handed to the writing thread is in the file.
+    HistoryService::Instance().WaitForWrites();
+    if (HistoryService::Instance().PendingCount() != 0 ||
+        HistoryService::Instance().Store()->TestCount() != 10'000 + tests)
+        std::fputs("verzant_record_window: not every test was written\n", stderr);
     records.erase(records.begin()); // the first test warms up
     const double answer = Median(answers);
     const double record = Median(records);
