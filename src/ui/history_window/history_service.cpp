@@ -200,7 +200,14 @@ void HistoryService::PrepareInBackground()
     });
 }
 
-HistoryStore* HistoryService::Store() { return OpenStore(true); }
+HistoryStore* HistoryService::Store()
+{
+    // A reader finds every test handed over that could be written (the
+    // outcome itself is told through the event loop).
+    if (writer_)
+        writer_->Wait();
+    return OpenStore(true);
+}
 
 HistoryStore* HistoryService::OpenStore(bool tellFailure)
 {

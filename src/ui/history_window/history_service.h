@@ -37,7 +37,8 @@ public:
 
     // The open store, or nullptr when the file cannot be opened (the box
     // tells why once a run). Tells once when a damaged file was set aside or
-    // the file is of a newer program.
+    // the file is of a newer program. Waits for the tests being written, so
+    // that what is read holds them.
     verzant::history::HistoryStore* Store();
     // Why the last opening or writing failed.
     const QString& lastError() const { return lastError_; }
