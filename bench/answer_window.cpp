@@ -145,8 +145,8 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     std::system("cut -d' ' -f1-3 /proc/loadavg");
     std::printf("\n| block search | answer ms | `wc -l` ms | ratio |\n|---|--:|--:|--:|\n");
-    for (const auto scan : verzant::LineReader::UsableBlockScans()) {
-        verzant::LineReader::UseBlockScan(scan);
+    for (const auto scan : verzant::UsableScanLevels()) {
+        verzant::UseScanLevel(scan);
         std::vector<double> answers;
         std::vector<double> wcs;
         std::vector<double> starts;

@@ -117,7 +117,7 @@ int main(int argc, char** argv)
             return Write(std::stoi(args[1]), args[2].c_str(), args.size() > 3 ? args[3] : std::string());
         }
         if (args.size() == 1 && args[0] == "levels") {
-            for (const auto scan : LineReader::UsableBlockScans()) {
+            for (const auto scan : UsableScanLevels()) {
                 std::printf("%s\n", bench::BlockScanName(scan));
             }
             return 0;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "text/line_reader.h"
+#include "database/scan/scan_level.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +10,9 @@
 
 namespace verzant::bench {
 
-inline const char* BlockScanName(LineReader::BlockScan scan)
+inline const char* BlockScanName(ScanLevel level)
 {
-    using Scan = LineReader::BlockScan;
-    return scan == Scan::Avx512 ? "avx512" : scan == Scan::Avx2 ? "avx2" : "sse2";
+    return ScanLevelName(level);
 }
 
 // VERZANT_BLOCK_SCAN=avx512|avx2|sse2 makes the readers use that block scan
@@ -26,12 +25,11 @@ inline bool UseBlockScanFromEnvironment()
     if (wanted == nullptr || *wanted == '\0') {
         return true;
     }
-    using Scan = LineReader::BlockScan;
     const std::string_view name = wanted;
-    const Scan scan = name == "avx512" ? Scan::Avx512 : name == "avx2" ? Scan::Avx2 : Scan::Basic;
-    for (const Scan usable : LineReader::UsableBlockScans()) {
-        if (usable == scan && (scan != Scan::Basic || name == "sse2" || name == "basic")) {
-            LineReader::UseBlockScan(scan);
+    const auto level = name == "basic" ? std::optional<ScanLevel>(ScanLevel::Sse2) : ScanLevelNamed(name);
+    for (const ScanLevel usable : UsableScanLevels()) {
+        if (level == usable) {
+            UseScanLevel(usable);
             return true;
         }
     }

@@ -6,14 +6,14 @@
 // (bench/compare.sh times that); the CSV export beside `sqlite3 -csv` on the
 // same file.
 
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "history/history_csv.h"
 #include "history/history_store.h"
 #include "history_generator.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "text/cp1250.h"
 #include "practice/practice_boxes.h"
 

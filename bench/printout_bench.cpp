@@ -11,11 +11,11 @@
 
 #include "history_generator.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "printing/history_document.h"
 #include "printing/page_printer.h"
 #include "printing/printout_job.h"
-#include "charts/success_chart.h"
+#include "charts/graf_uspesnosti.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -14,7 +14,7 @@
 // TESTS defaults to 40. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "history_generator.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "main_window/tform1.h"
 #include "pinned_folders.h"
 #include "platform/application.h"

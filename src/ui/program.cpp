@@ -6,7 +6,7 @@
 #include "command_line.h"
 #include "database_check_command.h"
 #include "history/history_csv.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "practice/practice_boxes.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
@@ -17,8 +17,9 @@
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
-#include "school_link/school_service.h"
+#include "services/school_service.h"
 #include "school/class_report.h"
+#include "school/outbox.h"
 #include "school/school_config.h"
 #include "school/server_error.h"
 #include "text/file_error.h"
@@ -145,6 +146,13 @@ int RunClassWindow(QApplication& app)
 
 } // namespace
 
+void AddRecordSteps(const verzant::school::SchoolConfig& school)
+{
+    HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
+    if (school.Usable())
+        HistoryService::Instance().AddRecordStep(verzant::school::OutboxStep());
+}
+
 void EndOnSignalsAndLogout(QGuiApplication& app)
 {
     const auto end = []() { Application::Instance().Terminate(); };
@@ -194,10 +202,11 @@ int RunProgram(int argc, char** argv)
     prefetch->WaitForFonts();
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
-    HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
     // With the school's skola.ini, every recorded test is also queued for
     // the school's server and sent in the background, once it is written.
-    SchoolService::Instance().Start(verzant::school::LoadSchoolConfig(), HistoryService::Instance().Path());
+    const verzant::school::SchoolConfig school = verzant::school::LoadSchoolConfig();
+    AddRecordSteps(school);
+    SchoolService::Instance().Start(school, HistoryService::Instance().Path());
     QObject::connect(&HistoryService::Instance(), &HistoryService::Recorded, &SchoolService::Instance(),
                      &SchoolService::SendSoon);
     form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });

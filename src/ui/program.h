@@ -9,6 +9,15 @@ int RunProgram(int argc, char** argv);
 
 class QGuiApplication;
 
+namespace verzant::school {
+struct SchoolConfig;
+}
+
+// Registers every step a recorded test goes through, in the transaction that
+// records it: the practice boxes and, with a usable skola.ini, the school's
+// outbox. The one place record steps are registered; before the first test.
+void AddRecordSteps(const verzant::school::SchoolConfig& school);
+
 // Lets SIGTERM, SIGHUP, SIGINT and the end of the desktop session end the
 // program the way "Vypnout" does: the settings are written and the test
 // subset file deleted when the main window goes away, and nothing is asked.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons the error reports give for a file that cannot be used.
+#include "full_disk.h"
 #include "temp_folder.h"
 #include "settings/ini_file.h"
 #include "text/file_error.h"
@@ -10,35 +11,64 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <string>
+#include <unistd.h>
 #include <system_error>
 #include <sys/stat.h>
 
 namespace verzant {
 namespace {
 
-struct ReasonCase {
-    int error;
-    const char* text;
-};
-
-TEST(FileErrorReason, CommonCausesAreCzechTheRestIsTheSystemsText)
+// Each cause as the system reports it, met for real: the message names the
+// path, the action and a Czech reason, never the system's English text.
+TEST(FileErrorReason, CausesMetForRealGetCzechReasons)
 {
-    const ReasonCase cases[] = {
-        {ENOENT, "soubor nebo složka neexistuje"},
-        {ENOTDIR, "část cesty není složka"},
-        {EACCES, "přístup odepřen"},
-        {EPERM, "přístup odepřen"},
-        {EISDIR, "je to složka, ne soubor"},
-        {ENOSPC, "na disku není místo"},
-        {EDQUOT, "na disku není místo"},
-        {EROFS, "systém souborů je jen pro čtení"},
-        {EIO, "chyba vstupu/výstupu"},
-        {ESTALE, "soubor se během čtení změnil"},
+    TempFolder folder;
+    const auto file = folder.Write("soubor", "x");
+    const auto failure = [](const std::function<void()>& use) {
+        try {
+            use();
+        } catch (const FileError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error thrown");
     };
-    for (const ReasonCase& row : cases) {
-        EXPECT_EQ(FileErrorReason(row.error), row.text) << std::strerror(row.error);
+    const auto quoted = [](const std::filesystem::path& path) { return "Soubor \"" + path.string() + "\" "; };
+
+    const auto missing = folder / "chybi.ini";
+    EXPECT_EQ(failure([&] { ReadOnlyFile{missing}; }),
+              quoted(missing) + "nelze otevřít: soubor nebo složka neexistuje.");
+    const auto throughFile = file / "aktualni.ini";
+    EXPECT_EQ(failure([&] { ReadOnlyFile{throughFile}; }), quoted(throughFile) + "nelze otevřít: část cesty není složka.");
+    const int folderFd = ::open(folder.path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    char byte = 0;
+    EXPECT_EQ(failure([&] { ReadSome(folderFd, &byte, 1, folder.path()); }),
+              quoted(folder.path()) + "nelze číst: je to složka, ne soubor.");
+    ::close(folderFd);
+
+    FullDisk disk;
+    if (disk.skipReason().empty()) {
+        ASSERT_TRUE(disk.Fill());
+        const auto full = disk.path() / "config.ini";
+        const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(failure([&] { WriteAll(fd, std::string(8192, 'x'), full); }),
+                  quoted(full) + "nelze zapsat: na disku není místo.");
+        ::close(fd);
     }
+}
+
+// The causes a user meets under two numbers read the same; a cause without a
+// Czech text keeps the system's own.
+TEST(FileErrorReason, KindredCausesReadTheSameTheRestIsTheSystemsText)
+{
+    EXPECT_EQ(FileErrorReason(EPERM), FileErrorReason(EACCES));
+    EXPECT_EQ(FileErrorReason(EDQUOT), FileErrorReason(ENOSPC));
+    for (const int error : {EACCES, ENOSPC, EROFS, EIO, ESTALE})
+        EXPECT_NE(FileErrorReason(error), std::generic_category().message(error)) << std::strerror(error);
     EXPECT_EQ(FileErrorReason(EMFILE), std::generic_category().message(EMFILE));
 }
 

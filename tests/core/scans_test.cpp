@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/remaining_titles.h"
 #include "database/title_draw.h"
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
 #include "scans_model.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
-#include "text/line_reader.h"
+#include "database/scan/scan_level.h"
 #include "without_read_access.h"
 
 #include <gtest/gtest.h>
@@ -380,12 +380,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Runs the check with each block search the processor has.
 void AtEveryBlockScan(const std::function<void(const std::string& scan)>& check)
 {
-    const auto scans = LineReader::UsableBlockScans();
+    const auto scans = UsableScanLevels();
     for (const auto scan : scans) {
-        LineReader::UseBlockScan(scan);
-        check(scan == LineReader::BlockScan::Avx512 ? "avx512" : scan == LineReader::BlockScan::Avx2 ? "avx2" : "sse2");
+        UseScanLevel(scan);
+        check(ScanLevelName(scan));
     }
-    LineReader::UseBlockScan(scans.front());
+    UseScanLevel(scans.front());
 }
 
 // Filler lines of `size` bytes, ending in CR LF.

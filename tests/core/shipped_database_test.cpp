@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of the works database that ships with the program.
 #include "database/database_check.h"
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "text/cp1250.h"

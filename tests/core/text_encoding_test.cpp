@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
 #include "qt_printing.h"
 #include "temp_folder.h"

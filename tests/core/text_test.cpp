@@ -79,20 +79,6 @@ TEST_P(LineReaderTest, ForEachLineGivesSameLines)
     EXPECT_TRUE(reader.AtEnd());
 }
 
-// The block scans of other instruction sets find the same line ends.
-TEST_P(LineReaderTest, EveryBlockScanGivesSameLines)
-{
-    const LineCase& row = GetParam();
-    TempFolder folder;
-    const auto file = folder.Write("lines.txt", row.bytes);
-    const auto scans = LineReader::UsableBlockScans();
-    for (const auto scan : scans) {
-        LineReader::UseBlockScan(scan);
-        EXPECT_EQ(ReadAllLines(file), row.lines) << "block scan " << static_cast<int>(scan);
-    }
-    LineReader::UseBlockScan(scans.front());
-}
-
 // A file that cannot be mapped is read with read(), whose blocks come in
 // whatever sizes the pipe hands over.
 TEST_P(LineReaderTest, PipeGivesSameLines)
@@ -128,8 +114,10 @@ TEST_P(LineReaderTest, PipeGivesSameLines)
 // Comfortably beyond the reader's block, whatever its exact size.
 const std::string kLong(200'000, 'x');
 // Sized so that, with blocks of 32 or 64 KiB, the CR is the last byte of a
-// block and its LF the first byte of the next.
+// block and its LF the first byte of the next; and likewise for the reads of
+// 128 KiB.
 const std::string kToBlockEnd(64 * 1024 - 1, 'y');
+const std::string kToChunkEnd(128 * 1024 - 1, 'y');
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineReaderTest,
@@ -152,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongLastLineWithoutEnd", "a\n" + kLong, {"a", kLong}},
         LineCase{"LongLineWithLoneCrs", kLong + "\r" + kLong + "\n", {kLong + kLong}},
         LineCase{"CrLfSplitByBlock", kToBlockEnd + "\r\nz\r\n", {kToBlockEnd, "z"}},
+        LineCase{"CrLfSplitByChunk", kToChunkEnd + "\r\nz\r\n", {kToChunkEnd, "z"}},
         LineCase{"CtrlZInLaterBlock", kLong + "\nb\x1a" "c\n", {kLong, "b"}},
         LineCase{"ByteOrderMarkPassedOver", "\xEF\xBB\xBF-*-\r\nx\r\n", {"-*-", "x"}},
         LineCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
@@ -192,12 +181,7 @@ TEST(LineReader, AgreesWithModelAcrossBlocks)
 
     TempFolder folder;
     const auto file = folder.Write("many.txt", bytes);
-    const auto scans = LineReader::UsableBlockScans();
-    for (const auto scan : scans) {
-        LineReader::UseBlockScan(scan);
-        EXPECT_EQ(ReadAllLines(file), expected) << "block scan " << static_cast<int>(scan);
-    }
-    LineReader::UseBlockScan(scans.front());
+    EXPECT_EQ(ReadAllLines(file), expected);
 }
 
 // Stopping ForEachLine and going on with NextLine (and the other way round)

@@ -60,7 +60,7 @@ TEST_F(ClassReport, WorksLowestSuccessFirstAndTopics)
     EXPECT_EQ(works.front().good, 1);
     EXPECT_DOUBLE_EQ(works.back().success, 100.0);
 
-    const std::vector<TopicSuccess> topics = ClassTopics(teacher, {});
+    const std::vector<TopicAverage> topics = ClassTopics(teacher, {});
     ASSERT_EQ(topics.size(), 3u);
     EXPECT_EQ(topics[0].topic, QStringLiteral("Romantismus"));
     EXPECT_DOUBLE_EQ(topics[0].success, 35.0);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The class window on a small seeded class, acted on through its controls.
-#include "charts/success_chart.h"
+#include "charts/graf_uspesnosti.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
 #include "school_server.h"

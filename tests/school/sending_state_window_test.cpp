@@ -4,9 +4,10 @@
 // school's server is down wait, the history window says so, and they arrive
 // once the server is back.
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/message_box.h"
-#include "school_link/school_service.h"
+#include "program.h"
+#include "services/school_service.h"
 #include "school_server.h"
 #include "temp_folder.h"
 
@@ -51,11 +52,12 @@ TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
                      [&last](const verzant::school::OutboxState& state) { last = state; });
 
     SchoolServer().Stop(QStringLiteral("immediate"));
-    SchoolService::Instance().Start(
-        {.iniPath = QStringLiteral("/etc/xdg/verzant/skola.ini"),
-         .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")) + QStringLiteral(" connect_timeout=5"),
-         .error = {}},
-        historyFile);
+    const verzant::school::SchoolConfig config{
+        .iniPath = QStringLiteral("/etc/xdg/verzant/skola.ini"),
+        .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")) + QStringLiteral(" connect_timeout=5"),
+        .error = {}};
+    AddRecordSteps(config);
+    SchoolService::Instance().Start(config, historyFile);
     for (int good : {9, 13, 19}) {
         HistoryService::Instance().Record(SampleTest(QStringLiteral("novakova"), good, QDateTime::currentDateTimeUtc()));
         HistoryService::Instance().WaitForWrites();

@@ -4,8 +4,8 @@
 // whole, descriptions a Czech reader reads one way, the boxes' day labels
 // and tooltips.
 #include "charts/boxes_chart.h"
-#include "charts/success_chart.h"
-#include "charts/topic_bars.h"
+#include "charts/graf_uspesnosti.h"
+#include "charts/okruhy_graf.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,8 +3,10 @@
 #include "form_fixture.h"
 
 #include "platform/spoken.h"
+#include "program.h"
+#include "school/school_config.h"
 
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "practice/practice_boxes.h"
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -55,7 +57,7 @@ void FormFixture::SetUp()
     Application::Instance().Reset();
     Application::Instance().SetFolder(folder.path());
     // As the program does: every recorded test moves the practice boxes.
-    HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
+    AddRecordSteps({});
     SetMessageHandler([this](const MessageRequest& request) {
         messages.push_back(request);
         if (whileBoxOpen)

@@ -7,7 +7,7 @@
 #include "charts/boxes_chart.h"
 #include "history/test_log.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/controls.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"

@@ -7,7 +7,7 @@
 #include "history/history_store.h"
 #include "history_fixtures.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "history_window/tests_model.h"
 #include "platform/controls.h"
 #include "printing/paper_test_dialog.h"

@@ -4,7 +4,7 @@
 
 #include "text/file_error.h"
 #include "text/text_encoding.h"
-#include "marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "works_scans.h"
 
 #include <algorithm>

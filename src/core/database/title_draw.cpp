@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/title_draw.h"
 
-#include "database/marker_reader.h"
-#include "database/title_runs.h"
+#include "database/scan/marker_reader.h"
+#include "database/scan/title_runs.h"
 #include "database/works_scans.h"
 
 #include <cstddef>

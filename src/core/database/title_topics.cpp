@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "database/title_topics.h"
 
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "text/text_encoding.h"
 
 #include <string>

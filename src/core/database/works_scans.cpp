@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "works_scans.h"
 
-#include "marker_reader.h"
+#include "database/scan/marker_reader.h"
 
 #include <algorithm>
 #include <array>

@@ -125,14 +125,14 @@ std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& fil
     return works;
 }
 
-std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter)
+std::vector<TopicAverage> ClassTopics(QSqlDatabase& server, const ClassFilter& filter)
 {
     QSqlQuery query = Run(server,
                           QStringLiteral("SELECT topic, count(*), avg(success) AS success"
                                          " FROM (SELECT unnest(topics) AS topic, success FROM verzant.class_tests") +
                               kWhere + QStringLiteral(") AS asked GROUP BY topic ORDER BY success, topic"),
                           filter);
-    std::vector<TopicSuccess> topics;
+    std::vector<TopicAverage> topics;
     while (query.next())
         topics.push_back({query.value(0).toString(), query.value(1).toInt(), query.value(2).toDouble()});
     return topics;
@@ -156,7 +156,7 @@ QByteArray Decimal(double value) { return QByteArray::number(value, 'f', 1).repl
 } // namespace
 
 void SaveClassCsv(const std::filesystem::path& file, const std::vector<StudentSummary>& students,
-                  const std::vector<WorkSuccess>& works, const std::vector<TopicSuccess>& topics)
+                  const std::vector<WorkSuccess>& works, const std::vector<TopicAverage>& topics)
 {
     csv::CsvFileSet set;
     csv::CsvWriter& out = set.Add(file);
@@ -182,7 +182,7 @@ void SaveClassCsv(const std::filesystem::path& file, const std::vector<StudentSu
     }
     out.EndRow();
     out.TextRow({"Okruh", "Testů", "Úspěšnost %"});
-    for (const TopicSuccess& t : topics) {
+    for (const TopicAverage& t : topics) {
         text(t.topic);
         raw(QByteArray::number(t.tests));
         raw(Decimal(t.success));

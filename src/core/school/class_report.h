@@ -62,7 +62,10 @@ struct WorkSuccess {
     double success = 0;
 };
 
-struct TopicSuccess {
+// A topic's success over the class: the average of the tests' successes,
+// each test counting once whatever its length (the history's own
+// history::TopicSuccess pools the answers instead).
+struct TopicAverage {
     QString topic;
     int tests = 0;
     double success = 0; // the average success of the tests that asked about it
@@ -73,7 +76,7 @@ std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilte
 std::vector<StudentTest> TestsOfStudent(QSqlDatabase& server, const QString& userName, const ClassFilter& filter);
 // Lowest success first.
 std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& filter);
-std::vector<TopicSuccess> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
+std::vector<TopicAverage> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
 // Every topic any test asked about, for the filter's list.
 QStringList ClassTopicNames(QSqlDatabase& server);
 
@@ -82,6 +85,6 @@ QStringList ClassTopicNames(QSqlDatabase& server);
 // text), a decimal comma, replaced whole or left as it was. Throws
 // verzant::FileError naming the file and the reason.
 void SaveClassCsv(const std::filesystem::path& file, const std::vector<StudentSummary>& students,
-                  const std::vector<WorkSuccess>& works, const std::vector<TopicSuccess>& topics);
+                  const std::vector<WorkSuccess>& works, const std::vector<TopicAverage>& topics);
 
 } // namespace verzant::school

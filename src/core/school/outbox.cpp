@@ -13,9 +13,14 @@
 
 namespace verzant::school {
 
+history::HistoryStore::RecordStep OutboxStep()
+{
+    return [](QSqlDatabase& db, const history::FinishedTest& test) { QueueForSchool(db, test.id); };
+}
+
 void QueueEveryRecordedTest(history::HistoryStore& store)
 {
-    store.AddRecordStep([](QSqlDatabase& db, const history::FinishedTest& test) { QueueForSchool(db, test.id); });
+    store.AddRecordStep(OutboxStep());
 }
 
 void QueueForSchool(QSqlDatabase& history, const QString& testId)

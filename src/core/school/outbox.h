@@ -6,13 +6,11 @@
 // school's server. An entry is queued in the same transaction that records
 // the test, and leaves only after the server has committed it.
 
+#include "history/history_store.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-namespace verzant::history {
-class HistoryStore;
-}
 
 namespace verzant::school {
 
@@ -23,6 +21,10 @@ struct OutboxState {
     QString lastError; // the newest error of a waiting or refused entry (Czech)
     bool operator==(const OutboxState&) const = default;
 };
+
+// The record step that queues each recorded test for the school's server, in
+// the transaction that records it.
+history::HistoryStore::RecordStep OutboxStep();
 
 // From now on every test the store records is queued in the same transaction.
 void QueueEveryRecordedTest(history::HistoryStore& store);

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "class_window/form_trida.h"
 
-#include "charts/success_chart.h"
+#include "charts/graf_uspesnosti.h"
 #include "platform/message_box.h"
+#include "platform/read_only_table.h"
 #include "text/file_error.h"
 
 #include <QComboBox>
@@ -25,20 +26,6 @@
 using namespace verzant::school;
 
 namespace {
-
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers, const QString& spoken)
-{
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->setAccessibleName(spoken);
-    return table;
-}
 
 // A cell that sorts by its number and shows it as given.
 QTableWidgetItem* NumberItem(const QString& text, double value)
@@ -108,19 +95,19 @@ FormTrida::FormTrida(QSqlDatabase server, QWidget* parent) : QWidget(parent, Qt:
     filters->addStretch();
     filters->addWidget(ExportCsv);
 
-    ZaciTable = MakeTable(this, "ZaciTable",
+    ZaciTable = MakeReadOnlyTable(this, "ZaciTable",
                           {QStringLiteral("Žák"), QStringLiteral("Testů"), QStringLiteral("Poslední test"),
                            QStringLiteral("Průměr"), QStringLiteral("Trend")},
-                          QStringLiteral("Žáci"));
+                          QStringLiteral("Žáci"), StretchedColumn::First);
     GrafZaka = new GrafUspesnosti(this);
     GrafZaka->setObjectName(QStringLiteral("GrafZaka"));
-    DilaTable = MakeTable(this, "DilaTable",
+    DilaTable = MakeReadOnlyTable(this, "DilaTable",
                           {QStringLiteral("Dílo"), QStringLiteral("Odpovědí"), QStringLiteral("Dobře"),
                            QStringLiteral("Úspěšnost")},
-                          QStringLiteral("Díla podle úspěšnosti třídy"));
-    OkruhyTable = MakeTable(this, "OkruhyTable",
+                          QStringLiteral("Díla podle úspěšnosti třídy"), StretchedColumn::First);
+    OkruhyTable = MakeReadOnlyTable(this, "OkruhyTable",
                             {QStringLiteral("Okruh"), QStringLiteral("Testů"), QStringLiteral("Úspěšnost")},
-                            QStringLiteral("Okruhy podle úspěšnosti třídy"));
+                            QStringLiteral("Okruhy podle úspěšnosti třídy"), StretchedColumn::First);
 
     auto* studentsPage = new QSplitter(Qt::Vertical, this);
     studentsPage->addWidget(ZaciTable);
@@ -215,7 +202,7 @@ void FormTrida::Reload()
     }
     OkruhyTable->setRowCount(static_cast<int>(topics_.size()));
     for (int row = 0; row < OkruhyTable->rowCount(); ++row) {
-        const TopicSuccess& topic = topics_[static_cast<std::size_t>(row)];
+        const TopicAverage& topic = topics_[static_cast<std::size_t>(row)];
         OkruhyTable->setItem(row, 0, new QTableWidgetItem(topic.topic));
         OkruhyTable->setItem(row, 1, NumberItem(QString::number(topic.tests), topic.tests));
         OkruhyTable->setItem(row, 2, NumberItem(Percent(topic.success), topic.success));

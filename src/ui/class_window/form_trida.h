@@ -52,5 +52,5 @@ private:
     bool reloading_ = false;
     std::vector<verzant::school::StudentSummary> students_;
     std::vector<verzant::school::WorkSuccess> works_;
-    std::vector<verzant::school::TopicSuccess> topics_;
+    std::vector<verzant::school::TopicAverage> topics_;
 };

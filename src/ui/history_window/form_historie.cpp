@@ -3,24 +3,25 @@
 #include "history_window/form_historie.h"
 
 #include "charts/boxes_chart.h"
-#include "charts/success_chart.h"
-#include "charts/topic_bars.h"
+#include "charts/graf_uspesnosti.h"
+#include "charts/okruhy_graf.h"
 #include "engine/answers.h"
 #include "history/history_csv.h"
 #include "history/test_log.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "history_window/tests_model.h"
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
+#include "platform/read_only_table.h"
 #include "platform/window_place.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "printing/history_document.h"
 #include "printing/printout_job.h"
 #include "school/outbox.h"
-#include "school_link/school_service.h"
+#include "services/school_service.h"
 #include "student/student_name.h"
 #include "text/file_error.h"
 
@@ -50,19 +51,6 @@ using verzant::history::WorkOutcome;
 namespace {
 
 constexpr int kMissedShown = 20;
-
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setTabKeyNavigation(false);
-    return table;
-}
 
 void SetRow(QTableWidget* table, int row, const QStringList& cells)
 {
@@ -158,23 +146,24 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     TestyTable->setTabKeyNavigation(false);
 
     Graf = new GrafUspesnosti(this);
-    ChybyTable = MakeTable(this, "ChybyTable", {QStringLiteral("Dílo"), QStringLiteral("Chyb"),
-                                                QStringLiteral("Poslední odpověď"), QStringLiteral("Správně")});
-    ChybyTable->setAccessibleName(QStringLiteral("Nejčastější chyby"));
+    ChybyTable = MakeReadOnlyTable(this, "ChybyTable",
+                                   {QStringLiteral("Dílo"), QStringLiteral("Chyb"),
+                                    QStringLiteral("Poslední odpověď"), QStringLiteral("Správně")},
+                                   QStringLiteral("Nejčastější chyby"), StretchedColumn::Last);
     Okruhy = new OkruhyGraf;
     auto* okruhyScroll = new QScrollArea(this);
     okruhyScroll->setWidget(Okruhy);
     okruhyScroll->setWidgetResizable(true);
     okruhyScroll->setMinimumHeight(90);
-    DetailTestu = MakeTable(this, "DetailTestu", {QStringLiteral("Č."), QStringLiteral("Dílo"),
-                                                  QStringLiteral("Odpověď"), QStringLiteral("Hodnocení"),
-                                                  QStringLiteral("Okruh"), QStringLiteral("Správně")});
+    DetailTestu = MakeReadOnlyTable(this, "DetailTestu",
+                                    {QStringLiteral("Č."), QStringLiteral("Dílo"), QStringLiteral("Odpověď"),
+                                     QStringLiteral("Hodnocení"), QStringLiteral("Okruh"), QStringLiteral("Správně")},
+                                    QStringLiteral("Díla vybraného testu"), StretchedColumn::Last);
     // Widths that do not change with the test chosen: the number and the
     // outcome as wide as their longest text, the rest sharing the width.
     FitColumns(DetailTestu, {{0, QStringLiteral("88.")},
                              {3, OutcomeText(WorkOutcome::FirstNameWrong)}});
     FitColumns(ChybyTable, {{1, QStringLiteral("Chyb")}});
-    DetailTestu->setAccessibleName(QStringLiteral("Díla vybraného testu"));
     Stav = new QLabel(this);
     Stav->setObjectName(QStringLiteral("Stav"));
     StavOdeslani = new QLabel(this);

@@ -4,14 +4,11 @@
 // between the works of a real-mode test, and the mode menu.
 #include "main_window/tform1.h"
 
-#include "database/marker_reader.h"
-#include "database/works_scans.h"
 #include "engine/answers.h"
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/spoken.h"
-#include "text/text_encoding.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -30,9 +27,9 @@ QString TForm1::WorksGoneReason(int worksGone)
 
 std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QString& lookupTitle,
                                                          const QString& lineTitle, const QString& surname,
-                                                         const QString& firstName, std::optional<DrawnAhead>* ahead)
+                                                         const QString& firstName, bool drawFollows)
 {
-    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle, ahead);
+    const std::optional<verzant::Authors> found = LookUpAuthorsOf(lookupTitle, drawFollows);
     if (!found)
         return std::nullopt;
     const verzant::Authors& authors = *found;
@@ -53,7 +50,7 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
                                                                    : verzant::AuthorsForm::FormB;
     const QString authorsText = verzant::AuthorsText(authors, form);
     testLog_.AddAnswer(number, lineTitle, surname, firstName, judgement.outcome == Outcome::Good,
-                       judgement.outcome == Outcome::FirstNameWrong, authorsText, authorTopics_);
+                       judgement.outcome == Outcome::FirstNameWrong, authorsText, answerAndDraw_.Topics());
     if (judgement.outcome == Outcome::Good) {
         ++goodCount;
         dobrych->setCaption(QString::number(goodCount));
@@ -68,23 +65,14 @@ std::optional<verzant::Judgement> TForm1::JudgeAnswerFor(int number, const QStri
 
 verzant::Authors TForm1::EveryAuthor()
 {
-    verzant::MarkerReader reader(DatabasePath());
-    const verzant::TextEncoding encoding = reader.Encoding();
-    const verzant::AuthorList found = verzant::ReadEveryAuthor(reader);
-    verzant::Authors authors;
-    for (std::size_t i = 0; i < found.surnames.size(); ++i) {
-        authors.surnames.append(verzant::DecodeText(found.surnames[i], encoding));
-        authors.firstNames.append(verzant::DecodeText(found.firstNames[i], encoding));
-    }
-    return authors;
+    return verzant::EveryAuthorOf(DatabasePath());
 }
 
 void TForm1::CheckTypedAnswer()
 {
-    std::optional<DrawnAhead> ahead;
     const bool drawFollows = drawnCount < verzant::TestLength(worksInTest);
-    const std::optional<verzant::Judgement> judgement = JudgeAnswerFor(
-        drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows ? &ahead : nullptr);
+    const std::optional<verzant::Judgement> judgement =
+        JudgeAnswerFor(drawnCount, Panel1->text(), currentTitle, Edit2->text(), LabeledEdit1->text(), drawFollows);
     if (judgement && judgement->firstNameSubstituted)
         LabeledEdit1->setText(judgement->substitutedFirstName);
     if (judgement && HlasitPocty1->isChecked())
@@ -92,7 +80,7 @@ void TForm1::CheckTypedAnswer()
     Edit2->setFocus();
     Edit2->clear();
     LabeledEdit1->clear();
-    GoOnAfterJudging(judgement ? 0 : 1, std::move(ahead));
+    GoOnAfterJudging(judgement ? 0 : 1);
 }
 
 bool TForm1::CheckStoredAnswer(int index, QString title, QString surname, QString firstName)
@@ -115,12 +103,13 @@ int TForm1::JudgeStoredSlots()
     return worksGone;
 }
 
-void TForm1::GoOnAfterJudging(int worksGone, std::optional<DrawnAhead> ahead)
+void TForm1::GoOnAfterJudging(int worksGone)
 {
     if (worksGone == 0) {
-        DrawNext(std::move(ahead));
+        Losuj();
         return;
     }
+    answerAndDraw_.Forget();
     drawnCount -= worksGone;
     EndEarly(WorksGoneReason(worksGone));
 }
@@ -148,13 +137,7 @@ void TForm1::BitBtn1Click()
     if (caption == QLatin1String("OK")) {
         if (modeName == QLatin1String("Real")) {
             StoreShownEntries(browsed ? ShownNumber() : verzant::kTestLength);
-            int worksGone = 0;
-            for (int slot = 1; slot <= verzant::kTestLength; ++slot) {
-                const zaznam2 stored = slots[static_cast<std::size_t>(slot)];
-                if (!CheckStoredAnswer(slot, stored.title, stored.surname, stored.firstName))
-                    ++worksGone;
-            }
-            GoOnAfterJudging(worksGone);
+            GoOnAfterJudging(JudgeStoredSlots());
         } else if (modeName == QLatin1String("Klasik")) {
             CheckTypedAnswer();
         }

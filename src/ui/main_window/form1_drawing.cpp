@@ -3,9 +3,7 @@
 // Drawing the works of a test and skipping a work the user does not know.
 #include "main_window/tform1.h"
 
-#include "database/marker_reader.h"
 #include "database/remaining_titles.h"
-#include "database/title_draw.h"
 #include "engine/answers.h"
 #include "engine/grading.h"
 #include "platform/controls.h"
@@ -16,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -40,56 +39,38 @@ std::unordered_set<std::string> TitlesOf(const QListWidget* list, verzant::TextE
 
 } // namespace
 
-void TForm1::Losuj()
-{
-    DrawNext(std::nullopt);
-}
-
 int TForm1::NextDrawIndex()
 {
-    // Over the titles, not the records: a work of several records comes
-    // up as often as any other. A practice test asks its works in the
-    // order of its file.
-    return practiceTest ? nextPracticeTitle++ : random_.Next(titlesInTest);
+    return testRules.NextDraw(random_, titlesInTest);
 }
 
-void TForm1::DrawNext(std::optional<DrawnAhead> ahead)
+void TForm1::Losuj()
 {
     const int testLength = verzant::TestLength(worksInTest);
     if (worksInTest < verzant::kTestLength)
         Button1->setEnabled(false);
     if (drawnCount >= testLength) {
+        answerAndDraw_.Forget();
         Vyhodnoceni();
         return;
     }
 
     bool exhaustionChecked = false;
-    verzant::TextEncoding encoding = verzant::TextEncoding::Cp1250;
     for (;;) {
         testFile.open = true;
-        std::optional<std::string> title;
-        if (ahead) {
-            title = std::move(ahead->title);
-            encoding = ahead->encoding;
-            ahead.reset();
-        } else {
-            const int n = NextDrawIndex();
-            verzant::MarkerReader reader(testFile.path);
-            encoding = reader.Encoding();
-            title = verzant::ReadForAnswer(reader, std::nullopt, n).drawnTitle;
-        }
+        const std::optional<QString> title = answerAndDraw_.Draw(testFile.path, [this] { return NextDrawIndex(); });
         if (!title) {
             EndDrawing(QStringLiteral("Databáze děl se během testu změnila: vylosované dílo v ní už není."));
             return;
         }
-        currentTitle = verzant::DecodeText(*title, encoding);
+        currentTitle = *title;
         if (!ListHolds(ListBox2, currentTitle))
             break;
         // A repeat: make sure once that some title is left to draw, so the
         // draw cannot go on for ever.
         if (!exhaustionChecked) {
             exhaustionChecked = true;
-            if (!verzant::ContainsTitleOutside(testFile.path, TitlesOf(ListBox2, encoding))) {
+            if (!verzant::ContainsTitleOutside(testFile.path, TitlesOf(ListBox2, answerAndDraw_.DrawnEncoding()))) {
                 EndDrawing(QStringLiteral("Vybrané okruhy neobsahují žádné další dílo, které by v tomto testu "
                                           "ještě nebylo."));
                 return;
@@ -140,41 +121,19 @@ void TForm1::Button1Click()
     if (!verzant::SkipAllowed(skippedCount, worksInTest))
         Button1->setEnabled(false);
     // A work gone from the works database is skipped all the same.
-    std::optional<DrawnAhead> ahead;
-    const verzant::Authors authors = LookUpAuthorsOf(Panel1->text(), &ahead).value_or(verzant::Authors{});
+    const verzant::Authors authors = LookUpAuthorsOf(Panel1->text(), true).value_or(verzant::Authors{});
     const QString authorsText = verzant::AuthorsText(authors, verzant::AuthorsForm::FormB);
-    testLog_.AddSkipped(drawnCount, currentTitle, authorsText, authorTopics_);
+    testLog_.AddSkipped(drawnCount, currentTitle, authorsText, answerAndDraw_.Topics());
     --drawnCount;
     AppendSkippedLine(verzant::SkippedWorkLine(currentTitle, authorsText));
     Edit2->setFocus();
-    DrawNext(std::move(ahead));
+    Losuj();
 }
 
-std::optional<verzant::Authors> TForm1::LookUpAuthorsOf(const QString& title, std::optional<DrawnAhead>* ahead)
+std::optional<verzant::Authors> TForm1::LookUpAuthorsOf(const QString& title, bool drawFollows)
 {
-    const auto database = DatabasePath();
-    verzant::MarkerReader reader(database);
-    const verzant::TextEncoding encoding = reader.Encoding();
-    // When the test file is the works database, the draw after this answer
-    // takes its title from the same pass.
-    std::optional<int> drawIndex;
-    if (ahead != nullptr && testFile.path == database)
-        drawIndex = NextDrawIndex();
-    verzant::AnswerReading reading = verzant::ReadForAnswer(reader, verzant::EncodeText(title, encoding), drawIndex);
-    if (drawIndex)
-        *ahead = DrawnAhead{std::move(reading.drawnTitle), encoding};
-    const std::optional<verzant::AuthorList>& found = reading.authors;
-    authorSurnames.clear();
-    authorFirstNames.clear();
-    authorTopics_.clear();
-    if (!found)
-        return std::nullopt;
-    for (std::size_t i = 0; i < found->surnames.size(); ++i) {
-        authorSurnames.append(verzant::DecodeText(found->surnames[i], encoding));
-        authorFirstNames.append(verzant::DecodeText(found->firstNames[i], encoding));
-    }
-    for (const std::string& topic : reading.topics)
-        if (const QString name = verzant::DecodeText(topic, encoding); !authorTopics_.contains(name))
-            authorTopics_.append(name);
-    return verzant::Authors{authorSurnames, authorFirstNames};
+    std::function<int()> nextDraw;
+    if (drawFollows)
+        nextDraw = [this] { return NextDrawIndex(); };
+    return answerAndDraw_.LookUpAuthors(DatabasePath(), testFile.path, title, nextDraw);
 }

@@ -29,7 +29,7 @@ const QString kEndButtonCaption = QStringLiteral("Konec testu");
 void TForm1::Vyhodnoceni()
 {
     restarting = false;
-    const int gradedWorks = GradedWorks();
+    const int gradedWorks = testRules.GradedWorks(worksInTest);
     badCount = gradedWorks - goodCount;
     spatnych->setCaption(QString::number(badCount));
     const int grade = verzant::GradeFor(goodCount, gradedWorks);
@@ -40,7 +40,7 @@ void TForm1::Vyhodnoceni()
     Label4->setCaption(QString::number(grade));
     ZKolikaDel->setCaption(verzant::OutOfWorksText(gradedWorks));
     ZKolikaDel->move((GroupBox2->width() - ZKolikaDel->width()) / 2, ZKolikaDel->y());
-    ZKolikaDel->setVisible(practiceTest);
+    ZKolikaDel->setVisible(testRules.Practice());
     GroupBox1->show();
     GroupBox2->show();
     // The keyboard and a screen reader go to the outcome before the fields
@@ -91,7 +91,7 @@ void TForm1::Vyhodnoceni()
 void TForm1::BeginTestLog()
 {
     verzant::history::TestLog::Start start;
-    start.mode = practiceTest                        ? verzant::history::TestMode::Practice
+    start.mode = testRules.Practice()                ? verzant::history::TestMode::Practice
                  : modeName == QLatin1String("Real") ? verzant::history::TestMode::Real
                                                      : verzant::history::TestMode::Classic;
     start.clockOn = pouzivat_cas->isChecked();
@@ -111,7 +111,7 @@ void TForm1::LogWorkLeftOnScreen()
         return;
     const verzant::Authors authors = LookUpAuthorsOf(currentTitle).value_or(verzant::Authors{});
     testLog_.AddNotAnswered(drawnCount, currentTitle, verzant::AuthorsText(authors, verzant::AuthorsForm::FormB),
-                            authorTopics_);
+                            answerAndDraw_.Topics());
 }
 
 void TForm1::HandOverFinishedTest(int grade)
@@ -188,7 +188,7 @@ void TForm1::EndBeforeTheLastWork(const QString& marker)
     AppendSkippedLine(marker);
     mayClose = true;
     confirmOnClose = false;
-    drawnCount = GradedWorks();
+    drawnCount = testRules.GradedWorks(worksInTest);
     Vyhodnoceni();
 }
 
@@ -202,17 +202,12 @@ void TForm1::FormCloseQuery(QObject*, bool& CanClose)
         BitBtn4Click(this);
 }
 
-int TForm1::GradedWorks() const
-{
-    return practiceTest ? verzant::TestLength(worksInTest) : verzant::kTestLength;
-}
-
 void TForm1::BitBtn3Click(QObject* Sender)
 {
     // The user's own restart is a test of the ticked topics; after a practice
     // begun with none ticked, they are chosen first.
     if (Sender != this) {
-        practiceTest = false;
+        testRules.SetPractice(false);
         if (TickedTopics() == std::vector<bool>(static_cast<std::size_t>(topicCount), false) && topicCount > 0) {
             zmenit_okruhy1Click();
             return;

@@ -6,7 +6,7 @@
 #include "main_window/tform1.h"
 
 #include "history/test_log.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/file_places.h"
@@ -14,8 +14,8 @@
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
 #include "practice/practice_file.h"
+#include "practice/practice_plan.h"
 #include "results_window/tform3.h"
-#include "text/text_encoding.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,31 +23,22 @@
 
 void TForm1::ShowTestKind()
 {
-    setWindowTitle(practiceTest ? QStringLiteral("VERZANT (procvičování)") : QStringLiteral("VERZANT"));
+    setWindowTitle(testRules.Practice() ? QStringLiteral("VERZANT (procvičování)") : QStringLiteral("VERZANT"));
 }
 
 void TForm1::StartPractice(const QStringList& titles, const std::vector<bool>& topics)
 {
     if (TestRunning())
         return;
-    const auto database = DatabasePath();
-    const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
-    std::vector<std::string> wanted;
-    wanted.reserve(static_cast<std::size_t>(titles.size()));
-    for (const QString& title : titles)
-        wanted.push_back(verzant::EncodeText(title, encoding));
-    const verzant::practice::PracticeChoice choice = verzant::practice::ChoosePracticeWorks(database, wanted, topics);
-    QStringList gone;
-    for (const std::string& title : choice.gone)
-        gone.append(verzant::DecodeText(title, encoding));
-    ForgetPracticeWorks(gone);
-    if (choice.works.empty()) {
+    const verzant::practice::PracticePlan plan = verzant::practice::PlanPractice(DatabasePath(), titles, topics);
+    ForgetPracticeWorks(plan.gone);
+    if (plan.Count() == 0) {
         ShowMessage(MessageKind::Information, QStringLiteral("Žádné dílo k procvičení už v databázi děl není."));
         return;
     }
-    verzant::practice::WritePracticeFile(file_places::SubsetPath(), choice);
+    verzant::practice::WritePracticeFile(file_places::SubsetPath(), plan.choice);
 
-    practiceTest = true;
+    testRules.SetPractice(true);
     if (Form3)
         Form3->hide();
     if (testEvaluated)
@@ -60,20 +51,12 @@ void TForm1::OpakovatChybyClick()
 {
     if (TestRunning())
         return;
-    StartPractice(MissedTitles(), {});
-}
-
-QStringList TForm1::MissedTitles() const
-{
-    return lastMisses_;
+    StartPractice(lastMisses_, {});
 }
 
 void TForm1::NoteMisses(const verzant::history::FinishedTest& test)
 {
-    lastMisses_.clear();
-    for (const verzant::history::WorkAnswer& work : test.works)
-        if (verzant::history::IsMiss(work.outcome) && !lastMisses_.contains(work.title))
-            lastMisses_.append(work.title);
+    lastMisses_ = verzant::practice::MissesOf(test);
     SetMissesToRepeat(!lastMisses_.isEmpty());
 }
 
@@ -118,15 +101,8 @@ bool TForm1::TestRunning() const
 void TForm1::Historie1Show()
 {
     int due = 0;
-    if (const QStringList titles = DueTitles(); !titles.isEmpty()) {
-        const auto database = DatabasePath();
-        const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
-        std::vector<std::string> wanted;
-        for (const QString& title : titles)
-            wanted.push_back(verzant::EncodeText(title, encoding));
-        due = static_cast<int>(
-            verzant::practice::ChoosePracticeWorks(database, wanted, TickedTopics(), wanted.size()).works.size());
-    }
+    if (const QStringList titles = DueTitles(); !titles.isEmpty())
+        due = verzant::practice::CountPracticeWorks(DatabasePath(), titles, TickedTopics());
     ProcvicitChyby1->setText(QStringLiteral("&Procvičit chyby (%1)").arg(due));
     ProcvicitChyby1->setEnabled(due > 0 && !TestRunning());
 }

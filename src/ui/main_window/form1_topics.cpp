@@ -38,12 +38,12 @@ void TForm1::SpeedButton2Click(QObject* Sender)
 {
     // The user's own start is a test of the ticked topics.
     if (Sender != this)
-        practiceTest = false;
+        testRules.SetPractice(false);
     // A start without a ticked topic is refused before anything is set up:
     // no clock, no mode change, no restart of a finished test.
     const auto boxes = TopicBoxes();
     const bool anyTicked = std::any_of(boxes.begin(), boxes.end(), [](QCheckBox* box) { return box->isChecked(); });
-    if (topicCount > 0 && !anyTicked && !practiceTest) {
+    if (topicCount > 0 && !anyTicked && !testRules.Practice()) {
         ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
         return;
     }
@@ -57,14 +57,14 @@ void TForm1::SpeedButton2Click(QObject* Sender)
     else
         Timer1->stop();
     Label14->setVisible(pouzivat_cas->isChecked());
-    // A practice test follows the classic rules whatever the menu says.
-    if (Klasick1->isChecked() || practiceTest) {
+    const bool realMode = testRules.RealMode(Reln1->isChecked());
+    if (!realMode) {
         vpred->hide();
         vzad->hide();
         BitBtn1->setText(QStringLiteral("OK"));
         modeName = QStringLiteral("Klasik");
     }
-    if (Reln1->isChecked() && !practiceTest) {
+    if (realMode) {
         vpred->show();
         vzad->show();
         BitBtn1->setText(QStringLiteral("Losuj další"));
@@ -186,7 +186,7 @@ bool TForm1::ChooseTestFile()
 
 void TForm1::PrepareTestFile()
 {
-    if (practiceTest) {
+    if (testRules.Practice()) {
         // The practice file is written when the practice starts.
         testFileName = kSubsetName;
         worksInDatabase = verzant::CountWorks(DatabasePath());
@@ -210,7 +210,7 @@ void TForm1::PrepareTestFile()
 
 void TForm1::CollectTopics()
 {
-    if (!practiceTest && !ChooseTestFile()) {
+    if (!testRules.Practice() && !ChooseTestFile()) {
         ShowMessage(MessageKind::Warning, QStringLiteral("Musíte vybrat alespoň jeden okruh !"));
         return;
     }
@@ -228,7 +228,7 @@ void TForm1::PrepareTest()
     Label8->setCaption(QStringLiteral("Momentálně zkoušíte z %1 děl.").arg(worksInTest));
     SetDatabaseLinkAvailable(false);
     testFile = TestFile{TestFilePath(), false};
-    nextPracticeTitle = 0;
+    testRules.BeginTest();
     LabeledEdit1->setEnabled(!NepouzivatJmeno->isChecked());
     BeginTestLog();
     Losuj();

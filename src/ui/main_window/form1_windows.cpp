@@ -7,7 +7,7 @@
 #include "help_window/tform2.h"
 #include "platform/controls.h"
 #include "history_window/form_historie.h"
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 #include "platform/guarded.h"
 #include "platform/window_place.h"
 #include "results_window/tform3.h"
@@ -82,7 +82,7 @@ void TForm1::KeepResultsSummary()
 {
     ResultsSummary summary;
     summary.evaluated = QDateTime::currentDateTimeUtc();
-    summary.mode = practiceTest                         ? QStringLiteral("procvičování")
+    summary.mode = testRules.Practice()                ? QStringLiteral("procvičování")
                    : modeName == QLatin1String("Real") ? QStringLiteral("reálný")
                                                        : QStringLiteral("klasický");
     const QList<QCheckBox*> boxes = TopicBoxes();

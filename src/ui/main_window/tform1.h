@@ -4,11 +4,12 @@
 
 #include "about_window/about_state.h"
 #include "database/works_scans.h"
+#include "engine/answer_and_draw.h"
 #include "engine/answers.h"
 #include "engine/random_source.h"
+#include "engine/test_rules.h"
 #include "history/test_log.h"
 #include "results_window/results_lines.h"
-#include "text/text_encoding.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -60,14 +61,6 @@ struct zaznam2 {
 struct TestFile {
     std::filesystem::path path;
     bool open = false;
-};
-
-// The title of a draw read on the pass of the author lookup before it, when
-// the test file is the works database: one pass serves the answer and the
-// draw. Nothing in title when the file holds fewer titles than were counted.
-struct DrawnAhead {
-    std::optional<std::string> title;
-    verzant::TextEncoding encoding = verzant::TextEncoding::Cp1250;
 };
 
 // The name filters of the picture dialog, the first one chosen.
@@ -238,8 +231,6 @@ public:
     QString currentTitle;
     QString testFileName;
     QString endTarget;
-    QStringList authorSurnames;
-    QStringList authorFirstNames;
     bool restarting = false;
     bool testEvaluated = false;
     bool hasTopics = false;
@@ -254,10 +245,8 @@ public:
     std::array<zaznam2, 21> slots; // slots[1] .. slots[20]; slots[0] is unused
     int shownSlot = 0;
     QString modeName;
-    // The test runs over the works to practise (classic rules, its own
-    // length); the next record of its file to ask.
-    bool practiceTest = false;
-    int nextPracticeTitle = 0;
+    // A test of the ticked topics or a practice test (TestRules).
+    verzant::TestRules testRules;
     int topicCount = 0;
     TPanel* countPanel = nullptr;
     std::unique_ptr<verzant::IniFile> settings;
@@ -307,13 +296,11 @@ private:
     void Navigate(int step);
     // Judges one answer: counts it, shows the count and writes the
     // wrong-answer line of a bad one. Nothing, and nothing counted, when no
-    // record of the work is left in the works database.
-    // With ahead given, a draw follows, and when the test file is the works
-    // database its title comes from the lookup's pass (see DrawnAhead).
+    // record of the work is left in the works database. drawFollows: see
+    // LookUpAuthorsOf.
     std::optional<verzant::Judgement> JudgeAnswerFor(int number, const QString& lookupTitle,
                                                      const QString& lineTitle, const QString& surname,
-                                                     const QString& firstName,
-                                                     std::optional<DrawnAhead>* ahead = nullptr);
+                                                     const QString& firstName, bool drawFollows = false);
     // Judges every slot that holds a title, from slot 1 upwards; the number
     // of works not judged because their record is gone.
     int JudgeStoredSlots();
@@ -327,7 +314,7 @@ private:
     // After answers are judged: the next draw (which evaluates a test whose
     // works are all drawn), or, when some of the works are gone from the
     // database, the early end with the works judged.
-    void GoOnAfterJudging(int worksGone, std::optional<DrawnAhead> ahead = std::nullopt);
+    void GoOnAfterJudging(int worksGone);
     // "The works database changed" for works gone before their answer was judged.
     static QString WorksGoneReason(int worksGone);
     // Ends a test by the clock or by the user: marks both result lists and
@@ -340,17 +327,12 @@ private:
     // the drawnCount works judged.
     void EndEarly(const QString& reason);
     void SetModeMenuEnabled(bool enabled);
-    // The works a test is graded over: 20, or the practice test's own number.
-    int GradedWorks() const;
     // Starts a practice test over the given titles that stand in the works
     // database (and in a selected topic), the first given asked first. A test
     // that is running is left alone.
     void StartPractice(const QStringList& titles, const std::vector<bool>& topics);
     // The caption of the title bar for the kind of test.
     void ShowTestKind();
-    // The missed and skipped works of the test just evaluated, in the order
-    // they came.
-    QStringList MissedTitles() const;
     // Takes works gone from the works database out of the boxes.
     void ForgetPracticeWorks(const QStringList& titles);
     // Offers "Opakovat chyby" in the results window.
@@ -373,15 +355,10 @@ private:
     // The works database found at the first start.
     std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
-    // Looks up every author of the title in the works database into
-    // authorSurnames and authorFirstNames (their records' topics into
-    // authorTopics_); nothing when no record holds it.
-    // With ahead given and the test file being the works database, the same
-    // pass reads the title of the draw that follows into it.
-    std::optional<verzant::Authors> LookUpAuthorsOf(const QString& title,
-                                                    std::optional<DrawnAhead>* ahead = nullptr);
-    // Losuj, its first attempt's title already read when ahead is given.
-    void DrawNext(std::optional<DrawnAhead> ahead);
+    // Every author of the title in the works database; nothing when no
+    // record holds it. With drawFollows, the same pass may read the next
+    // draw's title (AnswerAndDraw).
+    std::optional<verzant::Authors> LookUpAuthorsOf(const QString& title, bool drawFollows = false);
     // The draw's number for the next attempt: a title of the test file.
     int NextDrawIndex();
     // The results lines and the about window's state live here and reach
@@ -401,8 +378,6 @@ private:
     void LogWorkLeftOnScreen();
 
     verzant::history::TestLog testLog_;
-    // The topic of each record LookUpAuthorsOf found last, for the log.
-    QStringList authorTopics_;
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
@@ -413,6 +388,7 @@ private:
     FormKeys* keys_ = nullptr;
     WindowShape* shape_ = nullptr;
     verzant::RandomSource random_;
+    verzant::AnswerAndDraw answerAndDraw_;
     QStringList lastMisses_; // of the test last evaluated, in the order they came
     std::filesystem::path databasePath_;
     OverviewSource overviewSource_;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "charts/success_chart.h"
+#include "charts/graf_uspesnosti.h"
 #include "printing/page_layout.h"
 
 #include <optional>

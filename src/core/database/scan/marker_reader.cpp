@@ -1,25 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "marker_reader.h"
+#include "database/scan/marker_reader.h"
 
 #include "text/file_error.h"
 #include "text/text_encoding.h"
-#include "works_scans.h"
+#include "database/works_scans.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace verzant {
 
 namespace {
 
-// As LineReader: read() into one buffer that stays in the L2 cache.
+// Read at a time into one buffer that stays in the L2 cache (see ChunkedFile).
 constexpr std::size_t kReadSize = 128 * 1024;
 constexpr std::size_t kMinReadSize = 4096;
 constexpr std::size_t kWindowSize = BlockWords::kWindowBytes;
@@ -44,23 +40,16 @@ const std::uint32_t kTopicLf = Load4("-*-\n");
 } // namespace
 
 MarkerReader::MarkerReader(const std::filesystem::path& path)
-    : path_(path)
+    : file_(path)
 {
-    fd_ = OpenRegularFile(path_);
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-MarkerReader::~MarkerReader()
-{
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
+MarkerReader::~MarkerReader() = default;
 
 void MarkerReader::Start()
 {
     started_ = true;
-    search_ = BlockSearchOf(LineReader::ChosenBlockScan());
+    search_ = BlockSearchOf(ChosenScanLevel());
     passRecordMarkers_ = &PassRecordMarkersIn;
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("popcnt")) {
@@ -69,10 +58,8 @@ void MarkerReader::Start()
 #endif
     // A small file gets a buffer of its size (a file that grows meanwhile is
     // read in more pieces).
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0 && status.st_size >= 0 &&
-        static_cast<std::uintmax_t>(status.st_size) < kReadSize - kMinReadSize) {
-        readSize_ = static_cast<std::size_t>(status.st_size) + kMinReadSize;
+    if (const std::optional<std::size_t> size = file_.Size(); size && *size < kReadSize - kMinReadSize) {
+        readSize_ = *size + kMinReadSize;
     }
     // The line carried over stands just before each chunk.
     chunks_ = ChunkBuffer(kCarryRoom, readSize_, kPadding);
@@ -129,12 +116,10 @@ void MarkerReader::Refill(std::size_t keepFrom, bool dropCrs)
     if (fileDone_) {
         return;
     }
-    const std::size_t count = chunks_.Read(fd_, path_);
+    const std::size_t count = file_.ReadChunk(chunks_);
     filled_ += count;
     if (count == 0) {
         fileDone_ = true;
-        ::close(fd_);
-        fd_ = -1;
     }
 }
 
@@ -409,8 +394,8 @@ std::size_t MarkerReader::PassRecordMarkersIn(MarkerReader& reader, std::size_t 
 }
 
 #if defined(__x86_64__)
-[[gnu::target("popcnt"), gnu::flatten]] std::size_t MarkerReader::PassRecordMarkersWithPopcnt(MarkerReader& reader,
-                                                                               std::size_t most)
+[[gnu::target(VERZANT_TARGET_SSE2_POPCNT), gnu::flatten]] std::size_t
+MarkerReader::PassRecordMarkersWithPopcnt(MarkerReader& reader, std::size_t most)
 {
     return reader.PassRecordMarkersOf<BlockLooking::Records>(most);
 }
@@ -500,7 +485,7 @@ TextEncoding MarkerReader::Encoding()
         Start();
     }
     if (!firstChunk_) {
-        return DetectFileEncoding(path_);
+        return DetectFileEncoding(file_.path());
     }
     const std::string_view head(buffer_, filled_);
     if (const std::optional<TextEncoding> decided = DecideEncoding(head, fileDone_)) {
@@ -512,15 +497,9 @@ TextEncoding MarkerReader::Encoding()
     auto offset = static_cast<off_t>(filled_);
     return DecideEncodingReadingOn(std::string(std::find_if(head.begin(), head.end(), isHigh), head.end()),
                                    [this, &offset](char* into, std::size_t size) {
-                                       ssize_t count = 0;
-                                       do {
-                                           count = ::pread(fd_, into, size, offset);
-                                       } while (count < 0 && errno == EINTR);
-                                       if (count < 0) {
-                                           ThrowFileError(path_, "číst");
-                                       }
-                                       offset += count;
-                                       return static_cast<std::size_t>(count);
+                                       const std::size_t count = file_.ReadAt(into, size, offset);
+                                       offset += static_cast<off_t>(count);
+                                       return count;
                                    });
 }
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "database/marker_reader.h"
+#include "database/scan/marker_reader.h"
 #include "database/works_scans.h"
 
 #include <cstddef>

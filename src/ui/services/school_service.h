@@ -24,8 +24,8 @@ public:
     static SchoolService& Instance();
     ~SchoolService() override;
 
-    // Reads skola.ini; with a usable one, queues every test the history
-    // records from now on and sends what waits.
+    // With a usable skola.ini, sends what waits in the history's outbox, now
+    // and after every recorded test (AddRecordSteps queues them).
     void Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& historyFile);
     // Ends the sending (the link's thread ends).
     void Stop();

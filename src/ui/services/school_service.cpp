@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "school_link/school_service.h"
+#include "services/school_service.h"
 
-#include "history_window/history_service.h"
 #include "school/school_sender.h"
 
 using verzant::school::OutboxState;
@@ -22,10 +21,6 @@ void SchoolService::Start(const verzant::school::SchoolConfig& config, const std
     config_ = config;
     if (!config_.Usable())
         return;
-    HistoryService::Instance().AddRecordStep(
-        [](QSqlDatabase& db, const verzant::history::FinishedTest& test) {
-            verzant::school::QueueForSchool(db, test.id);
-        });
     link_ = std::make_unique<verzant::school::SchoolLink>(historyFile, config_.connectOptions);
     connect(link_.get(), &verzant::school::SchoolLink::StateChanged, this, &SchoolService::StateChanged);
     // Tests left from an earlier run go now.

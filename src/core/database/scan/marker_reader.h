@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "database/block_search.h"
+#include "database/scan/block_search.h"
 #include "text/chunk_buffer.h"
-#include "text/line_reader.h"
+#include "text/chunked_file.h"
 #include "text/text_encoding.h"
 
 #include <cstddef>
@@ -208,13 +208,12 @@ private:
     void ScanNextBlock();
     void Refill(std::size_t keepFrom, bool dropCrs);
 
-    std::filesystem::path path_;
-    BlockSearch search_;                       // of LineReader::ChosenBlockScan
+    ChunkedFile file_;
+    BlockSearch search_;                       // of ChosenScanLevel
     PassFunction passRecordMarkers_ = nullptr; // PassRecordMarkers with the same instructions
     bool passing_ = false; // NextTopicHeader was called: the blocks' line ends are looked at
     std::optional<TitleStart> titleStart_; // of a title sought
     BlockLooking blockLooking_ = BlockLooking::Records; // what the block searched last looked for besides
-    int fd_ = -1;
     bool started_ = false;
     bool fileDone_ = false; // no byte comes after filled_
     bool firstChunk_ = true; // the buffer holds the file from its first byte

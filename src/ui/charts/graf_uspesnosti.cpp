@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "charts/success_chart.h"
+#include "charts/graf_uspesnosti.h"
 
 #include "charts/chart_text.h"
 

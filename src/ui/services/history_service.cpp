@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "history_window/history_service.h"
+#include "services/history_service.h"
 
 #include "history/pending_tests.h"
 #include "platform/application.h"

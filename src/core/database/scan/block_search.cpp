@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "block_search.h"
+#include "database/scan/block_search.h"
 
 #include <algorithm>
 #include <bit>
@@ -189,8 +189,6 @@ struct Sse2Window {
 #endif
 
 #if defined(__x86_64__)
-#define VERZANT_AVX2 "avx2,bmi,bmi2,popcnt"
-#define VERZANT_AVX512 "avx512f,avx512bw,avx2,bmi,bmi2,popcnt"
 
 struct Avx2Window {
     struct Seen {
@@ -198,15 +196,15 @@ struct Avx2Window {
         __m256i mixed;
     };
 
-    [[gnu::target(VERZANT_AVX2), gnu::always_inline]] static __m256i Load(const char* at)
+    [[gnu::target(VERZANT_TARGET_AVX2), gnu::always_inline]] static __m256i Load(const char* at)
     {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     }
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2), gnu::always_inline]] static std::uint32_t Half(const char* at, Seen& seen,
-                                                                                 std::uint32_t& records,
-                                                                                 TitleStart title)
+    [[gnu::target(VERZANT_TARGET_AVX2), gnu::always_inline]] static std::uint32_t Half(const char* at, Seen& seen,
+                                                                                       std::uint32_t& records,
+                                                                                       TitleStart title)
     {
         const __m256i before = Load(at - 1);
         const __m256i here = Load(at);
@@ -249,8 +247,8 @@ struct Avx2Window {
     }
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
-                                                              TitleStart title)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
+                                                                     TitleStart title)
     {
         std::uint32_t low = 0;
         std::uint32_t high = 0;
@@ -260,18 +258,19 @@ struct Avx2Window {
         return starts;
     }
 
-    [[gnu::target(VERZANT_AVX2)]] static bool AnyMark(const Seen& seen)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static bool AnyMark(const Seen& seen)
     {
         return !_mm256_testz_si256(seen.marks, seen.marks);
     }
-    [[gnu::target(VERZANT_AVX2)]] static bool AnyMixed(const Seen& seen)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static bool AnyMixed(const Seen& seen)
     {
         return !_mm256_testz_si256(seen.mixed, seen.mixed);
     }
     // One store of the four words of records, so that the counts read after
     // it are taken from the store.
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    [[gnu::target(VERZANT_TARGET_AVX2)]] static unsigned StopsOfFour(const std::uint64_t* starts,
+                                                                     std::uint64_t* records)
     {
         const __m256i startsOfFour = Load(reinterpret_cast<const char*>(starts));
         __m256i recordsOfFour = Load(reinterpret_cast<const char*>(records));
@@ -292,8 +291,8 @@ struct Avx512Window {
     };
 
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX512)]] static std::uint64_t Starts(const char* at, Seen& seen, std::uint64_t& records,
-                                                                TitleStart title)
+    [[gnu::target(VERZANT_TARGET_AVX512)]] static std::uint64_t Starts(const char* at, Seen& seen,
+                                                                       std::uint64_t& records, TitleStart title)
     {
         records = 0;
         const __m512i before = _mm512_loadu_si512(at - 1);
@@ -332,7 +331,8 @@ struct Avx512Window {
     static bool AnyMark(const Seen& seen) { return seen.marks != 0; }
     static bool AnyMixed(const Seen& seen) { return seen.mixed != 0; }
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX512)]] static unsigned StopsOfFour(const std::uint64_t* starts, std::uint64_t* records)
+    [[gnu::target(VERZANT_TARGET_AVX512)]] static unsigned StopsOfFour(const std::uint64_t* starts,
+                                                                       std::uint64_t* records)
     {
         return Avx2Window::StopsOfFour<kLooking>(starts, records);
     }
@@ -477,9 +477,8 @@ struct BaselineSearch {
 // a window's line starts is a call into the compiler's library.
 struct Sse2PopcntSearch {
     template <Looking kLooking>
-    [[gnu::target("popcnt"), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
-                                                                    bool lineStart, bool crBefore, TitleStart title,
-                                                                    BlockWords& words)
+    [[gnu::target(VERZANT_TARGET_SSE2_POPCNT), gnu::flatten]] static BlockStarts
+    Find(const char* data, std::size_t size, bool lineStart, bool crBefore, TitleStart title, BlockWords& words)
     {
         return FindStarts<Sse2Window, kLooking>(data, size, lineStart, crBefore, title, words);
     }
@@ -487,9 +486,9 @@ struct Sse2PopcntSearch {
 
 struct Avx2Search {
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX2), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
-                                                                        bool lineStart, bool crBefore,
-                                                                        TitleStart title, BlockWords& words)
+    [[gnu::target(VERZANT_TARGET_AVX2), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
+                                                                               bool lineStart, bool crBefore,
+                                                                               TitleStart title, BlockWords& words)
     {
         return FindStarts<Avx2Window, kLooking>(data, size, lineStart, crBefore, title, words);
     }
@@ -497,9 +496,9 @@ struct Avx2Search {
 
 struct Avx512Search {
     template <Looking kLooking>
-    [[gnu::target(VERZANT_AVX512), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
-                                                                          bool lineStart, bool crBefore,
-                                                                          TitleStart title, BlockWords& words)
+    [[gnu::target(VERZANT_TARGET_AVX512), gnu::flatten]] static BlockStarts Find(const char* data, std::size_t size,
+                                                                                 bool lineStart, bool crBefore,
+                                                                                 TitleStart title, BlockWords& words)
     {
         return FindStarts<Avx512Window, kLooking>(data, size, lineStart, crBefore, title, words);
     }
@@ -515,13 +514,13 @@ BlockSearch SearchOf()
 
 } // namespace
 
-BlockSearch BlockSearchOf(LineReader::BlockScan scan)
+BlockSearch BlockSearchOf(ScanLevel level)
 {
-    switch (scan) {
+    switch (level) {
 #if defined(__x86_64__)
-    case LineReader::BlockScan::Avx512:
+    case ScanLevel::Avx512:
         return SearchOf<Avx512Search>();
-    case LineReader::BlockScan::Avx2:
+    case ScanLevel::Avx2:
         return SearchOf<Avx2Search>();
     default:
         return __builtin_cpu_supports("popcnt") ? SearchOf<Sse2PopcntSearch>() : SearchOf<BaselineSearch>();

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "text/line_reader.h"
+#include "database/scan/scan_level.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,7 +70,7 @@ struct BlockSearch {
     }
 };
 
-// The search with the instructions of scan.
-BlockSearch BlockSearchOf(LineReader::BlockScan scan);
+// The search with the instructions of level.
+BlockSearch BlockSearchOf(ScanLevel level);
 
 } // namespace verzant

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/read_only_table.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+QTableWidget* MakeReadOnlyTable(QWidget* parent, const char* name, const QStringList& headers,
+                                const QString& spokenName, StretchedColumn stretched)
+{
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
+    table->setObjectName(QString::fromLatin1(name));
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->hide();
+    if (stretched == StretchedColumn::First)
+        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    else
+        table->horizontalHeader()->setStretchLastSection(true);
+    table->setTabKeyNavigation(false);
+    table->setAccessibleName(spokenName);
+    return table;
+}
