@@ -35,6 +35,7 @@ test_packages=(
     poppler-utils
     sqlite3
     postgresql
+    pgbouncer
     libqt6sql6-psql
     xvfb
     openbox

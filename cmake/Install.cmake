@@ -12,7 +12,8 @@ install(TARGETS verzant RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program finds the shipped database at <prefix>/share/verzant.
 install(FILES ${PROJECT_SOURCE_DIR}/data/verzant.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/verzant)
 # The school server's schema, run once by its administrator with psql -f.
-install(FILES ${PROJECT_SOURCE_DIR}/share/verzant/skola.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/verzant)
+install(FILES ${PROJECT_SOURCE_DIR}/share/verzant/skola.sql ${PROJECT_SOURCE_DIR}/share/verzant/skola-ucty.sql
+    ${PROJECT_SOURCE_DIR}/share/verzant/pgbouncer.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/verzant)
 install(FILES ${VERZANT_DESKTOP}/${VERZANT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(${VERZANT_DESKTOP}/${VERZANT_APP_ID}.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/${VERZANT_APP_ID}.metainfo.xml @ONLY)

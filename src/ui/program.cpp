@@ -132,7 +132,7 @@ int RunClassWindow(QApplication& app)
             const EndAtOnceWhileBlocked connecting;
             server = verzant::school::ConnectToSchool(config.connectOptions, connection);
         }
-        window = std::make_unique<FormTrida>(server);
+        window = std::make_unique<FormTrida>(server, file_places::FindDatabase());
     } catch (const verzant::school::ClassReportError& error) {
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
         return failed();

@@ -680,5 +680,35 @@ TEST(HistoryStore, KilledWhileRecordingKeepsEveryTestRecordedBefore)
     }
 }
 
+// Another user of the machine must not read a student's results, nor take
+// the id of a test still waiting to be sent.
+TEST(HistoryFile, IsReadableByItsOwnerAloneNewOrOld)
+{
+    const TempFolder folder;
+    const auto modeOf = [](const std::filesystem::path& file) {
+        struct stat status {};
+        EXPECT_EQ(::stat(file.c_str(), &status), 0) << file;
+        return status.st_mode & 0777;
+    };
+    const mode_t before = ::umask(022);
+    {
+        HistoryStore store(folder / "nova.sqlite");
+        store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork));
+        EXPECT_EQ(modeOf(folder / "nova.sqlite"), 0600u);
+        if (std::filesystem::exists(folder / "nova.sqlite-wal")) {
+            EXPECT_EQ(modeOf(folder / "nova.sqlite-wal"), 0600u);
+        }
+    }
+    {
+        HistoryStore store(folder / "stara.sqlite");
+        store.Record(SampleTest(1, TestMode::Classic, TestEnd::LastWork));
+    }
+    ::chmod((folder / "stara.sqlite").c_str(), 0644);
+    HistoryStore reopened(folder / "stara.sqlite");
+    EXPECT_EQ(modeOf(folder / "stara.sqlite"), 0600u);
+    EXPECT_EQ(reopened.TestCount(), 1);
+    ::umask(before);
+}
+
 } // namespace
 } // namespace verzant::history

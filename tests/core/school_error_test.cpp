@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Czech sentences for the failures between the program and the school's
 // server, chosen by SQLSTATE and by what libpq's ping found.
+#include "school/school_sender.h"
 #include "school/server_error.h"
+#include "school/server_session.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,10 @@ TEST(SchoolErrors, EachFailureReadsAsACzechSentenceWithTheServersTextAsDetail)
          QStringLiteral("Na serveru školy chybí schéma Verzantu.")},
         {ServerTask::SendingTest, "22023", ServerReach::Unknown, false,
          QStringLiteral("Server školy odmítl test jako neplatný.")},
+        {ServerTask::SendingTest, "53400", ServerReach::Unknown, false,
+         QStringLiteral("Server školy přijal z tohoto účtu za poslední hodinu příliš mnoho testů.")},
+        {ServerTask::SendingTest, "53300", ServerReach::Unknown, false,
+         QStringLiteral("Server školy je přetížen.")},
         {ServerTask::ReadingClass, "57014", ServerReach::Unknown, false,
          QStringLiteral("Server školy neodpověděl včas.")},
         {ServerTask::SendingTest, "", ServerReach::Unknown, false,
@@ -90,6 +96,35 @@ TEST(SchoolErrors, TheSqlStateIsReadFromLibpqsTerseMessage)
     };
     for (const auto& [message, state] : cases)
         EXPECT_EQ(SqlStateInMessage(message), state) << message.toStdString();
+}
+
+// A refused connection's reason comes in libpq's verbose form.
+TEST(SchoolErrors, TheSqlStateIsReadFromLibpqsVerboseMessageAndLeftOutOfTheText)
+{
+    const QString full = QStringLiteral("connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: "
+                                        "FATAL:  53300: sorry, too many clients already\n");
+    EXPECT_EQ(SqlStateOfVerboseMessage(full), QStringLiteral("53300"));
+    EXPECT_EQ(WithoutSqlState(full), QStringLiteral("connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: "
+                                                    "FATAL:  sorry, too many clients already\n"));
+    EXPECT_EQ(SqlStateOfVerboseMessage(QStringLiteral("FATAL:  remaining connection slots are reserved")), QString());
+    EXPECT_EQ(SqlStateOfVerboseMessage(QStringLiteral("could not connect: 12345: no")), QString());
+}
+
+// The retries of a failed round spread out and back off, up to the longest delay.
+TEST(SchoolRetries, EachFailedRoundDoublesTheDelayWithinItsHalfAndWhole)
+{
+    const RetryPolicy policy{.firstDelayMs = 2000, .longestDelayMs = 60000};
+    const struct {
+        int rounds;
+        int lowest;
+        int highest;
+    } cases[] = {{1, 1000, 2000}, {2, 2000, 4000}, {3, 4000, 8000}, {5, 16000, 32000}, {6, 30000, 60000},
+                 {40, 30000, 60000}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RetryDelayMs(policy, c.rounds, 0.0), c.lowest) << c.rounds;
+        EXPECT_EQ(RetryDelayMs(policy, c.rounds, 0.999999), c.highest - 1) << c.rounds;
+        EXPECT_EQ(RetryDelayMs(policy, c.rounds, 0.5), (c.lowest + c.highest) / 2) << c.rounds;
+    }
 }
 
 } // namespace

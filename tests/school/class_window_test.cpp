@@ -4,14 +4,19 @@
 #include "charts/graf_uspesnosti.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
+#include "school/school_payload.h"
 #include "school_server.h"
 #include "temp_folder.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
+#include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -42,12 +47,18 @@ protected:
         EXPECT_TRUE(db.open());
         return db;
     }
+    // The readings run on the window's own thread: lets them arrive.
+    static void Settle(const FormTrida& window)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.Settled(); }, 20000));
+    }
     QStringList messages;
 };
 
 TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
 {
     FormTrida window(Open("ucitel"));
+    Settle(window);
     EXPECT_EQ(window.objectName(), QStringLiteral("FormTrida"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Třída"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
@@ -57,6 +68,7 @@ TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
     EXPECT_EQ(Column(window.ZaciTable, 4)[1], QStringLiteral("+30,0"));
     EXPECT_EQ(window.GrafZaka->points().size(), 1u);
     window.ZaciTable->selectRow(1);
+    Settle(window);
     ASSERT_EQ(window.GrafZaka->points().size(), 3u);
     EXPECT_DOUBLE_EQ(window.GrafZaka->points()[0].percent, 50.0);
     EXPECT_EQ(window.DilaTable->item(0, 0)->text(), QStringLiteral("Dílo 19"));
@@ -65,6 +77,7 @@ TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
 
     window.OkruhFiltr->setCurrentIndex(window.OkruhFiltr->findText(QStringLiteral("Romantismus")));
     window.Reload();
+    Settle(window);
     EXPECT_EQ(Column(window.ZaciTable, 0), QStringList{QStringLiteral("svoboda")});
     EXPECT_EQ(window.GrafZaka->points().size(), 2u);
 
@@ -78,9 +91,83 @@ TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
     EXPECT_EQ(messages.size(), 1);
 }
 
+// What the teacher cannot take on trust: a test sent from a classmate's
+// login, and good answers her own works database does not bear out.
+TEST_F(ClassWindow, ShowsTheSendingLoginAndMarksTestsTheWorksDatabaseDisagreesWith)
+{
+    const TempFolder folder;
+    std::string works = "-*-\r\nTopic\r\n";
+    for (int number = 1; number <= 20; ++number)
+        works += "++\r\nD\xEDlo " + std::to_string(number) + "\r\nAutor" + std::to_string(number) + "\r\n\r\n";
+    folder.Write("verzant.ini", works);
+    // From zak1's login, under dvorak's name: 18 good, 3 of them to authors
+    // of other works.
+    QSqlDatabase forger = Open("zak1");
+    auto forged = SampleTest(QStringLiteral("dvorak"), 18, QDateTime(QDate(2026, 11, 4), QTime(8, 0), Qt::UTC));
+    for (int i : {0, 1, 2})
+        forged.works[static_cast<std::size_t>(i)].surname = QStringLiteral("Autor%1").arg(i + 10);
+    QSqlQuery send(forger);
+    send.prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
+    send.addBindValue(QString::fromUtf8(verzant::school::SchoolPayload(forged)));
+    ASSERT_TRUE(send.exec()) << send.lastError().text().toStdString();
+
+    FormTrida window(Open("ucitel"), folder / "verzant.ini");
+    Settle(window);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    // dvorak: his own test from zak2's login (the class's seed) and the forged one.
+    EXPECT_EQ(window.ZaciTable->item(0, 0)->text(), QStringLiteral("dvorak"));
+    EXPECT_EQ(window.ZaciTable->item(0, 5)->text(),
+              QStringLiteral("zak1 (jiný než žák), zak2 (jiný než žák)"));
+    EXPECT_EQ(Column(window.ZaciTable, 6), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")}));
+    window.ZaciTable->selectRow(0);
+    Settle(window);
+    ASSERT_EQ(window.TestyZakaTable->rowCount(), 2);
+    EXPECT_EQ(Column(window.TestyZakaTable, 3),
+              (QStringList{QStringLiteral("zak2 (jiný než žák)"), QStringLiteral("zak1 (jiný než žák)")}));
+    EXPECT_EQ(Column(window.TestyZakaTable, 4),
+              (QStringList{QStringLiteral("ověřeno"), QStringLiteral("neověřeno: 3 odpovědi nesouhlasí s databází")}));
+
+    // Without the teacher's works database nothing is told verified.
+    FormTrida unchecked(Open("ucitel"));
+    Settle(unchecked);
+    unchecked.ZaciTable->selectRow(0);
+    Settle(unchecked);
+    EXPECT_EQ(Column(unchecked.TestyZakaTable, 4),
+              (QStringList(2, QStringLiteral("neověřeno: chybí databáze děl"))));
+}
+
+// A reading the server holds up holds up no event of the window.
+TEST_F(ClassWindow, ReadsOnAThreadOfItsOwnWhileTheServerHoldsTheTablesLocked)
+{
+    QProcess locker;
+    locker.start(QStringLiteral("sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("echo 'BEGIN; LOCK TABLE verzant.tests IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(3); COMMIT;'"
+                                 " | %1 -X -q -h '%2' -U postgres -d postgres")
+                      .arg(QString::fromLatin1(PgCluster::kBin) + QStringLiteral("/psql"), SchoolServer().SocketFolder())});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return SchoolServer()
+                       .Psql(QStringLiteral("SELECT count(*) FROM pg_locks WHERE mode = 'AccessExclusiveLock' "
+                                            "AND relation = 'verzant.tests'::regclass AND granted"))
+                       .trimmed() == "1";
+        },
+        10000));
+    FormTrida window(Open("ucitel"));
+    bool eventRan = false;
+    QTimer::singleShot(0, &window, [&eventRan] { eventRan = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&eventRan] { return eventRan; }, 1000));
+    EXPECT_FALSE(window.Settled());
+    EXPECT_EQ(window.ZaciTable->rowCount(), 0);
+    Settle(window);
+    EXPECT_EQ(window.ZaciTable->rowCount(), 3);
+    locker.waitForFinished(10000);
+}
+
 TEST_F(ClassWindow, AStudentsLoginSeesNothingAndIsTold)
 {
     FormTrida window(Open("zak1"));
+    Settle(window);
     EXPECT_EQ(window.ZaciTable->rowCount(), 0);
     // One box, in Czech, the server's own words below.
     ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
@@ -94,6 +181,7 @@ TEST_F(ClassWindow, AStudentsLoginSeesNothingAndIsTold)
 TEST_F(ClassWindow, ARefusalIsToldOnceWhenTheBoxTakesTheFocusFromADateField)
 {
     FormTrida window(Open("zak1"));
+    Settle(window);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -108,12 +196,16 @@ TEST_F(ClassWindow, ARefusalIsToldOnceWhenTheBoxTakesTheFocusFromADateField)
     messages.clear();
     window.DatumOd->setFocus();
     window.Obnovit->setFocus();
+    Settle(window);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 
     // A new date is read once; its box ending the field's editing again does not repeat it.
     window.DatumOd->setFocus();
     window.DatumOd->setDate(QDate(2026, 11, 3));
     QTest::keyClick(window.DatumOd, Qt::Key_Return);
+    Settle(window);
+    QTest::qWait(100); // a second reading, were one asked for, would be here by now
+    Settle(window);
     EXPECT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
 }
 

@@ -7,6 +7,7 @@
 
 #include "history/finished_test.h"
 #include "pg_cluster.h"
+#include "sample_school_test.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -21,11 +22,13 @@ PgCluster& SchoolServer();
 // A fresh QPSQL connection to the cluster as the login.
 QSqlDatabase ConnectAs(const QString& login);
 
+// The logins zak1 and zak2 without the per-login limits skola.sql sets (the
+// tests keep many connections open).
+void LiftStudentLimits();
+
 // Empties the server's tables between tests.
 void ClearSchoolServer();
 
-// A valid finished test of 20 works with the given good count.
-verzant::history::FinishedTest SampleTest(const QString& userName, int good, const QDateTime& ended);
 
 // Three students' tests sent through zapis_test: novakova 10, 14 and 18 good
 // on 2, 3 and 4 November 2026; dvorak 20 on the 3rd; svoboda 8 and 6 on the

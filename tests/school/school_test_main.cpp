@@ -32,37 +32,13 @@ QSqlDatabase ConnectAs(const QString& login)
     return db;
 }
 
-void ClearSchoolServer() { server->Psql(QStringLiteral("TRUNCATE verzant.tests CASCADE")); }
-
-verzant::history::FinishedTest SampleTest(const QString& userName, int good, const QDateTime& ended)
+void LiftStudentLimits()
 {
-    using namespace verzant::history;
-    FinishedTest test;
-    test.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    test.started = ended.addSecs(-600);
-    test.ended = ended;
-    test.userName = userName;
-    test.databasePath = QStringLiteral("/usr/share/verzant/verzant.ini");
-    test.databaseRecords = 1200;
-    test.mode = TestMode::Classic;
-    test.clockOn = true;
-    test.topics = {QStringLiteral("Antická literatura"), QStringLiteral("Česká literatura 20. století")};
-    test.worksInTest = 20;
-    test.good = good;
-    test.bad = 20 - good;
-    test.percentage = verzant::PercentText(good, 20);
-    test.grade = verzant::GradeFor(good);
-    for (int number = 1; number <= 20; ++number) {
-        const bool right = number <= good;
-        test.works.push_back({.number = number,
-                              .title = QStringLiteral("Dílo %1").arg(number),
-                              .surname = right ? QStringLiteral("Autor%1").arg(number) : QStringLiteral("Nevím"),
-                              .firstName = {},
-                              .outcome = right ? WorkOutcome::Good : WorkOutcome::Wrong,
-                              .correctAuthors = QStringLiteral("Autor%1").arg(number)});
-    }
-    return test;
+    server->Psql(QStringLiteral("ALTER ROLE zak1 CONNECTION LIMIT -1; ALTER ROLE zak1 RESET ALL; "
+                                "ALTER ROLE zak2 CONNECTION LIMIT -1; ALTER ROLE zak2 RESET ALL;"));
 }
+
+void ClearSchoolServer() { server->Psql(QStringLiteral("TRUNCATE verzant.tests CASCADE")); }
 
 void SeedSmallClass()
 {

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -57,7 +58,9 @@ TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
         .connectOptions = SchoolServer().ConnectOptions(QStringLiteral("zak1")) + QStringLiteral(" connect_timeout=5"),
         .error = {}};
     AddRecordSteps(config);
-    SchoolService::Instance().Start(config, historyFile);
+    // The retry is ten minutes away: only the button sends sooner.
+    SchoolService::Instance().Start(config, historyFile,
+                                    verzant::school::RetryPolicy{.firstDelayMs = 600000, .longestDelayMs = 600000});
     for (int good : {9, 13, 19}) {
         HistoryService::Instance().Record(SampleTest(QStringLiteral("novakova"), good, QDateTime::currentDateTimeUtc()));
         HistoryService::Instance().WaitForWrites();
@@ -72,8 +75,12 @@ TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("Čeká na odeslání: 3 – Server školy není dostupný.")))
         << label->text().toStdString();
 
+    // The retry is ten minutes away: the button sends at once.
     SchoolServer().Start();
-    SchoolService::Instance().SendSoon();
+    auto* now = window.findChild<QPushButton*>(QStringLiteral("OdeslatNyni"));
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->isVisibleTo(&window));
+    now->click();
     EXPECT_TRUE(WaitUntil([&] { return last.waiting == 0; }));
     EXPECT_EQ(label->text(), QStringLiteral("Odesláno do školy"));
     EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT count(*), count(DISTINCT id) FROM verzant.tests")), "3|3\n");
@@ -98,6 +105,7 @@ TEST(SendingState, WithoutSkolaIniNothingIsQueuedOrShown)
     EXPECT_EQ(verzant::school::ReadOutboxState(store->database()), verzant::school::OutboxState{});
     FormHistorie window(nullptr, HistoryService::Instance());
     EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("StavOdeslani"))->isVisibleTo(&window));
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("OdeslatNyni"))->isVisibleTo(&window));
     HistoryService::Instance().Reset();
 }
 

@@ -6,11 +6,17 @@
 #include "history/history_store.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
+#include "school/school_payload.h"
 #include "school/school_sender.h"
+#include "school/server_session.h"
 #include "school_server.h"
 #include "temp_folder.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QFile>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
@@ -71,21 +77,112 @@ TEST_F(Sending, TestsWaitWhileTheServerIsDownAndArriveOnceAfterwards)
     EXPECT_EQ(ServerCount(QStringLiteral("id = '%1' AND good = 5").arg(fourth.id)), 1);
 }
 
-TEST_F(Sending, ConnectionLostBetweenTwoSendsIsRetriedAtTheNext)
+// A round holds its connection only while it sends: a school's programs,
+// open all day, leave the server's connections to those sending now.
+TEST_F(Sending, NoConnectionOutlivesARoundAndARestartBetweenRoundsCostsNothing)
 {
     SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+    const auto connections = [] {
+        return SchoolServer()
+            .Psql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = 'zak1'"))
+            .trimmed()
+            .toInt();
+    };
+    const int before = connections();
     RecordTest(12);
     EXPECT_EQ(sender.SendWaiting().waiting, 0);
-    // The open connection dies with the server.
+    EXPECT_EQ(connections(), before);
     SchoolServer().Stop(QStringLiteral("immediate"));
     SchoolServer().Start();
     RecordTest(13);
-    const OutboxState broken = sender.SendWaiting();
-    EXPECT_EQ(broken.waiting, 1);
-    EXPECT_TRUE(broken.lastError.startsWith(QStringLiteral("Spojení se serverem školy se přerušilo.")))
-        << broken.lastError.toStdString();
     EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_EQ(connections(), 0);
     EXPECT_EQ(ServerCount(), 2);
+}
+
+// The statement's result arrives before its commit: a commit that fails (or
+// a server that dies in between) leaves the test waiting, never gone.
+TEST_F(Sending, ATestWhoseCommitFailsAfterItsResultStaysWaiting)
+{
+    SchoolServer().Psql(QStringLiteral(
+        "CREATE FUNCTION public.refuse_commit() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN RAISE EXCEPTION 'commit refused' USING ERRCODE = '40001'; END $$; "
+        "CREATE CONSTRAINT TRIGGER refuse_commit AFTER INSERT ON verzant.tests DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION public.refuse_commit()"));
+    RecordTest(9);
+    SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+    const OutboxState refused = sender.SendWaiting();
+    SchoolServer().Psql(QStringLiteral("DROP TRIGGER refuse_commit ON verzant.tests; DROP FUNCTION public.refuse_commit()"));
+    EXPECT_EQ(refused.waiting, 1);
+    EXPECT_EQ(refused.rejected, 0);
+    EXPECT_EQ(ServerCount(), 0);
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_EQ(ServerCount(), 1);
+}
+
+// A test an older server refused goes again once the server's schema is newer.
+TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
+{
+    SchoolServer().Psql(QStringLiteral("DROP DATABASE IF EXISTS stara"));
+    SchoolServer().Psql(QStringLiteral("CREATE DATABASE stara"));
+    const auto script = [](const char* path) {
+        QFile file(QString::fromLatin1(path));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+        return file.readAll();
+    };
+    SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_FIRST_SCHOOL_SQL));
+    const QString options = QStringLiteral("host='%1' dbname=stara user=zak1").arg(SchoolServer().SocketFolder());
+
+    // A test of a program as old as the schema, without the answers' topics.
+    {
+        QJsonObject older = QJsonDocument::fromJson(SchoolPayload(SampleTest(QStringLiteral("dvorak"), 10,
+                                                                             QDateTime::currentDateTimeUtc())))
+                                .object();
+        QJsonArray works = older[QStringLiteral("works")].toArray();
+        for (auto work = works.begin(); work != works.end(); ++work) {
+            QJsonObject without = work->toObject();
+            without.remove(QStringLiteral("topic"));
+            *work = without;
+        }
+        older[QStringLiteral("works")] = works;
+        ServerFailure failure;
+        const auto session = ServerSession::Connect(options, failure);
+        ASSERT_TRUE(session) << failure.serverText.toStdString();
+        ASSERT_TRUE(session->Call("SELECT verzant.zapis_test($1::json)",
+                                  QJsonDocument(older).toJson(QJsonDocument::Compact))
+                        .ok);
+    }
+    // Refused: a skip, and the answers' topics of this program.
+    auto skipping = SampleTest(QStringLiteral("novakova"), 15, QDateTime::currentDateTimeUtc());
+    skipping.works.insert(skipping.works.begin() + 2,
+                          {.number = 3, .title = QStringLiteral("Přeskočené"), .surname = {}, .firstName = {},
+                           .outcome = history::WorkOutcome::Skipped, .correctAuthors = QStringLiteral("Někdo")});
+    skipping.skipped = 1;
+    store->Record(skipping);
+    RecordTest(11);
+    SchoolSender sender(folder / "historie.sqlite", options);
+    const OutboxState old = sender.SendWaiting();
+    EXPECT_EQ(old.rejected, 2);
+    EXPECT_TRUE(old.lastError.startsWith(QStringLiteral("Server školy odmítl test jako neplatný."))) << old.lastError.toStdString();
+    EXPECT_EQ(sender.SendWaiting().rejected, 2); // the same server: not again
+
+    // Upgraded in place, twice: what it stored stays, the refused test comes.
+    SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_SCHOOL_SQL));
+    SchoolServer().PsqlScriptIn(QStringLiteral("stara"), script(VERZANT_SCHOOL_SQL));
+    // It set the school's limits on every student login: the other tests'
+    // logins go without them again.
+    LiftStudentLimits();
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    const auto inOld = [](const QString& sql) {
+        return SchoolServer().PsqlIn(QStringLiteral("stara"), sql);
+    };
+    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*), sum(skipped) FROM verzant.tests")), "3|1\n");
+    EXPECT_EQ(inOld(QStringLiteral("SELECT count(*) FROM verzant.answers")), "61\n");
+    EXPECT_EQ(inOld(QStringLiteral("SELECT verzant.schema_version()")), "2\n");
+    // The test stored before the upgrade counts in its topics too, once.
+    EXPECT_EQ(inOld(QStringLiteral("SELECT string_agg(topic || ':' || tests || ':' || success, ',' ORDER BY topic) "
+                                   "FROM verzant.class_topics")),
+              QStringLiteral("Antická literatura:3:60.0,Česká literatura 20. století:3:60.0\n").toUtf8());
 }
 
 TEST_F(Sending, ATestTheServerRefusesIsKeptAsideAndNotSentAgain)
@@ -159,6 +256,32 @@ TEST_F(Sending, TheLinkSendsOnAThreadOfItsOwnThroughALibpqService)
     EXPECT_EQ(reported, OutboxState{});
     EXPECT_EQ(link.State(), OutboxState{});
     EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT DISTINCT login FROM verzant.tests")), "zak2\n");
+}
+
+// While anything waits, the link tries again by itself, sooner after the
+// first failure than after the later ones; a round that sends all stops it.
+TEST_F(Sending, TheLinkRetriesOnATimerWhileTestsWait)
+{
+    RecordTest(8);
+    SchoolServer().Stop(QStringLiteral("immediate"));
+    SchoolLink link(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")),
+                    RetryPolicy{.firstDelayMs = 300, .longestDelayMs = 2000});
+    std::vector<OutboxState> reported;
+    QEventLoop loop;
+    QObject::connect(&link, &SchoolLink::StateChanged, &loop, [&](const OutboxState& state) {
+        reported.push_back(state);
+        if (reported.size() == 3)
+            SchoolServer().Start();
+        if (state.waiting == 0)
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    link.SendSoon();
+    loop.exec();
+    ASSERT_GE(reported.size(), 4u);
+    EXPECT_EQ(reported.front().waiting, 1);
+    EXPECT_EQ(reported.back(), OutboxState{});
+    EXPECT_EQ(ServerCount(), 1);
 }
 
 SchoolConfig ReadConfigText(const std::string& text)

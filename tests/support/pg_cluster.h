@@ -64,6 +64,8 @@ public:
     // The folder of the server's socket: libpq's "host".
     QString SocketFolder() const { return QString::fromStdString(folder_.string()); }
     QString DataFolder() const { return SocketFolder() + QStringLiteral("/data"); }
+    // The system user the server runs as; empty when it is this process's.
+    const QString& RunAs() const { return runAs_; }
 
     void Start()
     {
@@ -84,20 +86,36 @@ public:
     // what psql printed, unaligned and without headers.
     QByteArray Psql(const QString& sql, const QString& user = QStringLiteral("postgres")) const
     {
-        return Run(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
-                                            QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                            QStringLiteral("-h"), SocketFolder(), QStringLiteral("-U"), user,
-                                            QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-c"), sql});
+        return PsqlAs(QStringLiteral("postgres"), user, sql);
+    }
+    // The same in another database of the cluster.
+    QByteArray PsqlIn(const QString& database, const QString& sql) const
+    {
+        return PsqlAs(database, QStringLiteral("postgres"), sql);
     }
     // A script, handed over on psql's standard input (the server's user may
     // not read the file where it lies).
-    void PsqlScript(const QByteArray& script) const
+    void PsqlScript(const QByteArray& script) const { PsqlScriptIn(QStringLiteral("postgres"), script); }
+    void PsqlScriptIn(const QString& database, const QByteArray& script) const
     {
         Run(QStringLiteral("psql"),
             {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
              QStringLiteral("-h"), SocketFolder(), QStringLiteral("-U"), QStringLiteral("postgres"),
-             QStringLiteral("-d"), QStringLiteral("postgres"), QStringLiteral("-f"), QStringLiteral("-")},
+             QStringLiteral("-d"), database, QStringLiteral("-f"), QStringLiteral("-")},
             script);
+    }
+
+    // psql as the superuser with further arguments (-v, -f); throws with
+    // psql's errors when it fails.
+    QByteArray PsqlWith(const QStringList& arguments, const QByteArray& input = {}) const
+    {
+        return Run(QStringLiteral("psql"), QStringList{QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
+                                                       QStringLiteral("-t"), QStringLiteral("-v"),
+                                                       QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                                                       SocketFolder(), QStringLiteral("-U"), QStringLiteral("postgres"),
+                                                       QStringLiteral("-d"), QStringLiteral("postgres")} +
+                                               arguments,
+                   input);
     }
 
     // libpq keywords that reach the cluster as the given login.
@@ -107,6 +125,14 @@ public:
     }
 
 private:
+    QByteArray PsqlAs(const QString& database, const QString& user, const QString& sql) const
+    {
+        return Run(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"),
+                                            QStringLiteral("-t"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                            QStringLiteral("-h"), SocketFolder(), QStringLiteral("-U"), user,
+                                            QStringLiteral("-d"), database, QStringLiteral("-c"), sql});
+    }
+
     // A test binary that crashes or is killed runs no destructor: a watcher
     // stops the server and removes the folder once this process is gone.
     void WatchOwner() const

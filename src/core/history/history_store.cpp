@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 #include <string_view>
 
@@ -285,8 +288,35 @@ HistoryStore::HistoryStore(std::filesystem::path file, HistoryOptions options)
 
 HistoryStore::~HistoryStore() { Close(); }
 
+namespace {
+
+// The history holds the student's results and the ids of the tests still
+// to be sent: nobody else may read it. A new file is made 0600 before
+// SQLite opens it (SQLite gives its -wal and -shm the same mode); an older
+// one readable by others is closed to them. Only an exclusive creation opens
+// the file itself: closing any other descriptor of it would drop the locks
+// this process's connections hold.
+void KeepPrivate(const std::filesystem::path& file)
+{
+    const int made = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (made >= 0) {
+        ::close(made);
+        return;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string name = file.string() + suffix;
+        struct stat status {};
+        if (::stat(name.c_str(), &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
+            ::chmod(name.c_str(), status.st_mode & 0700);
+    }
+}
+
+} // namespace
+
 void HistoryStore::Open(bool readOnly)
 {
+    if (!readOnly)
+        KeepPrivate(path_);
     connectionName_ = QStringLiteral("verzant-history-%1").arg(connectionCounter.fetch_add(1));
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(PathText(path_));

@@ -6,6 +6,8 @@
 
 #include "school/server_error.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -78,8 +80,9 @@ std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilte
 {
     QSqlQuery query = Run(server,
                           QStringLiteral("SELECT user_name, count(*), max(ended), avg(success),"
-                                         " avg(success) FILTER (WHERE half = 2) - avg(success) FILTER (WHERE half = 1)"
-                                         " FROM (SELECT user_name, ended, success,"
+                                         " avg(success) FILTER (WHERE half = 2) - avg(success) FILTER (WHERE half = 1),"
+                                         " string_agg(DISTINCT login, '\n' ORDER BY login)"
+                                         " FROM (SELECT user_name, ended, success, login,"
                                          "  ntile(2) OVER (PARTITION BY user_name ORDER BY ended) AS half"
                                          "  FROM verzant.class_tests") +
                               kWhere + QStringLiteral(") AS tests GROUP BY user_name ORDER BY user_name"),
@@ -90,9 +93,11 @@ std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilte
                                .tests = query.value(1).toInt(),
                                .lastTest = TimeOf(query.value(2)),
                                .average = query.value(3).toDouble(),
-                               .trend = std::nullopt};
+                               .trend = std::nullopt,
+                               .logins = {}};
         if (!query.value(4).isNull())
             student.trend = query.value(4).toDouble();
+        student.logins = query.value(5).toString().split(u'\n', Qt::SkipEmptyParts);
         students.push_back(student);
     }
     return students;
@@ -101,12 +106,13 @@ std::vector<StudentSummary> ClassStudents(QSqlDatabase& server, const ClassFilte
 std::vector<StudentTest> TestsOfStudent(QSqlDatabase& server, const QString& userName, const ClassFilter& filter)
 {
     QSqlQuery query = Run(server,
-                          QStringLiteral("SELECT ended, success, grade FROM verzant.class_tests") + kWhere +
+                          QStringLiteral("SELECT ended, success, grade, id, login FROM verzant.class_tests") + kWhere +
                               QStringLiteral(" AND user_name = ? ORDER BY ended"),
                           filter, {userName});
     std::vector<StudentTest> tests;
     while (query.next())
-        tests.push_back({TimeOf(query.value(0)), query.value(1).toDouble(), query.value(2).toInt()});
+        tests.push_back({TimeOf(query.value(0)), query.value(1).toDouble(), query.value(2).toInt(),
+                         query.value(3).toString(), query.value(4).toString()});
     return tests;
 }
 
@@ -128,9 +134,9 @@ std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& fil
 std::vector<TopicAverage> ClassTopics(QSqlDatabase& server, const ClassFilter& filter)
 {
     QSqlQuery query = Run(server,
-                          QStringLiteral("SELECT topic, count(*), avg(success) AS success"
-                                         " FROM (SELECT unnest(topics) AS topic, success FROM verzant.class_tests") +
-                              kWhere + QStringLiteral(") AS asked GROUP BY topic ORDER BY success, topic"),
+                          QStringLiteral("SELECT topic, count(*), 100.0 * sum(good) / nullif(sum(answers), 0) AS success"
+                                         " FROM verzant.class_topic_rows") +
+                              kWhere + QStringLiteral(" GROUP BY topic ORDER BY success, topic"),
                           filter);
     std::vector<TopicAverage> topics;
     while (query.next())
@@ -147,6 +153,40 @@ QStringList ClassTopicNames(QSqlDatabase& server)
     while (query.next())
         names.append(query.value(0).toString());
     return names;
+}
+
+std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter)
+{
+    QSqlQuery query = Run(server,
+                          QStringLiteral("SELECT title, surname, first_name FROM verzant.class_answers") + kWhere +
+                              QStringLiteral(" AND outcome = 'good' GROUP BY title, surname, first_name"),
+                          filter);
+    std::vector<ClaimedGood> answers;
+    while (query.next())
+        answers.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    return answers;
+}
+
+QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFilter& filter,
+                                             const std::vector<ClaimedGood>& refuted)
+{
+    QHash<QString, DisagreeingTest> tests;
+    if (refuted.empty())
+        return tests;
+    // The answers go as one JSON parameter, never into the SQL.
+    QJsonArray list;
+    for (const ClaimedGood& answer : refuted)
+        list.append(QJsonArray{answer.title, answer.surname, answer.firstName});
+    QSqlQuery query = Run(
+        server,
+        QStringLiteral("SELECT test_id, user_name, count(*) FROM verzant.class_answers") + kWhere +
+            QStringLiteral(" AND outcome = 'good' AND (title, surname, first_name) IN"
+                           " (SELECT e->>0, e->>1, e->>2 FROM json_array_elements(?::json) e)"
+                           " GROUP BY test_id, user_name"),
+        filter, {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    while (query.next())
+        tests.insert(query.value(0).toString(), {query.value(1).toString(), query.value(2).toInt()});
+    return tests;
 }
 
 namespace {

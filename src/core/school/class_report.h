@@ -7,11 +7,13 @@
 // the filters of the class window.
 
 #include <QDate>
+#include <QHash>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <filesystem>
@@ -46,12 +48,35 @@ struct StudentSummary {
     // The average of the later half of her tests minus that of the earlier half;
     // none with a single test.
     std::optional<double> trend;
+    // The database logins that sent her tests: a login other than her own
+    // name is a test sent for her by someone else (or from another account).
+    QStringList logins;
+    bool LoginMismatch() const
+    {
+        return std::any_of(logins.begin(), logins.end(), [this](const QString& login) { return login != userName; });
+    }
 };
 
 struct StudentTest {
     QDateTime ended;
     double success = 0;
     int grade = 0;
+    QString id;
+    QString login;
+};
+
+// An answer stored as good, as given (each different one once).
+struct ClaimedGood {
+    QString title;
+    QString surname;
+    QString firstName;
+};
+
+// Of the tests in the filter, those holding answers stored as good that are
+// among `refuted`: how many such answers each holds, and whose test it is.
+struct DisagreeingTest {
+    QString userName;
+    int answers = 0;
 };
 
 // The facility of a work: the share of the class's answers to it that were good.
@@ -62,13 +87,15 @@ struct WorkSuccess {
     double success = 0;
 };
 
-// A topic's success over the class: the average of the tests' successes,
-// each test counting once whatever its length (the history's own
-// history::TopicSuccess pools the answers instead).
+// A topic's success over the class, from the answers as the history's own
+// history::TopicSuccess: the good answers out of the answers to works of the
+// topic, over the tests in the filter; a test of an older program, whose
+// answers name no topic, counts with its good answers out of its graded
+// works in each topic it asked about.
 struct TopicAverage {
     QString topic;
-    int tests = 0;
-    double success = 0; // the average success of the tests that asked about it
+    int tests = 0;      // the tests with answers in the topic
+    double success = 0; // in percent
 };
 
 // Every query throws ClassReportError.
@@ -79,6 +106,11 @@ std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& fil
 std::vector<TopicAverage> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
 // Every topic any test asked about, for the filter's list.
 QStringList ClassTopicNames(QSqlDatabase& server);
+// Every different answer stored as good in the filter's tests.
+std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter);
+// By test id.
+QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFilter& filter,
+                                             const std::vector<ClaimedGood>& refuted);
 
 // The students, the works and the topics as one CSV file for a spreadsheet
 // in a Czech locale (csv/csv_files.h: fields that would run as formulas made

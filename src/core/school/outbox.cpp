@@ -71,15 +71,23 @@ bool RemoveFromOutbox(QSqlDatabase& history, const QString& testId)
     return query.exec();
 }
 
-bool NoteSendFailure(QSqlDatabase& history, const QString& testId, const QString& error, bool rejected)
+bool NoteSendFailure(QSqlDatabase& history, const QString& testId, const QString& error, int rejectedBy)
 {
     QSqlQuery query(history);
     query.prepare(QStringLiteral("UPDATE outbox SET attempts = attempts + 1, last_error = ?, rejected = ? "
                                  "WHERE test_id = ?"));
     query.addBindValue(error);
-    query.addBindValue(rejected ? 1 : 0);
+    query.addBindValue(rejectedBy);
     query.addBindValue(testId);
     return query.exec();
+}
+
+int RequeueRefusedBefore(QSqlDatabase& history, int serverVersion)
+{
+    QSqlQuery query(history);
+    query.prepare(QStringLiteral("UPDATE outbox SET rejected = 0, last_error = NULL WHERE rejected <> 0 AND rejected < ?"));
+    query.addBindValue(serverVersion);
+    return query.exec() ? query.numRowsAffected() : 0;
 }
 
 } // namespace verzant::school

@@ -4,7 +4,9 @@
 
 // The outbox of the local history: the tests still to be sent to the
 // school's server. An entry is queued in the same transaction that records
-// the test, and leaves only after the server has committed it.
+// the test, and leaves only after the server has committed it. Its
+// `rejected` is 0 while it waits, else the schema version of the server that
+// refused it (1 for a server too old to say): a newer server gets it again.
 
 #include "history/history_store.h"
 
@@ -17,7 +19,7 @@ namespace verzant::school {
 // What the history window shows about sending.
 struct OutboxState {
     int waiting = 0;   // entries still to be sent
-    int rejected = 0;  // entries the server refused as invalid, never sent again
+    int rejected = 0;  // entries the server refused as invalid, sent again only to a newer server
     QString lastError; // the newest error of a waiting or refused entry (Czech)
     bool operator==(const OutboxState&) const = default;
 };
@@ -40,8 +42,13 @@ QStringList WaitingTests(QSqlDatabase& history);
 
 // The server has the test: the entry goes.
 bool RemoveFromOutbox(QSqlDatabase& history, const QString& testId);
-// A try failed: the entry stays with one attempt more and the error; a
-// rejected one is not sent again.
-bool NoteSendFailure(QSqlDatabase& history, const QString& testId, const QString& error, bool rejected);
+// A try failed: the entry stays with one attempt more and the error. One
+// refused by a server of schema `rejectedBy` (0: not refused) is not sent
+// again until a newer server runs.
+bool NoteSendFailure(QSqlDatabase& history, const QString& testId, const QString& error, int rejectedBy);
+
+// The server runs schema `serverVersion`: entries an older one refused wait
+// again. Returns how many.
+int RequeueRefusedBefore(QSqlDatabase& history, int serverVersion);
 
 } // namespace verzant::school

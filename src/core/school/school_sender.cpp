@@ -5,71 +5,59 @@
 #include "history/history_store.h"
 #include "school/school_payload.h"
 #include "school/server_error.h"
+#include "school/server_session.h"
 #include "text/file_error.h"
 
 #include <QMetaObject>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QThread>
-#include <QVariant>
+#include <QTimer>
 
-#include <atomic>
+#include <algorithm>
 
 namespace verzant::school {
 
 namespace {
 
-QString UniqueName(const char* what)
+// A server without verzant.schema_version() runs the first version.
+constexpr int kFirstSchemaVersion = 1;
+
+QString SendingError(const ServerReply& reply)
 {
-    static std::atomic<int> made = 0;
-    return QStringLiteral("verzant-%1-%2").arg(QLatin1String(what)).arg(++made);
+    return DescribeServerFailure({.task = ServerTask::SendingTest,
+                                  .sqlState = reply.sqlState,
+                                  .reach = ServerReach::Unknown,
+                                  .needsPassword = false,
+                                  .serverText = reply.message})
+        .Line();
 }
 
 } // namespace
 
-SchoolSender::SchoolSender(std::filesystem::path historyFile, QString connectOptions)
-    : historyFile_(std::move(historyFile)), connectOptions_(std::move(connectOptions)),
-      serverName_(UniqueName("school"))
+int RetryDelayMs(const RetryPolicy& policy, int failedRounds, double random01)
+{
+    const int doublings = std::clamp(failedRounds - 1, 0, 30);
+    const double full = std::min(static_cast<double>(policy.firstDelayMs) * static_cast<double>(1LL << doublings),
+                                 static_cast<double>(policy.longestDelayMs));
+    return static_cast<int>(full / 2 + full / 2 * std::clamp(random01, 0.0, 1.0));
+}
+
+SchoolSender::SchoolSender(std::filesystem::path historyFile, QString connectOptions,
+                           std::optional<RetryPolicy> retries)
+    : historyFile_(std::move(historyFile)), connectOptions_(std::move(connectOptions)), retries_(retries),
+      random_(std::random_device{}())
 {
     qRegisterMetaType<OutboxState>();
 }
 
 SchoolSender::~SchoolSender()
 {
-    // The connections belong to the thread that made them: the sender's.
+    // The history's connection belongs to the thread that made it: the sender's.
     history_.reset();
-    call_.reset();
-    if (QSqlDatabase::contains(serverName_)) {
-        QSqlDatabase::database(serverName_, false).close();
-        QSqlDatabase::removeDatabase(serverName_);
-    }
 }
 
-bool SchoolSender::OpenServer(QString& error)
-{
-    QSqlDatabase db = QSqlDatabase::contains(serverName_)
-                          ? QSqlDatabase::database(serverName_, false)
-                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), serverName_);
-    if (db.isOpen())
-        return true;
-    if (!db.isValid()) {
-        error = QStringLiteral("Chybí ovladač PostgreSQL pro Qt. Požádejte správce počítače, ať nainstaluje "
-                               "balíček libqt6sql6-psql.");
-        return false;
-    }
-    db.setConnectOptions(connectOptions_);
-    if (!db.open()) {
-        error = DescribeServerFailure(DiagnoseConnection(connectOptions_, db.lastError().databaseText() +
-                                                                              db.lastError().driverText()))
-                    .Line();
-        return false;
-    }
-    // A server that stops answering must not hold the thread for ever.
-    QSqlQuery(db).exec(QStringLiteral("SET statement_timeout = '60s'"));
-    return true;
-}
+std::optional<int> SchoolSender::PlannedRetryMs() const { return plannedMs_; }
 
-SendResult SchoolSender::SendOne(const QString& testId, QString& error)
+SendResult SchoolSender::SendOne(ServerSession& server, const QString& testId, QString& error)
 {
     std::optional<history::FinishedTest> test;
     try {
@@ -84,23 +72,11 @@ SendResult SchoolSender::SendOne(const QString& testId, QString& error)
     }
     // One statement in autocommit: its result arrives only after the
     // server's commit, so the entry may leave when it is there.
-    if (!call_) {
-        call_ = std::make_unique<QSqlQuery>(QSqlDatabase::database(serverName_, false));
-        call_->prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
-    }
-    call_->addBindValue(QString::fromUtf8(SchoolPayload(*test)));
-    if (!call_->exec()) {
-        const QSqlError failure = call_->lastError();
-        error = DescribeServerFailure({.task = ServerTask::SendingTest,
-                                       .sqlState = failure.nativeErrorCode(),
-                                       .reach = ServerReach::Unknown,
-                                       .needsPassword = false,
-                                       .serverText = failure.databaseText()})
-                    .Line();
-        return IsRejection(failure.nativeErrorCode()) ? SendResult::Rejected : SendResult::Failed;
-    }
-    call_->finish();
-    return SendResult::Sent;
+    const ServerReply reply = server.Call("SELECT verzant.zapis_test($1::json)", SchoolPayload(*test));
+    if (reply.ok)
+        return SendResult::Sent;
+    error = SendingError(reply);
+    return IsRejection(reply.sqlState) ? SendResult::Rejected : SendResult::Failed;
 }
 
 OutboxState SchoolSender::SendWaiting()
@@ -121,37 +97,73 @@ OutboxState SchoolSender::SendWaiting()
         history_ = std::make_unique<history::HistoryStore>(historyFile_, options);
     } catch (const FileError& failure) {
         state.lastError = QString::fromStdString(failure.what());
+        PlanRetry(true);
         Q_EMIT StateChanged(state);
         return state;
     }
     QSqlDatabase& history = history_->database();
-    const QStringList waiting = WaitingTests(history);
-    QString error;
-    if (!waiting.isEmpty() && !OpenServer(error)) {
-        NoteSendFailure(history, waiting.front(), error, false);
-    } else {
-        for (const QString& testId : waiting) {
-            const SendResult result = SendOne(testId, error);
-            if (result == SendResult::Sent) {
-                RemoveFromOutbox(history, testId);
-                continue;
+    const OutboxState before = ReadOutboxState(history);
+    bool failed = false;
+    if (before.waiting > 0 || before.rejected > 0) {
+        ServerFailure refusal;
+        const std::unique_ptr<ServerSession> server = ServerSession::Connect(connectOptions_, refusal);
+        if (!server) {
+            const QStringList waiting = WaitingTests(history);
+            if (!waiting.isEmpty()) {
+                NoteSendFailure(history, waiting.front(), DescribeServerFailure(refusal).Line(), 0);
+                failed = true;
             }
-            NoteSendFailure(history, testId, error, result == SendResult::Rejected);
-            if (result == SendResult::Failed) {
-                // Reconnect on the next try: the connection may be gone.
-                call_.reset();
-                QSqlDatabase::database(serverName_, false).close();
-                break;
+        } else {
+            int version = kFirstSchemaVersion;
+            const ServerReply asked = server->Call("SELECT verzant.schema_version()");
+            if (asked.ok)
+                version = std::max(asked.value.toInt(), kFirstSchemaVersion);
+            if (before.rejected > 0)
+                RequeueRefusedBefore(history, version);
+            QString error;
+            for (const QString& testId : WaitingTests(history)) {
+                const SendResult result = SendOne(*server, testId, error);
+                if (result == SendResult::Sent) {
+                    RemoveFromOutbox(history, testId);
+                    continue;
+                }
+                NoteSendFailure(history, testId, error, result == SendResult::Rejected ? version : 0);
+                if (result == SendResult::Failed) {
+                    failed = true;
+                    break;
+                }
             }
         }
     }
     state = ReadOutboxState(history);
+    PlanRetry(failed || state.waiting > 0);
     Q_EMIT StateChanged(state);
     return state;
 }
 
-SchoolLink::SchoolLink(const std::filesystem::path& historyFile, const QString& connectOptions)
-    : thread_(new QThread), sender_(new SchoolSender(historyFile, connectOptions))
+void SchoolSender::PlanRetry(bool failed)
+{
+    if (!retries_)
+        return;
+    if (!retryTimer_) {
+        retryTimer_ = new QTimer(this);
+        retryTimer_->setObjectName(QStringLiteral("OpakovatOdeslani"));
+        retryTimer_->setSingleShot(true);
+        connect(retryTimer_, &QTimer::timeout, this, &SchoolSender::SendWaitingNow);
+    }
+    if (!failed) {
+        failedRounds_ = 0;
+        plannedMs_.reset();
+        retryTimer_->stop();
+        return;
+    }
+    ++failedRounds_;
+    plannedMs_ = RetryDelayMs(*retries_, failedRounds_, std::uniform_real_distribution<double>(0.0, 1.0)(random_));
+    retryTimer_->start(*plannedMs_);
+}
+
+SchoolLink::SchoolLink(const std::filesystem::path& historyFile, const QString& connectOptions, RetryPolicy retries)
+    : thread_(new QThread), sender_(new SchoolSender(historyFile, connectOptions, retries))
 {
     thread_->setObjectName(QStringLiteral("VerzantSchoolSender"));
     sender_->moveToThread(thread_);

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "server_error.h"
 
+#include "school/libpq_library.h"
+
 #include <QElapsedTimer>
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <libpq-fe.h>
 #include <poll.h>
 
 namespace verzant::school {
@@ -25,56 +25,6 @@ QString FirstLine(const QString& text)
             line = line.mid(at + severity.size()).trimmed();
     }
     return line;
-}
-
-// libpq is opened on the first diagnosis rather than linked: linked, it and
-// the TLS, Kerberos and LDAP libraries it brings cost every start of the
-// program several milliseconds, for a question asked only when a school
-// connection fails, through Qt's PostgreSQL driver, which brings libpq.
-struct Libpq {
-    decltype(&PQping) ping = nullptr;
-    decltype(&PQconnectStart) connectStart = nullptr;
-    decltype(&PQsetErrorVerbosity) setErrorVerbosity = nullptr;
-    decltype(&PQstatus) status = nullptr;
-    decltype(&PQsocket) socket = nullptr;
-    decltype(&PQconnectPoll) connectPoll = nullptr;
-    decltype(&PQerrorMessage) errorMessage = nullptr;
-    decltype(&PQconnectionNeedsPassword) connectionNeedsPassword = nullptr;
-    decltype(&PQfinish) finish = nullptr;
-
-    bool Complete() const
-    {
-        return ping && connectStart && setErrorVerbosity && status && socket && connectPoll && errorMessage &&
-               connectionNeedsPassword && finish;
-    }
-};
-
-template <typename Function>
-void Resolve(QLibrary& library, Function& function, const char* name)
-{
-    function = reinterpret_cast<Function>(library.resolve(name));
-}
-
-// Null when libpq cannot be opened: the failure then stays undiagnosed.
-const Libpq* OpenLibpq()
-{
-    static const Libpq* const opened = []() -> const Libpq* {
-        static QLibrary library(QStringLiteral("pq"), 5);
-        static Libpq pq;
-        if (!library.load())
-            return nullptr;
-        Resolve(library, pq.ping, "PQping");
-        Resolve(library, pq.connectStart, "PQconnectStart");
-        Resolve(library, pq.setErrorVerbosity, "PQsetErrorVerbosity");
-        Resolve(library, pq.status, "PQstatus");
-        Resolve(library, pq.socket, "PQsocket");
-        Resolve(library, pq.connectPoll, "PQconnectPoll");
-        Resolve(library, pq.errorMessage, "PQerrorMessage");
-        Resolve(library, pq.connectionNeedsPassword, "PQconnectionNeedsPassword");
-        Resolve(library, pq.finish, "PQfinish");
-        return pq.Complete() ? &pq : nullptr;
-    }();
-    return opened;
 }
 
 const QString kAskAdministrator = QStringLiteral("Požádejte správce školního serveru");
@@ -131,6 +81,9 @@ QString QuerySentence(const ServerFailure& failure)
                QStringLiteral(", ať na server nahraje soubor skola.sql.");
     if (state == QStringLiteral("57014"))
         return QStringLiteral("Server školy neodpověděl včas. Zkuste to později znovu.");
+    if (state == QStringLiteral("53400") && !reading)
+        return QStringLiteral("Server školy přijal z tohoto účtu za poslední hodinu příliš mnoho testů. "
+                              "Test se odešle později.");
     if (!reading && IsRejection(state))
         return QStringLiteral("Server školy odmítl test jako neplatný.");
     if (state.startsWith(QStringLiteral("53")))

@@ -2,27 +2,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "school/class_reader.h"
 #include "school/class_report.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 class QComboBox;
 class QDateEdit;
 class QPushButton;
 class QTableWidget;
+class QThread;
 class GrafUspesnosti;
 
 // The teacher's view of the class ("Třída"): the students, a student's tests
 // over time, the works and the topics by the class's success, with filters
 // by date and topic and a CSV export. It reads the school's server through
-// its views with the teacher's login.
+// its views with the teacher's login, shows which database login sent each
+// student's tests, and judges the answers stored as good again against the
+// teacher's works database: a test they disagree with reads "neověřeno".
+// Every reading runs on a thread of its own (ClassReader, with a clone of
+// the given connection); the window fills its tables when it arrives.
 class FormTrida : public QWidget {
     Q_OBJECT
 public:
-    explicit FormTrida(QSqlDatabase server, QWidget* parent = nullptr);
+    // Without a works database the answers are not judged again.
+    explicit FormTrida(QSqlDatabase server, const std::optional<std::filesystem::path>& worksDatabase = std::nullopt,
+                       QWidget* parent = nullptr);
     ~FormTrida() override;
 
     QDateEdit* DatumOd;
@@ -32,11 +42,15 @@ public:
     QPushButton* ExportCsv;
     QTableWidget* ZaciTable;
     GrafUspesnosti* GrafZaka; // the history window's chart
+    QTableWidget* TestyZakaTable; // the chosen student's tests, each with its login and check
     QTableWidget* DilaTable;
     QTableWidget* OkruhyTable;
 
-    // Reads everything again with the filters; a failure is reported in a box.
+    // Reads everything again with the filters, in the background; a failure
+    // is reported in a box when it arrives.
     void Reload();
+    // No reading is under way (the tables show the last one asked for).
+    bool Settled() const { return pending_ == 0; }
     // Writes the shown tables as CSV; false after a reported failure.
     bool ExportTo(const QString& file);
 
@@ -47,7 +61,17 @@ private:
     void ExportCsvClick();
     void ShowStudent();
 
+    void Request(bool withTopicNames);
+    void ShowClass(const verzant::school::ClassReading& reading);
+    void ShowTests(const verzant::school::StudentReading& reading);
+
     QSqlDatabase server_;
+    QThread* thread_;
+    verzant::school::ClassReader* reader_;
+    int pending_ = 0;
+    bool judged_ = false;
+    QString notJudged_;                                            // why the answers were not judged
+    QHash<QString, verzant::school::DisagreeingTest> disagreeing_; // by test id
     std::optional<verzant::school::ClassFilter> shown_; // the filter of the last reading
     bool reloading_ = false;
     std::vector<verzant::school::StudentSummary> students_;

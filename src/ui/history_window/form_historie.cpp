@@ -170,6 +170,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     StavOdeslani->setObjectName(QStringLiteral("StavOdeslani"));
     StavOdeslani->setWordWrap(true);
     StavOdeslani->setVisible(SchoolService::Instance().Configured());
+    // The sender tries again by itself; this is for a student who is leaving.
+    OdeslatNyni = new QPushButton(QStringLiteral("Odes&lat nyní"), this);
+    OdeslatNyni->setObjectName(QStringLiteral("OdeslatNyni"));
+    OdeslatNyni->setVisible(SchoolService::Instance().Sending());
 
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
@@ -214,7 +218,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     buttons->addWidget(Zavrit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(StavOdeslani);
+    auto* sending = new QHBoxLayout;
+    sending->addWidget(StavOdeslani, 1);
+    sending->addWidget(OdeslatNyni);
+    layout->addLayout(sending);
     layout->addLayout(buttons);
 
     setTabOrder(TestyTable, Graf);
@@ -222,7 +229,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(DetailTestu, ChybyTable);
     setTabOrder(ChybyTable, Okruhy);
     setTabOrder(Okruhy, Krabicky);
-    setTabOrder(Krabicky, ExportCsv);
+    setTabOrder(Krabicky, OdeslatNyni);
+    setTabOrder(OdeslatNyni, ExportCsv);
     setTabOrder(ExportCsv, ExportXlsx);
     setTabOrder(ExportXlsx, SmazatHistorii);
     setTabOrder(SmazatHistorii, TiskHistorie);
@@ -236,6 +244,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     connect(SmazatHistorii, &QPushButton::clicked, this, Guarded(this, &FormHistorie::SmazatHistoriiClick));
     connect(TiskHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::TiskHistorieClick));
     connect(PdfHistorie, &QPushButton::clicked, this, Guarded(this, &FormHistorie::PdfHistorieClick));
+    connect(OdeslatNyni, &QPushButton::clicked, &SchoolService::Instance(), &SchoolService::SendSoon);
     connect(TestyTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guarded(this, &FormHistorie::ShowChosenTest));
     connect(&SchoolService::Instance(), &SchoolService::StateChanged, this,

@@ -45,6 +45,7 @@ public:
     QLabel* Stav;
     // Sending to the school's server; hidden without skola.ini.
     QLabel* StavOdeslani;
+    QPushButton* OdeslatNyni; // sends what waits at once
     QPushButton* ExportCsv;
     QPushButton* ExportXlsx; // the same tables as one workbook, each cell of its type
     QPushButton* SmazatHistorii;

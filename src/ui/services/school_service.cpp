@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "services/school_service.h"
 
+#include "platform/sql_drivers.h"
 #include "school/school_sender.h"
 
 using verzant::school::OutboxState;
@@ -15,13 +16,16 @@ SchoolService& SchoolService::Instance()
 SchoolService::SchoolService() = default;
 SchoolService::~SchoolService() = default;
 
-void SchoolService::Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& historyFile)
+void SchoolService::Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& historyFile,
+                          verzant::school::RetryPolicy retries)
 {
     Stop();
     config_ = config;
     if (!config_.Usable())
         return;
-    link_ = std::make_unique<verzant::school::SchoolLink>(historyFile, config_.connectOptions);
+    // The sender's thread and the history's check thread both use Qt SQL.
+    LoadSqlDriversOnThisThread();
+    link_ = std::make_unique<verzant::school::SchoolLink>(historyFile, config_.connectOptions, retries);
     connect(link_.get(), &verzant::school::SchoolLink::StateChanged, this, &SchoolService::StateChanged);
     // Tests left from an earlier run go now.
     link_->SendSoon();

@@ -4,16 +4,13 @@
 
 #include "school/outbox.h"
 #include "school/school_config.h"
+#include "school/school_sender.h"
 
 #include <QObject>
 #include <QString>
 
 #include <filesystem>
 #include <memory>
-
-namespace verzant::school {
-class SchoolLink;
-}
 
 // Sending the history to the school's server, for the whole run: nothing at
 // all without skola.ini. Started once at the program's start; every recorded
@@ -25,14 +22,19 @@ public:
     ~SchoolService() override;
 
     // With a usable skola.ini, sends what waits in the history's outbox, now
-    // and after every recorded test (AddRecordSteps queues them).
-    void Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& historyFile);
+    // and after every recorded test (AddRecordSteps queues them), and tries
+    // again with the policy while anything waits.
+    void Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& historyFile,
+               verzant::school::RetryPolicy retries = {});
     // Ends the sending (the link's thread ends).
     void Stop();
 
     // Whether this run sends to a school at all (skola.ini exists).
     bool Configured() const { return !config_.iniPath.isEmpty(); }
-    // After a recorded test: send what waits, in the background.
+    // Whether it sends (skola.ini is usable).
+    bool Sending() const { return link_ != nullptr; }
+    // After a recorded test, or asked in the history window: send what
+    // waits now, in the background.
     void SendSoon();
 
     // The line the history window shows; empty without skola.ini.

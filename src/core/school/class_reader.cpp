@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "school/class_reader.h"
+
+#include "school/server_error.h"
+#include "text/file_error.h"
+
+#include <QSqlError>
+
+#include <atomic>
+
+namespace verzant::school {
+
+namespace {
+
+std::atomic<int> readers = 0;
+
+} // namespace
+
+ClassReader::ClassReader(QString connectionName, std::optional<std::filesystem::path> worksDatabase)
+    : sourceName_(std::move(connectionName)), ownName_(QStringLiteral("verzant-class-reader-%1").arg(++readers)),
+      worksDatabase_(std::move(worksDatabase))
+{
+    qRegisterMetaType<ClassReading>();
+    qRegisterMetaType<StudentReading>();
+}
+
+ClassReader::~ClassReader()
+{
+    // On the reader's thread, which made the connection.
+    if (server_.isValid()) {
+        server_.close();
+        server_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(ownName_);
+    }
+}
+
+QSqlDatabase& ClassReader::Server()
+{
+    if (!server_.isValid())
+        server_ = QSqlDatabase::cloneDatabase(sourceName_, ownName_);
+    if (!server_.isOpen()) {
+        if (!server_.open())
+            throw ClassReportError(
+                DescribeServerFailure(DiagnoseConnection(server_.connectOptions(), server_.lastError().databaseText() +
+                                                                                       server_.lastError().driverText()))
+                    .BoxText()
+                    .toStdString());
+    }
+    return server_;
+}
+
+void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
+{
+    ClassReading reading;
+    reading.filter = filter;
+    if (!judgeRead_) {
+        judgeRead_ = true;
+        if (!worksDatabase_) {
+            notJudged_ = QStringLiteral("neověřeno: chybí databáze děl");
+        } else {
+            try {
+                judge_ = std::make_unique<WorksJudge>(*worksDatabase_);
+            } catch (const FileError&) {
+                notJudged_ = QStringLiteral("neověřeno: databázi děl nelze přečíst");
+            }
+        }
+    }
+    reading.judged = judge_ != nullptr;
+    reading.notJudged = notJudged_;
+    try {
+        QSqlDatabase& server = Server();
+        if (withTopicNames)
+            reading.topicNames = ClassTopicNames(server);
+        reading.students = ClassStudents(server, filter);
+        reading.works = ClassWorks(server, filter);
+        reading.topics = ClassTopics(server, filter);
+        if (judge_) {
+            std::vector<ClaimedGood> refuted;
+            for (ClaimedGood& answer : ClassGoodAnswers(server, filter))
+                if (!judge_->GoodHolds(answer.title, answer.surname, answer.firstName))
+                    refuted.push_back(std::move(answer));
+            reading.disagreeing = TestsHolding(server, filter, refuted);
+        }
+    } catch (const ClassReportError& error) {
+        reading.error = QString::fromStdString(error.what());
+    }
+    Q_EMIT ClassRead(reading);
+}
+
+void ClassReader::ReadStudent(const QString& userName, const ClassFilter& filter)
+{
+    StudentReading reading{.userName = userName, .filter = filter, .tests = {}, .error = {}};
+    try {
+        reading.tests = TestsOfStudent(Server(), userName, filter);
+    } catch (const ClassReportError& error) {
+        reading.error = QString::fromStdString(error.what());
+    }
+    Q_EMIT StudentRead(reading);
+}
+
+} // namespace verzant::school

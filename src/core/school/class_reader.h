@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The class window's readings on a thread of their own: the queries of
+// class_report and the check of the answers against the teacher's works
+// database, so that a large class or a slow server never holds the window.
+// A ClassReader lives on its thread with a connection of its own, a clone
+// of the window's.
+
+#include "school/answer_check.h"
+#include "school/class_report.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace verzant::school {
+
+// Everything the class window shows for a filter.
+struct ClassReading {
+    ClassFilter filter;
+    std::vector<StudentSummary> students;
+    std::vector<WorkSuccess> works;
+    std::vector<TopicAverage> topics;
+    std::optional<QStringList> topicNames; // when asked for
+    bool judged = false;                   // the answers were judged again
+    QString notJudged;                     // why not (Czech); empty when judged
+    QHash<QString, DisagreeingTest> disagreeing; // by test id
+    QString error;                         // a failed query (the box's text); empty when read
+};
+
+// The tests of one student.
+struct StudentReading {
+    QString userName;
+    ClassFilter filter;
+    std::vector<StudentTest> tests;
+    QString error;
+};
+
+class ClassReader : public QObject {
+    Q_OBJECT
+public:
+    // `connectionName` names the window's open connection: the reader
+    // clones it on its own thread.
+    ClassReader(QString connectionName, std::optional<std::filesystem::path> worksDatabase);
+    ~ClassReader() override;
+
+    // On the reader's thread (queued calls); each ends in its signal.
+    void ReadClass(const verzant::school::ClassFilter& filter, bool withTopicNames);
+    void ReadStudent(const QString& userName, const verzant::school::ClassFilter& filter);
+
+Q_SIGNALS:
+    void ClassRead(const verzant::school::ClassReading& reading);
+    void StudentRead(const verzant::school::StudentReading& reading);
+
+private:
+    QSqlDatabase& Server();
+
+    QString sourceName_;
+    QString ownName_;
+    QSqlDatabase server_;
+    std::optional<std::filesystem::path> worksDatabase_;
+    std::unique_ptr<WorksJudge> judge_;
+    QString notJudged_;
+    bool judgeRead_ = false;
+};
+
+} // namespace verzant::school
+
+Q_DECLARE_METATYPE(verzant::school::ClassReading)
+Q_DECLARE_METATYPE(verzant::school::StudentReading)
