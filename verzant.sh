@@ -45,6 +45,8 @@ test_packages=(
     at-spi2-core
     dbus
     lintian
+    locales
+    libreoffice-calc-nogui
 )
 # libFuzzer comes with clang's runtime libraries.
 fuzz_packages=(
@@ -65,6 +67,17 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
 }
 
+# The exports are tested under a Czech locale, as a student's desktop runs them.
+ensure_czech_locale() {
+    locale -a 2>/dev/null | grep -qix 'cs_CZ.utf8' && return
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "verzant: generating the cs_CZ.UTF-8 locale"
+    "${sudo[@]}" sed -i 's/^# *cs_CZ.UTF-8 UTF-8/cs_CZ.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^cs_CZ.UTF-8 UTF-8' /etc/locale.gen || echo 'cs_CZ.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    "${sudo[@]}" locale-gen
+}
+
 case "${1:-}" in
 run)
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -78,10 +91,12 @@ run)
     ;;
 test)
     install_missing_packages "${run_packages[@]}" "${test_packages[@]}"
+    ensure_czech_locale
     cmake --workflow --preset default
     ;;
 sanitize)
     install_missing_packages "${run_packages[@]}" "${test_packages[@]}"
+    ensure_czech_locale
     cmake --workflow --preset sanitize
     ;;
 fuzz)

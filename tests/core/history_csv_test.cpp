@@ -10,6 +10,7 @@
 #include "temp_folder.h"
 #include "text/file_error.h"
 
+#include <clocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -144,8 +145,15 @@ TEST(HistoryXlsx, EveryCellHasItsOwnType)
     HistoryStore store(folder / "historie.sqlite");
     RecordSamples(store);
     const auto file = folder / "historie.xlsx";
+    // Written as the program writes it, under the user's Czech locale where
+    // the machine has one: numbers with a decimal comma must not reach the file.
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const bool czech = std::setlocale(LC_NUMERIC, "cs_CZ.UTF-8") != nullptr;
     for (int again = 0; again < 2; ++again)
         ExportHistoryXlsx(store, file);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    if (!czech)
+        std::printf("no cs_CZ.UTF-8 locale here: the workbook was written in the C locale\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "historie.xlsx.part"));
     const auto rows = ReadAsSpreadsheet(file, folder, false);
     ASSERT_GE(rows.size(), 9u) << "soffice could not read the file";
@@ -153,6 +161,7 @@ TEST(HistoryXlsx, EveryCellHasItsOwnType)
     EXPECT_EQ(rows[0][0], "string:Datum");
     EXPECT_EQ(rows[1][0].substr(0, 5), "date:") << rows[1][0];
     EXPECT_EQ(rows[1][1].substr(0, 5), "time:") << rows[1][1];
+    EXPECT_NE(rows[1][1], "time:0:00:00") << "the start time lost its fraction of a day";
     EXPECT_EQ(rows[1][3], "string:klasický");
     EXPECT_EQ(rows[1][9], "float:80");
     EXPECT_EQ(rows[1][15], "float:850");

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTest>
@@ -184,6 +186,21 @@ TEST_F(InstalledModeTest, PictureDialogStartsInPozadiBesideTheProgramElseInPictu
     std::filesystem::create_directory(bin / "Pozadi");
     Q_EMIT form->Nastaven1->aboutToShow();
     EXPECT_EQ(form->pictureDialogInitialDir, QString::fromStdString((bin / "Pozadi").string()));
+}
+
+// Save dialogs open in Documents, else at home, never in the working folder
+// (a student's Documents folder may not exist; the working folder may be
+// anything, such as the folder the desktop started the program in).
+TEST(SaveFolder, IsDocumentsWhenItExistsElseHome)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const bool existed = QFileInfo(documents).isDir();
+    QDir(documents).removeRecursively();
+    EXPECT_EQ(file_places::SaveFolder(), QDir::homePath());
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(file_places::SaveFolder(), documents);
+    if (!existed)
+        QDir(documents).removeRecursively();
 }
 
 TEST_F(PortableModeTest, ProgramFolderTheUserCanWriteToKeepsEveryFileBesideTheProgram)

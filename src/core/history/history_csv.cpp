@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <clocale>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -271,6 +272,32 @@ void WriteHistory(HistoryStore& store, Sheet& testsSheet, Sheet& answersSheet)
 
 // The system's reason when there is one (a full disk, no access), in Czech;
 // the library's own words for the rest.
+// libxlsxwriter prints its numbers with the C library's printf, which follows
+// LC_NUMERIC: under a Czech locale a time of day came out as "0,30" where the
+// format wants "0.30", and spreadsheets read it as 0:00:00. The export's
+// thread prints in the C locale while the workbook is written.
+class CNumbersOnThisThread {
+public:
+    CNumbersOnThisThread()
+        : numbers_(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE))),
+          before_(numbers_ ? ::uselocale(numbers_) : nullptr)
+    {
+    }
+    ~CNumbersOnThisThread()
+    {
+        if (numbers_) {
+            ::uselocale(before_);
+            ::freelocale(numbers_);
+        }
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+private:
+    locale_t numbers_;
+    locale_t before_;
+};
+
 [[noreturn]] void XlsxFailure(const std::filesystem::path& file, lxw_error error, int systemError)
 {
     const std::string reason = systemError != 0 ? FileErrorReason(systemError) : lxw_strerror(error);
@@ -303,6 +330,7 @@ void ExportHistoryXlsx(HistoryStore& store, const std::filesystem::path& file)
     // The rows go to temporary files beside the target, not into a /tmp that
     // may be memory, and the workbook takes the target's place when whole.
     const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+    const CNumbersOnThisThread numbers;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.c_str());

@@ -3,6 +3,7 @@
 #include "class_window/form_trida.h"
 
 #include "charts/graf_uspesnosti.h"
+#include "platform/file_places.h"
 #include "platform/form_keys.h"
 #include "platform/message_box.h"
 #include "platform/read_only_table.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -371,7 +373,7 @@ bool FormTrida::ExportTo(const QString& file)
 void FormTrida::ExportCsvClick()
 {
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat CSV"),
-                                                      QStringLiteral("trida.csv"),
+                                                      QDir(file_places::SaveFolder()).filePath(QStringLiteral("trida.csv")),
                                                       QStringLiteral("Soubory CSV (*.csv)"));
     if (!file.isEmpty())
         ExportTo(file);

@@ -11,6 +11,7 @@
 #include "services/history_service.h"
 #include "history_window/tests_model.h"
 #include "platform/controls.h"
+#include "platform/file_places.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/message_box.h"
@@ -418,7 +419,7 @@ void FormHistorie::ExportCsvClick()
     HistoryStore* store = history_.Store();
     if (!store)
         return;
-    QFileDialog dialog(this, QStringLiteral("Exportovat historii do složky"), QDir::homePath());
+    QFileDialog dialog(this, QStringLiteral("Exportovat historii do složky"), file_places::SaveFolder());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -441,7 +442,8 @@ void FormHistorie::ExportXlsxClick()
         return;
     const QString chosen = QFileDialog::getSaveFileName(
         this, QStringLiteral("Exportovat historii do sešitu XLSX"),
-        QDir::home().filePath(QStringLiteral("historie-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))),
+        QDir(file_places::SaveFolder())
+            .filePath(QStringLiteral("historie-%1.xlsx").arg(QDate::currentDate().toString(Qt::ISODate))),
         QStringLiteral("Sešity XLSX (*.xlsx)"));
     if (chosen.isEmpty())
         return;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <unistd.h>
@@ -188,6 +189,12 @@ QString DocumentationFolder()
         return QFile::decodeName(folder.c_str());
     return QFile::decodeName(
         (folder / build_settings::DocumentationFromProgram.toStdString()).lexically_normal().c_str());
+}
+
+QString SaveFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace file_places

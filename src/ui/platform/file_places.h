@@ -55,5 +55,8 @@ QString EditedDatabaseFolder();
 // The folder with the program's README.md: beside a portable copy that has
 // one, else the install's documentation folder.
 QString DocumentationFolder();
+// Where a save dialog opens: the user's Documents folder when it exists,
+// else the home folder (never the working folder, which may be anything).
+QString SaveFolder();
 
 } // namespace file_places

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/page_printer.h"
 
+#include "platform/file_places.h"
+
 #include "platform/message_box.h"
 
 #include <QDir>
@@ -33,8 +35,8 @@ QString PrintFontFamily()
 
 std::optional<std::filesystem::path> AskPdfFile(QWidget* parent, const QString& suggestedName)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(parent, QStringLiteral("Uložit jako PDF"), QDir(folder).filePath(suggestedName));
+    QFileDialog dialog(parent, QStringLiteral("Uložit jako PDF"),
+                       QDir(file_places::SaveFolder()).filePath(suggestedName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("Dokumenty PDF (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
