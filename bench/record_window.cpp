@@ -6,7 +6,8 @@
 // each work ("Nikdo", judged wrong); each answer's time runs from the Enter
 // key to the next work painted. Each evaluated test is recorded as the
 // program records it (HistoryService, the practice boxes' step included)
-// into a generated history of 10,000 tests, and that call is timed.
+// into a generated history of 10,000 tests, and that call is timed (the
+// writing itself runs on the history's own thread).
 //
 //   verzant_record_window [TESTS]
 //
@@ -26,6 +27,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QUuid>
 
 #include <algorithm>
 #include <chrono>
@@ -67,11 +69,13 @@ int main(int argc, char** argv)
 
     std::vector<double> answers;
     std::vector<double> records;
+    verzant::history::FinishedTest lastTest;
     TForm1 form;
-    form.SetTestRecorder([&records](const verzant::history::FinishedTest& test) {
+    form.SetTestRecorder([&records, &lastTest](const verzant::history::FinishedTest& test) {
         const auto start = Clock::now();
         HistoryService::Instance().Record(test);
         records.push_back(Milliseconds(Clock::now() - start));
+        lastTest = test;
     });
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
@@ -97,6 +101,21 @@ int main(int argc, char** argv)
         if (!form.testEvaluated)
             std::fputs("verzant_record_window: the test did not end\n", stderr);
     }
+    // Every test handed to the writing thread is in the file.
+    HistoryService::Instance().WaitForWrites();
+    if (HistoryService::Instance().PendingCount() != 0 ||
+        HistoryService::Instance().Store()->TestCount() != 10'000 + tests)
+        std::fputs("verzant_record_window: not every test was written\n", stderr);
+    // What the writing itself takes, on the history's thread: the last test
+    // again under new ids, each waited for.
+    std::vector<double> writes;
+    for (int again = 0; again < 20; ++again) {
+        lastTest.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const auto start = Clock::now();
+        HistoryService::Instance().Record(lastTest);
+        HistoryService::Instance().WaitForWrites();
+        writes.push_back(Milliseconds(Clock::now() - start));
+    }
     records.erase(records.begin()); // the first test warms up
     const double answer = Median(answers);
     const double record = Median(records);
@@ -107,8 +126,9 @@ int main(int argc, char** argv)
     std::system("cut -d' ' -f1-3 /proc/loadavg");
     std::system("grep -m1 'model name' /proc/cpuinfo");
     std::printf("\n| what | median ms |\n|---|--:|\n| one judged answer, Enter to the next work painted | %.3f |\n"
-                "| recording one test, the practice boxes' step included | %.3f |\n| ratio | **%.2f** |\n",
-                answer, record, record / answer);
+                "| recording one test, the practice boxes' step included | %.3f |\n| ratio | **%.2f** |\n"
+                "| writing one test on the history's own thread (not the window's time) | %.3f |\n",
+                answer, record, record / answer, Median(writes));
     SetMessageHandler({});
     HistoryService::Instance().Reset();
     return 0;

@@ -203,14 +203,13 @@ int RunProgram(int argc, char** argv)
     auto form1 = std::make_unique<TForm1>(
         [&prefetch](const std::filesystem::path& database) { return prefetch->Overview(database); });
     // With the school's skola.ini, every recorded test is also queued for
-    // the school's server and sent in the background.
+    // the school's server and sent in the background, once it is written.
     const verzant::school::SchoolConfig school = verzant::school::LoadSchoolConfig();
     AddRecordSteps(school);
     SchoolService::Instance().Start(school, HistoryService::Instance().Path());
-    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) {
-        HistoryService::Instance().Record(test);
-        SchoolService::Instance().SendSoon();
-    });
+    QObject::connect(&HistoryService::Instance(), &HistoryService::Recorded, &SchoolService::Instance(),
+                     &SchoolService::SendSoon);
+    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;

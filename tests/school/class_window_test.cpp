@@ -4,8 +4,10 @@
 #include "charts/graf_uspesnosti.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
+#include "keyboard_checks.h"
 #include "school/school_payload.h"
 #include "school_server.h"
+#include "screen_fit.h"
 #include "temp_folder.h"
 
 #include <QComboBox>
@@ -54,6 +56,33 @@ protected:
     }
     QStringList messages;
 };
+
+// With the seeded class in its tables the window fits the screen at each
+// scale (run by CTest at each scale and screen).
+TEST_F(ClassWindow, FitsTheScreen)
+{
+    if (!ScreenFitRun())
+        GTEST_SKIP() << "run by CTest at each scale and screen";
+    FormTrida window(Open("ucitel"));
+    Settle(window);
+    window.show();
+    ExpectFits(&window);
+    EXPECT_GT(window.ZaciTable->rowCount(), 0);
+}
+
+// With a class in it: the date fields let Tab go on, each table is one Tab
+// stop, every stop is named, and no access letter is used twice.
+TEST_F(ClassWindow, TabGoesRoundOnceAndAccessLettersAreUnique)
+{
+    FormTrida window(Open("ucitel"));
+    Settle(window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.DatumOd->setFocus();
+    ExpectAccessLettersUnique(&window);
+    ExpectTabGoesRound(&window);
+}
 
 TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
 {
@@ -176,6 +205,10 @@ TEST_F(ClassWindow, AStudentsLoginSeesNothingAndIsTold)
                              "přidělí roli učitele (verzant_ucitel)."));
     EXPECT_TRUE(messages.front().section(u'\r', 1).startsWith(QStringLiteral("Zpráva serveru: permission denied")))
         << messages.front().toStdString();
+    // The window says why it is empty, not that nobody took a test.
+    EXPECT_FALSE(window.Odmitnuti->isHidden());
+    EXPECT_EQ(window.Odmitnuti->text(), QStringLiteral("Údaje třídy nelze načíst: ") + messages.front());
+    EXPECT_TRUE(window.ZaciTable->isHidden() || !window.ZaciTable->isVisibleTo(&window));
 }
 
 TEST_F(ClassWindow, ARefusalIsToldOnceWhenTheBoxTakesTheFocusFromADateField)

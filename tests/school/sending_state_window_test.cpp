@@ -63,6 +63,7 @@ TEST(SendingState, TestsTakenWhileTheServerIsDownWaitAndArriveAfterwards)
                                     verzant::school::RetryPolicy{.firstDelayMs = 600000, .longestDelayMs = 600000});
     for (int good : {9, 13, 19}) {
         HistoryService::Instance().Record(SampleTest(QStringLiteral("novakova"), good, QDateTime::currentDateTimeUtc()));
+        HistoryService::Instance().WaitForWrites();
         SchoolService::Instance().SendSoon();
     }
     EXPECT_TRUE(WaitUntil([&] { return last.waiting == 3; })) << last.waiting;
@@ -98,6 +99,7 @@ TEST(SendingState, WithoutSkolaIniNothingIsQueuedOrShown)
     HistoryService::Instance().SetPlace([historyFile] { return historyFile; });
     SchoolService::Instance().Start({}, historyFile);
     HistoryService::Instance().Record(SampleTest(QStringLiteral("novakova"), 9, QDateTime::currentDateTimeUtc()));
+    HistoryService::Instance().WaitForWrites();
     auto* store = HistoryService::Instance().Store();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(verzant::school::ReadOutboxState(store->database()), verzant::school::OutboxState{});

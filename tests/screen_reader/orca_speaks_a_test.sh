@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Verzant developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A whole test taken with the keyboard while the Orca screen reader runs: on
-# its own X server with openbox and a D-Bus session, Orca writes what it would
-# say into its debug file, and the test checks that it names every work, the
-# counts after an answer (asked for in the menu) and the grade.
-#   orca_speaks_a_test.sh PROGRAM
+# Tests taken with the keyboard while the Orca screen reader runs: on its own
+# X server with openbox and a D-Bus session, Orca writes what it would say into
+# its debug file, and each scenario checks the lines it must have said.
+#   orca_speaks_a_test.sh PROGRAM [SCENARIO]
+# Scenarios:
+#   whole_test  every work, the counts after an answer (asked for in the menu)
+#               and the grade;
+#   results     the results window walked with the keyboard: three wrong
+#               answers and two skipped works, then a test with one wrong
+#               answer; the history's tests table walked with Down;
+#   real_clock  a real-mode test on a short clock: going back and forth with a
+#               changed answer, the time asked for, the warning and the end.
 # Exit code 77 (skipped) when a piece of the desktop is not installed.
 set -u
 program=$(realpath "$1")
+scenario=${2:-whole_test}
 
 for tool in Xvfb openbox dbus-run-session orca xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -30,12 +38,35 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export LANG=cs_CZ.UTF-8 LC_ALL=
 
-# A portable copy of the program with a works database of exactly 20 works.
+# A portable copy of the program with a works database of one topic: 20 works
+# by 20 authors, or 23 works by one author, whose name is then a good answer
+# to each of them.
 cp "$program" "$work/app/verzant"
-{
-    printf -- '-*-\r\nČeská literatura\r\n'
-    for n in $(seq 1 20); do printf '++\r\nKniha %s\r\nAutor%s\r\n\r\n' "$n" "$n"; done
-} | iconv -f UTF-8 -t CP1250 >"$work/app/verzant.ini"
+write_database() {
+    local works=$1 author=$2
+    {
+        printf -- '-*-\r\nČeská literatura\r\n'
+        for n in $(seq 1 "$works"); do
+            printf '++\r\nKniha %s\r\n%s\r\n\r\n' "$n" "${author:-Autor$n}"
+        done
+    } | iconv -f UTF-8 -t CP1250 >"$work/app/verzant.ini"
+}
+settings=""
+title='^VERZANT$'
+case $scenario in
+whole_test | real_clock) write_database 20 "" ;;
+results) write_database 23 "Novak" ;;
+*) echo "FAIL: no scenario $scenario"; exit 1 ;;
+esac
+if [ "$scenario" = real_clock ]; then
+    settings=$'[Mod]\ntyp=Real\n[Cas]\nPouzivat=1\n'
+    title='^VERZANT \(re'
+    export VERZANT_TEST_CLOCK_SECONDS=65
+fi
+export TITLE=$title
+# The keys of the results scenario take about 100 seconds.
+session_seconds=140
+[ "$scenario" = results ] && session_seconds=260
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
@@ -76,7 +107,8 @@ status=$?
 kill "$verzant_pid" 2>/dev/null
 sleep 1
 kill "$orca_pid" "$openbox_pid" 2>/dev/null
-for _ in $(seq 1 100); do
+# On a busy machine Orca takes its time to end, and a kill -9 loses the end.
+for _ in $(seq 1 600); do
     kill -0 "$orca_pid" 2>/dev/null || break
     sleep 0.1
 done
@@ -88,7 +120,7 @@ cat >"$work/keys.sh" <<'KEYS'
 set -u
 window=""
 for _ in $(seq 1 300); do
-    window=$(xdotool search --onlyvisible --name '^VERZANT$' 2>/dev/null | head -1)
+    window=$(xdotool search --onlyvisible --name "$TITLE" 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.1
 done
@@ -98,6 +130,17 @@ sleep 2
 # Orca keeps its debug file in a buffer, so the keys come at a pace that
 # leaves it time to speak, rather than waiting for its lines.
 key() { xdotool key --clearmodifiers "$@"; sleep 1; }
+answer() { xdotool type --delay 80 "$1"; key Return; }
+# Tick the only topic, go past the time limit and "Označit vše" to
+# "Začít zkoušení" and start.
+start_test() {
+    key space
+    key Tab Tab Tab
+    key space
+}
+KEYS
+case $scenario in
+whole_test) cat >>"$work/keys.sh" <<'KEYS'
 # "Nastavení", "Hlásit počty po odpovědi". The menu at times closes as it
 # opens while Orca takes in the new window; it is a window of its own, so the
 # keys open it again until it shows.
@@ -108,17 +151,74 @@ for _ in 1 2 3 4 5; do
 done
 menu_open || { echo "FAIL: the menu Nastavení did not open"; exit 1; }
 key h
-# Tick the only topic, go past the time limit and "Označit vše" to
-# "Začít zkoušení" and start.
-key space
-key Tab Tab Tab
-key space
-for _ in $(seq 1 20); do
-    xdotool type --delay 80 "nikdo"
-    key Return
-done
+start_test
+for _ in $(seq 1 20); do answer nikdo; done
 sleep 3
 KEYS
+;;
+results) cat >>"$work/keys.sh" <<'KEYS'
+# Three wrong answers, two works skipped ("Neznámé dílo", Alt+D), seventeen
+# good answers; the results window (F2) walked from its first line.
+start_test
+for _ in 1 2 3; do answer nikdo; done
+key alt+d
+key alt+d
+for _ in $(seq 1 17); do answer Novak; done
+key F2
+sleep 1
+key Down
+key Down
+key Down
+key shift+Tab
+key Down
+key Down
+key Escape
+# A new test (Alt+Z) with one wrong answer: its only line is read as the
+# window opens and on Down.
+key alt+z
+answer nikdo
+for _ in $(seq 1 19); do answer Novak; done
+key F2
+sleep 1
+key Down
+key Escape
+# The history (F4): its tests table, one Tab stop, walked with Down to the
+# older test and back.
+key F4
+sleep 2
+key Down
+key Up
+key Escape
+# The help (F1) read with the caret: Down twice, then back to the top.
+key F1
+sleep 1
+key Down
+key Down
+key ctrl+Home
+key Escape
+# Time for Orca to write out what it said last.
+sleep 3
+KEYS
+;;
+real_clock) cat >>"$work/keys.sh" <<'KEYS'
+# A real-mode test on a clock of 65 seconds: two answers stored, back to the
+# first, changed, forward and back again; the time asked for (F6); then the
+# clock runs out.
+start_test
+answer Prvni
+answer Druhy
+key Up
+key Up
+key ctrl+a
+xdotool type --delay 80 "Zmena"
+sleep 1
+key Down
+key Up
+key F6
+sleep 60
+KEYS
+;;
+esac
 
 # "orca --replace" ends every other Orca of this user, and without it Orca
 # will not start beside one: in a process namespace of its own it sees only
@@ -131,7 +231,8 @@ fi
 # at all; that is tried once more, from the same start.
 for try in 1 2; do
     rm -f "$work/orca.log" "$work/app/config.ini" "$work/app"/historie.sqlite*
-    WORK=$work timeout 140 "${isolate[@]}" dbus-run-session -- bash "$work/session.sh"
+    [ -z "$settings" ] || printf '%s' "$settings" >"$work/app/config.ini"
+    WORK=$work timeout "$session_seconds" "${isolate[@]}" dbus-run-session -- bash "$work/session.sh"
     status=$?
     speech=$(grep -a "SPEECH OUTPUT" "$work/orca.log" 2>/dev/null)
     [ -n "$speech" ] && break
@@ -143,22 +244,70 @@ if [ -z "$speech" ]; then
     exit 1
 fi
 failed=0
-for n in $(seq 1 20); do
-    if ! grep -qa "Dílo $n z 20: Kniha [0-9]" <<<"$speech"; then
-        echo "FAIL: Orca did not name work $n"
+# Each pattern (grep -E) must match a line Orca said.
+expect() {
+    local what=$1 pattern=$2
+    if ! grep -qaE -- "$pattern" <<<"$speech"; then
+        echo "FAIL: Orca did not say $what (/$pattern/)"
         failed=1
     fi
-done
-for n in 1 20; do
-    if ! grep -qa "Špatně. Dobře 0, špatně $n\." <<<"$speech"; then
-        echo "FAIL: Orca did not say the counts after answer $n"
+}
+# Orca names a notification in the language of the desktop.
+notice='(notification|oznámení)'
+# The lines matching $2 that come after the first line matching $1.
+after() { awk -v from="$1" 'found { print } $0 ~ from { found = 1 }' <<<"$speech" | grep -aE -- "$2"; }
+case $scenario in
+whole_test)
+    for n in $(seq 1 20); do expect "work $n" "Dílo $n z 20: Kniha [0-9]"; done
+    for n in 1 20; do expect "the counts after answer $n" "Špatně\. Dobře 0, špatně $n\."; done
+    expect "the grade" "Známka 5"
+    expect "the mode with the first work" "Klasický mód\. Dílo 1 z 20"
+    if [ "$(grep -caE "Dílo 1 z 20" <<<"$speech")" -ne 1 ]; then
+        echo "FAIL: Orca said the first work more than once"
         failed=1
     fi
-done
-if ! grep -qa "Známka 5" <<<"$speech"; then
-    echo "FAIL: Orca did not say the grade"
-    failed=1
-fi
+    ;;
+results)
+    line='dílo - Kniha [0-9]+ - určeno +nikdo +\(správně: Novak\)'
+    expect "the counts of the first results" "3 špatné odpovědi, 2 přeskočená díla\."
+    for n in 1 2 3; do expect "wrong answer $n" "$notice $n\. $line"; done
+    # Down at the last line says it again.
+    if [ "$(grep -caE "$notice 3\. $line" <<<"$speech")" -lt 2 ]; then
+        echo "FAIL: Orca did not say the last wrong answer again at the end of the list"
+        failed=1
+    fi
+    if [ "$(grep -caE "$notice Kniha [0-9]+ \(Novak\)" <<<"$speech")" -lt 2 ]; then
+        echo "FAIL: Orca did not say both skipped works"
+        failed=1
+    fi
+    expect "the counts of the second results" "1 špatná odpověď, 0 přeskočených děl\."
+    if [ "$(after "1 špatná odpověď" "$notice [0-9]+\. $line" | wc -l)" -lt 2 ]; then
+        echo "FAIL: Orca did not say the only wrong answer on opening and on Down"
+        failed=1
+    fi
+    expect "the history's newest test" "$notice Datum a čas: .*Dobře / špatně: 19 / 1, .*Známka: 1"
+    expect "the history's older test on Down" "$notice Datum a čas: .*Dobře / špatně: 17 / 3, .*Známka: 2"
+    if [ "$(grep -caE "$notice Komplikovaná jména pište podle následujících vzorů:" <<<"$speech")" -lt 2 ]; then
+        echo "FAIL: Orca did not say the help's first line on opening and after Ctrl+Home"
+        failed=1
+    fi
+    expect "the help's empty second line" "$notice prázdný řádek"
+    ;;
+real_clock)
+    expect "the mode in the title bar" "VERZANT \(reálný mód\)"
+    expect "the mode with the first work" "Reálný mód\. Test na čas.*Dílo 1 z 20"
+    expect "the second work with its stored answer" "Dílo 2 z 20: Kniha [0-9]+\. Uloženo: Druhy\."
+    expect "the first work with its stored answer" "Dílo 1 z 20: Kniha [0-9]+\. Uloženo: Prvni\."
+    expect "the first work with the changed answer" "Dílo 1 z 20: Kniha [0-9]+\. Uloženo: Zmena\."
+    # Orca reads the field itself too, to its last letter.
+    expect "the stored answer in the field, whole" "SPEECH OUTPUT: 'Druhy'"
+    expect "the time asked for" "Čas do konce testu: 0 minut [0-9]+ sekund\."
+    expect "the minute left" "Zbývá 1 minuta\."
+    expect "the ten seconds left" "Zbývá 10 sekund\."
+    expect "the end of the time" "Čas vypršel\."
+    expect "the grade" "Známka 5"
+    ;;
+esac
 if [ $failed -ne 0 ]; then
     echo "What Orca said:"
     echo "$speech"

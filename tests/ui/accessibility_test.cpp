@@ -110,7 +110,8 @@ TEST_F(AccessibilityTest, ScreenReaderHearsTheWorkTheFieldsTheButtonsAndTheCount
     // types into says which work it is.
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->Panel1)->role(), QAccessible::StaticText);
     EXPECT_EQ(SpokenName(form->Panel1), first);
-    EXPECT_EQ(form->Edit2->accessibleDescription(), QStringLiteral("Dílo 1 z 3: ") + first);
+    // The kind of test is said with the first work, once, as the field gets the focus.
+    EXPECT_EQ(form->Edit2->accessibleDescription(), QStringLiteral("Reálný mód. Dílo 1 z 3: ") + first);
     EXPECT_EQ(SpokenName(form->Edit2), QStringLiteral("Příjmení:"));
     EXPECT_EQ(SpokenName(form->LabeledEdit1), QStringLiteral("Jméno:"));
     EXPECT_EQ(SpokenName(form->vzad), QStringLiteral("Předchozí dílo"));
@@ -175,9 +176,13 @@ TEST_F(AccessibilityTest, EachAnswersVerdictAndCountsAreSpokenBeforeWhatComesNex
         for (std::size_t answer = 0; answer < 3; ++answer) {
             const QString work = form->Panel1->text();
             const QString spokenWork = QStringLiteral("Dílo %1 z 3: ").arg(answer + 1) + work;
-            expected.push_back(answer == 0 ? spokenWork : test.afterAnswers[answer - 1] + spokenWork);
+            // The first work is read with the field as the focus comes to it,
+            // after the kind of test; no notification says it a second time.
+            if (answer > 0)
+                expected.push_back(test.afterAnswers[answer - 1] + spokenWork);
             // The description keeps the work alone, for when the field gets the focus again.
-            EXPECT_EQ(form->Edit2->accessibleDescription(), spokenWork);
+            const QString kind = test.realMode ? QStringLiteral("Reálný mód. ") : QStringLiteral("Klasický mód. ");
+            EXPECT_EQ(form->Edit2->accessibleDescription(), answer == 0 ? kind + spokenWork : spokenWork);
             Answer(answer == 2 ? QStringLiteral("nikdo") : QStringLiteral("Autor ") + work.section(u' ', 1),
                    firstNames[answer]);
         }

@@ -96,7 +96,11 @@ void FormFixture::WriteFile(const char* name, const std::string& utf8)
 TForm1& FormFixture::Start()
 {
     form = std::make_unique<TForm1>();
-    form->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
+    // The cases look at the history right after a test: its writing thread is waited for.
+    form->SetTestRecorder([](const verzant::history::FinishedTest& test) {
+        HistoryService::Instance().Record(test);
+        HistoryService::Instance().WaitForWrites();
+    });
     if (!Application::Instance().Terminated()) {
         form->show();
         form->activateWindow();

@@ -5,11 +5,13 @@
 #include "database/works_scans.h"
 #include "engine/answers.h"
 #include "help_window/tform2.h"
+#include "platform/spoken.h"
 #include "practice/leitner.h"
 #include "qt_printing.h"
 #include "text/cp1250.h"
 #include "text/line_reader.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
@@ -124,12 +126,51 @@ TEST(HelpWindow, ExamplesStandInTwoColumnsAndNoLineIsWiderThanTheBox)
     EXPECT_LE(box->document()->idealWidth(), box->viewport()->width());
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible());
 
-    // Page Down tells a screen reader the line now at the top.
+}
+
+// The caret moves through the help line by line and each line it reaches is
+// said: the first as the text gets the focus, then Down, Up, Ctrl+Home and
+// the page keys.
+TEST(HelpWindow, EachLineTheCaretReachesIsSaid)
+{
+    TForm2 window(nullptr);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTextEdit* box = window.RichEdit1;
+    std::vector<QString> said;
+    SetAnnouncementListener([&said](const QString& news) { said.push_back(news); });
+    box->setFocus();
+    QCoreApplication::processEvents();
+    const QString heading = QStringLiteral("Komplikovaná jména pište podle následujících vzorů:");
+    const QString firstExample = box->document()->findBlockByNumber(2).text().trimmed();
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString line;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Down, Qt::NoModifier, QStringLiteral("prázdný řádek")},
+        {Qt::Key_Down, Qt::NoModifier, firstExample},
+        {Qt::Key_Up, Qt::NoModifier, QStringLiteral("prázdný řádek")},
+        {Qt::Key_Down, Qt::NoModifier, firstExample},
+        {Qt::Key_Home, Qt::ControlModifier, heading},
+        {Qt::Key_Up, Qt::NoModifier, heading},
+    };
+    std::vector<QString> expected = {heading};
+    for (const Step& step : steps) {
+        QTest::keyClick(box, static_cast<Qt::Key>(step.key), step.modifiers);
+        QCoreApplication::processEvents();
+        expected.push_back(step.line);
+    }
+    EXPECT_EQ(said, expected);
+    // A page down says where the caret went, a line further down.
     QTest::keyClick(box, Qt::Key_PageDown);
-    ASSERT_GT(box->verticalScrollBar()->value(), 0);
-    const QString top = box->cursorForPosition(QPoint(0, 0)).block().text().trimmed();
-    EXPECT_FALSE(top.isEmpty());
-    EXPECT_EQ(box->accessibleDescription(), top);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(said.size(), expected.size() + 1);
+    EXPECT_EQ(said.back(), box->textCursor().block().text().trimmed());
+    EXPECT_GT(box->textCursor().blockNumber(), 2);
+    SetAnnouncementListener({});
 }
 
 // What the help tells the student to type must be a good answer for every

@@ -290,10 +290,10 @@ TEST_F(HistoryTableTest, ColumnsFitAtTheDefaultSizeAndKeepTheirWidths)
 {
     Start();
     FormHistorie* window = form->historyWindow();
-    // The default size: the test screen (800x600) is smaller than a real one,
-    // and the window shrinks to fit it.
-    window->resize(1000, 720);
     window->show();
+    // The default size: the test screen (800x600) is smaller than a real one,
+    // and the window shrinks to fit it as it opens.
+    window->resize(1000, 720);
     QApplication::processEvents();
     QTableView* table = window->TestyTable;
     const int visible = table->viewport()->width();
@@ -657,6 +657,50 @@ TEST_F(HistoryWindowTest, ALockedHistoryNeverFreezesTheWindow)
     }
     HistoryService::Instance().Reset();
     EXPECT_EQ(HistoryStore(HistoryFile()).TestCount(), 3);
+}
+
+// Recording only hands the test over: it is written on the history's own
+// thread, each test once and in order, also when tests follow one another
+// faster than they are written; each Recorded comes when the test can
+// already be read, and the end of the run waits for what is being written.
+TEST_F(HistoryWindowTest, TestsAreWrittenOnTheirOwnThreadEachOnceAndReadableWhenRecordedComes)
+{
+    using verzant::history::SampleTest;
+    using verzant::history::TestMode;
+    HistoryService& history = HistoryService::Instance();
+    ASSERT_NE(history.Store(), nullptr);
+    std::vector<int> readableAtRecorded;
+    const auto connection = QObject::connect(&history, &HistoryService::Recorded, [&]() {
+        readableAtRecorded.push_back(history.Store()->TestCount());
+    });
+    for (const bool endOfRun : {false, true}) {
+        SCOPED_TRACE(endOfRun);
+        readableAtRecorded.clear();
+        const int before = history.Store()->TestCount();
+        for (int index = 1; index <= 12; ++index)
+            history.Record(SampleTest(before + index, TestMode::Classic, TestEnd::LastWork, 20));
+        // Told only through the GUI thread's events: nothing is written yet as far as it knows.
+        EXPECT_EQ(history.PendingCount(), 12);
+        EXPECT_TRUE(readableAtRecorded.empty());
+        if (endOfRun) {
+            history.FinishRun();
+        } else {
+            for (int waited = 0; waited < 200 && history.PendingCount() > 0; ++waited)
+                QTest::qWait(10);
+        }
+        EXPECT_EQ(history.PendingCount(), 0);
+        // One Recorded a test; by then it and those before it can be read.
+        ASSERT_EQ(readableAtRecorded.size(), 12u);
+        for (int written = 1; written <= 12; ++written)
+            EXPECT_GE(readableAtRecorded[written - 1], before + written) << written;
+        const auto tests = history.Store()->Tests();
+        ASSERT_EQ(tests.size(), static_cast<size_t>(before + 12));
+        EXPECT_EQ(tests.front().id, SampleTest(before + 12, TestMode::Classic, TestEnd::LastWork).id);
+        EXPECT_EQ(history.Store()->Test(tests.front().id)->works.size(), 20u);
+    }
+    QObject::disconnect(connection);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(folder / "historie-neulozene.json"));
 }
 
 // `verzant --export-historie FOLDER` writes the same files without a display,

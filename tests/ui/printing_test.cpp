@@ -422,6 +422,31 @@ TEST_F(PrintingTest, PaperTestOfTheTickedTopicsFromThePanel)
     EXPECT_FALSE(form->Panel2->isHidden()) << "no test was started";
 }
 
+// Without a printer the paper test's "Tisknout…" says so and the dialog
+// stays open, its PDF button taking the focus the box points to.
+TEST_F(PrintingTest, PaperTestDialogStaysWhenThereIsNoPrinter)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a printer is installed";
+    WriteDatabase(ThreeTopics());
+    Start();
+    TopicBox(1)->setChecked(true);
+    QTimer::singleShot(0, [this]() {
+        auto* dialog = qobject_cast<PaperTestDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (int press = 0; press < 2; ++press) {
+            dialog->TiskTestuTisk->click();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->focusWidget(), dialog->TiskTestuPdf);
+        }
+        EXPECT_EQ(messages.size(), 2u);
+        dialog->TiskTestuStorno->click();
+    });
+    Click(form->TiskTestu);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Není nainstalována žádná tiskárna."))) << messages[0].text.toStdString();
+}
+
 TEST_F(PrintingTest, HistoryPdfHoldsTheChartTheTestsAndTheMissedWorks)
 {
     WriteDatabase({{"Česká próza", NumberedWorks(25)}});

@@ -31,6 +31,8 @@ TLabel* MakeLink(QWidget* parent, const char* name, int left, int top, const QSt
     SetTextColor(label, kNavy);
     label->setLink(spokenName);
     label->setCaption(caption);
+    // Where the link leads is said with its name.
+    label->setAccessibleDescription(caption);
     return label;
 }
 
@@ -152,6 +154,8 @@ void TForm4::FormCreate(const AboutState& state)
     SetDatabaseLinkAvailable(state.databaseLinkAvailable);
     SetHint(Label1, links_.title.intro);
     Label1->setToolTip(Label1->toolTip().replace(u'\r', u'\n'));
+    // Said as one sentence, without the hint's line break and padding.
+    Label1->setAccessibleDescription(links_.title.intro.simplified());
 }
 
 void TForm4::ShowDates(const QString& programDate, const QString& databaseDate)

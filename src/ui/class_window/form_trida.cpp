@@ -4,8 +4,11 @@
 
 #include "charts/graf_uspesnosti.h"
 #include "platform/file_places.h"
+#include "platform/form_keys.h"
 #include "platform/message_box.h"
 #include "platform/read_only_table.h"
+#include "platform/spoken.h"
+#include "platform/window_place.h"
 #include "text/file_error.h"
 
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QFile>
+#include <QShowEvent>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -96,7 +100,7 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     OkruhFiltr = new QComboBox(this);
     OkruhFiltr->setObjectName(QStringLiteral("OkruhFiltr"));
     OkruhFiltr->setAccessibleName(QStringLiteral("Okruh"));
-    Obnovit = new QPushButton(QStringLiteral("&Obnovit"), this);
+    Obnovit = new QPushButton(QStringLiteral("Obno&vit"), this);
     Obnovit->setObjectName(QStringLiteral("Obnovit"));
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
@@ -141,6 +145,8 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
                             QStringLiteral("Okruhy podle úspěšnosti třídy"), StretchedColumn::First);
 
     auto* studentsPage = new QSplitter(Qt::Vertical, this);
+    studentsPage->setObjectName(QStringLiteral("ZaciStranka"));
+    studentsPage->setAccessibleName(QStringLiteral("Žáci"));
     studentsPage->addWidget(ZaciTable);
     studentsPage->addWidget(GrafZaka);
     studentsPage->addWidget(TestyZakaTable);
@@ -150,9 +156,23 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     tabs->addTab(DilaTable, QStringLiteral("Díla"));
     tabs->addTab(OkruhyTable, QStringLiteral("Okruhy"));
 
+    Odmitnuti = new QLabel(this);
+    Odmitnuti->setObjectName(QStringLiteral("Odmitnuti"));
+    Odmitnuti->setWordWrap(true);
+    Odmitnuti->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Odmitnuti->setFocusPolicy(Qt::StrongFocus);
+    Odmitnuti->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
+    layout->addWidget(Odmitnuti);
     layout->addWidget(tabs);
+
+    for (QDateEdit* date : {DatumOd, DatumDo})
+        TabLeavesField(date);
+    EscapeCloses(this);
+    connect(OkruhFiltr, &QComboBox::currentIndexChanged, this,
+            [this] { AnnounceNews(OkruhFiltr, OkruhFiltr->currentText()); });
 
     connect(Obnovit, &QPushButton::clicked, this, &FormTrida::Reload);
     connect(ExportCsv, &QPushButton::clicked, this, &FormTrida::ExportCsvClick);
@@ -163,6 +183,13 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
 
     OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
     Request(true);
+}
+
+void FormTrida::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FitIntoScreen(this);
+    QWidget::showEvent(event);
 }
 
 FormTrida::~FormTrida()
@@ -212,8 +239,18 @@ void FormTrida::ShowClass(const ClassReading& reading)
     const QScopedValueRollback busy(reloading_, true);
     if (!reading.error.isEmpty()) {
         ShowMessage(MessageKind::Error, reading.error);
+        // A window that never showed the class says why it is empty, not
+        // that nobody took a test.
+        if (!classShown_) {
+            Odmitnuti->setText(QStringLiteral("Údaje třídy nelze načíst: ") + reading.error);
+            Odmitnuti->show();
+            if (auto* tabs = findChild<QTabWidget*>(QStringLiteral("TridaZalozky")))
+                tabs->hide();
+            Odmitnuti->setFocus();
+        }
         return;
     }
+    classShown_ = true;
     if (reading.topicNames)
         OkruhFiltr->addItems(*reading.topicNames);
     // A reading of a filter asked for before the last is followed by that one.

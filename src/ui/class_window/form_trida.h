@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class QThread;
@@ -45,6 +46,8 @@ public:
     QTableWidget* TestyZakaTable; // the chosen student's tests, each with its login and check
     QTableWidget* DilaTable;
     QTableWidget* OkruhyTable;
+    // Why the window is empty when the server refused it.
+    QLabel* Odmitnuti;
 
     // Reads everything again with the filters, in the background; a failure
     // is reported in a box when it arrives.
@@ -55,6 +58,9 @@ public:
     bool ExportTo(const QString& file);
 
     verzant::school::ClassFilter Filter() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FilterEdited();
@@ -74,6 +80,7 @@ private:
     QHash<QString, verzant::school::DisagreeingTest> disagreeing_; // by test id
     std::optional<verzant::school::ClassFilter> shown_; // the filter of the last reading
     bool reloading_ = false;
+    bool classShown_ = false; // a reading of the class has been shown
     std::vector<verzant::school::StudentSummary> students_;
     std::vector<verzant::school::WorkSuccess> works_;
     std::vector<verzant::school::TopicAverage> topics_;

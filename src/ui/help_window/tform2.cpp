@@ -5,7 +5,7 @@
 #include "platform/controls.h"
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
-#include "platform/spoken.h"
+#include "platform/spoken_views.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -68,9 +68,10 @@ TForm2::TForm2(QWidget* owner)
     BitBtn1->setText(QStringLiteral("Zavřít"));
     WidenToTheLongestLine();
 
-    // Paging moves no cursor, so a screen reader hears nothing unless told
-    // the line that now stands at the top.
-    connect(RichEdit1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TForm2::AnnounceTopLine);
+    // The keyboard moves a caret through the text line by line, and each
+    // line it reaches is said.
+    RichEdit1->setAccessibleName(QStringLiteral("Nápověda"));
+    SpeakCaretLines(RichEdit1);
 
     new FormKeys(this);
     connect(BitBtn1, &TBitBtn::Click, this, Guarded(this, &TForm2::BitBtn1Click));
@@ -90,13 +91,6 @@ void TForm2::WidenToTheLongestLine()
     setFixedSize(width() + overflow, height());
     RichEdit1->resize(RichEdit1->width() + overflow, RichEdit1->height());
     BitBtn1->move(BitBtn1->x() + overflow, BitBtn1->y());
-}
-
-void TForm2::AnnounceTopLine()
-{
-    const QString line = RichEdit1->cursorForPosition(QPoint(0, 0)).block().text().trimmed();
-    if (!line.isEmpty())
-        Announce(RichEdit1, line);
 }
 
 void TForm2::BitBtn1Click()

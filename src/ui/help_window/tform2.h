@@ -20,7 +20,6 @@ public:
     TBitBtn* BitBtn1;
 
     void BitBtn1Click();
-    void AnnounceTopLine();
 
 Q_SIGNALS:
     void Closed();

@@ -16,6 +16,7 @@
 #include "platform/guarded.h"
 #include "platform/message_box.h"
 #include "platform/read_only_table.h"
+#include "platform/spoken_views.h"
 #include "platform/window_place.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -153,6 +155,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
                                    QStringLiteral("Nejčastější chyby"), StretchedColumn::Last);
     Okruhy = new OkruhyGraf;
     auto* okruhyScroll = new QScrollArea(this);
+    okruhyScroll->setObjectName(QStringLiteral("OkruhyScroll"));
+    okruhyScroll->setAccessibleName(QStringLiteral("Úspěšnost podle okruhů"));
+    // The bars inside take the focus; the scroll area is no Tab stop of its own.
+    okruhyScroll->setFocusPolicy(Qt::NoFocus);
     okruhyScroll->setWidget(Okruhy);
     okruhyScroll->setWidgetResizable(true);
     okruhyScroll->setMinimumHeight(90);
@@ -182,7 +188,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     ExportXlsx->setObjectName(QStringLiteral("ExportXlsx"));
     SmazatHistorii = new QPushButton(QStringLiteral("&Smazat historii…"), this);
     SmazatHistorii->setObjectName(QStringLiteral("SmazatHistorii"));
-    TiskHistorie = new QPushButton(QStringLiteral("&Tisknout…"), this);
+    TiskHistorie = new QPushButton(QStringLiteral("T&isknout…"), this);
     TiskHistorie->setObjectName(QStringLiteral("TiskHistorie"));
     PdfHistorie = new QPushButton(QStringLiteral("&Uložit jako PDF…"), this);
     PdfHistorie->setObjectName(QStringLiteral("PdfHistorie"));
@@ -217,8 +223,20 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     buttons->addWidget(PdfHistorie);
     buttons->addWidget(Stav, 1);
     buttons->addWidget(Zavrit);
+    // On a small screen the tables and charts scroll; the buttons stay.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("HistorieObsah"));
+    content->setLayout(grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("HistorieSvitek"));
+    scroll->setAccessibleName(QStringLiteral("Moje výsledky"));
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(scroll, 1);
     auto* sending = new QHBoxLayout;
     sending->addWidget(StavOdeslani, 1);
     sending->addWidget(OdeslatNyni);
@@ -238,6 +256,9 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(TiskHistorie, PdfHistorie);
     setTabOrder(PdfHistorie, Zavrit);
 
+    // The other two tables say their rows as every read-only table does.
+    SpeakRows(TestyTable);
+
     new FormKeys(this);
     connect(Zavrit, &TBitBtn::Click, this, &QWidget::close);
     connect(ExportCsv, &QPushButton::clicked, this, Guarded(this, &FormHistorie::ExportCsvClick));
@@ -256,8 +277,18 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     // window reads the history when it is opened again.
     connect(&history_, &HistoryService::Recorded, this, Guarded(this, &FormHistorie::ReloadIfShown));
 
-    FitOnScreen(this);
+    FitIntoScreen(this);
     Reload();
+}
+
+void FormHistorie::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) {
+        FitIntoScreen(this);
+        // Each opening lands on the tests, their newest row said.
+        FocusWithFrame(TestyTable);
+    }
+    QWidget::showEvent(event);
 }
 
 void FormHistorie::Reload()

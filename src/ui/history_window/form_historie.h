@@ -61,6 +61,9 @@ public:
     void ShowChosenTest();
     void ShowSendingState();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The history as printed, its tests newest first, the latest ones alone
     // when latestTests is not -1.

@@ -8,9 +8,11 @@
 #include "engine/grading.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/form_keys.h"
 #include "platform/spoken.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -160,7 +162,14 @@ void TForm1::Navigate(int step)
     Label6->setCaption(QString::number(shownSlot) + u'.');
     const zaznam2& shown = slots[static_cast<std::size_t>(shownSlot)];
     Panel1->setText(shown.title);
-    Announce(Edit2, SpokenWork(shownSlot, verzant::TestLength(worksInTest), shown.title));
+    // The stored answer is said whole: a screen reader reads the field's
+    // text without its last letter.
+    const QString given = (shown.surname.trimmed() + u' ' + shown.firstName.trimmed()).trimmed();
+    const QString stored =
+        given.isEmpty() ? QStringLiteral(". Bez odpovědi.") : QStringLiteral(". Uloženo: ") + given + u'.';
+    const bool endsTest = BitBtn1->text() == QLatin1String("OK");
+    Announce(Edit2, SpokenWork(shownSlot, verzant::TestLength(worksInTest), shown.title) + stored +
+                        (endsTest ? QStringLiteral(" Enter vyhodnotí celý test.") : QString()));
     Edit2->setText(shown.surname);
     LabeledEdit1->setText(shown.firstName);
     vzad->setEnabled(shownSlot != 1);
@@ -173,6 +182,19 @@ void TForm1::Navigate(int step)
     }
     Edit2->setFocus();
     browsed = true;
+    DescribeConfirmButton();
+}
+
+void TForm1::DescribeConfirmButton()
+{
+    QString does;
+    if (BitBtn1->text() == QLatin1String("OK"))
+        does = modeName == QLatin1String("Real")
+                   ? QStringLiteral("Enter uloží odpověď, vyhodnotí všechny odpovědi a ukončí test.")
+                   : QStringLiteral("Enter vyhodnotí odpověď a vylosuje další dílo.");
+    else
+        does = QStringLiteral("Enter uloží odpověď a vylosuje další dílo.");
+    BitBtn1->setAccessibleDescription(does);
 }
 
 void TForm1::vzadClick()
@@ -193,6 +215,14 @@ void TForm1::Edit2KeyDown(int key)
         vpredClick();
     if (key == Qt::Key_Up && vzad->isEnabled())
         vzadClick();
+}
+
+void TForm1::FocusWhereTheUserWorks()
+{
+    if (Edit2->isEnabled() && Panel2->isHidden())
+        FocusWithFrame(Edit2);
+    else if (GroupBox1->isVisible() && Panel2->isHidden())
+        FocusWithFrame(GroupBox1);
 }
 
 void TForm1::Klasick1Click()

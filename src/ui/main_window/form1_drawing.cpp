@@ -81,14 +81,24 @@ void TForm1::Losuj()
     Panel1->setText(currentTitle);
     ++drawnCount;
     Label6->setCaption(QString::number(drawnCount) + u'.');
-    Announce(Edit2, SpokenWork(drawnCount, verzant::TestLength(worksInTest), currentTitle),
-             std::exchange(countsToSpeak_, QString()));
+    const QString work = SpokenWork(drawnCount, verzant::TestLength(worksInTest), currentTitle);
+    QString news = std::exchange(countsToSpeak_, QString());
+    if (!startToSpeak_.isEmpty())
+        news = std::exchange(startToSpeak_, QString()) + (news.isEmpty() ? QString() : u' ' + news);
+    // At a start the focus comes to the surname field after the draw and a
+    // screen reader reads the field's description then: told now as well,
+    // the first work would be said twice.
+    if (Edit2->hasFocus())
+        Announce(Edit2, work, news);
+    else
+        Edit2->setAccessibleDescription(news.isEmpty() ? work : news + u' ' + work);
     shownSlot = drawnCount;
     if (modeName == QLatin1String("Real"))
         slots[static_cast<std::size_t>(shownSlot)].title = Panel1->text();
     ListBox2->addItem(currentTitle);
     if (drawnCount == verzant::kTestLength)
         BitBtn1->setText(QStringLiteral("OK"));
+    DescribeConfirmButton();
 }
 
 void TForm1::EndDrawing(const QString& reason)

@@ -127,14 +127,40 @@ void TForm1::HandOverFinishedTest(int grade)
         recorder_(finished);
 }
 
+int TForm1::ClockStartTag()
+{
+    // The tests of the program run the clock out in seconds, not minutes.
+    static const int tag = [] {
+        bool ok = false;
+        const int seconds = qEnvironmentVariableIntValue("VERZANT_TEST_CLOCK_SECONDS", &ok);
+        return ok && seconds > 0 && seconds < 300 ? seconds + 1 : 301;
+    }();
+    return tag;
+}
+
+void TForm1::SpeakTimeLeft()
+{
+    if (Timer1->isActive())
+        AnnounceNews(Edit2, Label14->text().trimmed().isEmpty() ? verzant::TimeLeftText(Timer1->Tag)
+                                                                 : Label14->text());
+    else
+        AnnounceNews(Edit2, QStringLiteral("Test neběží na čas."));
+}
+
 void TForm1::Timer1Timer(QObject*)
 {
     if (Timer1->Tag > 0) {
         --Timer1->Tag;
         Label14->setCaption(verzant::TimeLeftText(Timer1->Tag));
+        // Said without a request, the focus and the typed answer left alone.
+        if (Timer1->Tag == 60)
+            AnnounceNews(Edit2, QStringLiteral("Zbývá 1 minuta."));
+        else if (Timer1->Tag == 10)
+            AnnounceNews(Edit2, QStringLiteral("Zbývá 10 sekund."));
     }
     if (Timer1->Tag != 0)
         return;
+    AnnounceNews(Edit2, QStringLiteral("Čas vypršel."));
     EndBeforeTheLastWork(kTimeOutMarker);
 }
 
@@ -215,7 +241,7 @@ void TForm1::BitBtn3Click(QObject* Sender)
     }
     PrepareTestFile();
     browsed = false;
-    Timer1->Tag = 301;
+    Timer1->Tag = ClockStartTag();
     zmenit_okruhy1->setEnabled(false);
     restarting = true;
     BitBtn3->hide();
@@ -238,6 +264,8 @@ void TForm1::BitBtn3Click(QObject* Sender)
     Bevel3->hide();
     Button2->hide();
     ListBox2->clear();
+    // The last test's work is not said again as the focus comes back.
+    Edit2->setAccessibleDescription(QString());
     Edit2->setFocus();
     FormCreate();
     if (Application::Instance().Terminated())

@@ -23,7 +23,19 @@
 
 void TForm1::ShowTestKind()
 {
-    setWindowTitle(testRules.Practice() ? QStringLiteral("VERZANT (procvičování)") : QStringLiteral("VERZANT"));
+    // The title bar names the kind of test, and the first work is said with it.
+    if (testRules.Practice()) {
+        setWindowTitle(QStringLiteral("VERZANT (procvičování)"));
+        startToSpeak_ = QStringLiteral("Procvičování.");
+    } else if (modeName == QLatin1String("Real")) {
+        setWindowTitle(QStringLiteral("VERZANT (reálný mód)"));
+        startToSpeak_ = QStringLiteral("Reálný mód.");
+    } else {
+        setWindowTitle(QStringLiteral("VERZANT"));
+        startToSpeak_ = QStringLiteral("Klasický mód.");
+    }
+    if (pouzivat_cas->isChecked())
+        startToSpeak_ += QStringLiteral(" Test na čas, čas do konce řekne F6.");
 }
 
 void TForm1::StartPractice(const QStringList& titles, const std::vector<bool>& topics)

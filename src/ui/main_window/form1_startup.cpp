@@ -145,6 +145,8 @@ void TForm1::Construct()
             label->setAutoFillBackground(true);
             label->setAccessibleName(boxes.value(topic - 1)->text() + QStringLiteral(": ") +
                                      verzant::WorkCountText(count));
+            // The box says its count too, as the Tab reaches it.
+            boxes.value(topic - 1)->setAccessibleDescription(verzant::WorkCountText(count));
         }
         // Wider to the left: its right edge stays.
         const QRect panel = countPanel->geometry();

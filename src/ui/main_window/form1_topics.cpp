@@ -10,6 +10,7 @@
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
 #include "platform/message_box.h"
+#include "platform/spoken.h"
 #include "printing/paper_test_dialog.h"
 
 #include <QAction>
@@ -29,9 +30,14 @@ const QString kUnselectAll = QStringLiteral("ODoznačit vše");
 void TForm1::SpeedButton1Click()
 {
     const bool select = SpeedButton1->text() == kSelectAll;
-    for (QCheckBox* box : TopicBoxes())
+    const QList<QCheckBox*> boxes = TopicBoxes();
+    for (QCheckBox* box : boxes)
         box->setChecked(select);
     SpeedButton1->setText(select ? kUnselectAll : kSelectAll);
+    // The boxes change out of sight of a screen reader.
+    AnnounceNews(SpeedButton1, (select ? QStringLiteral("Vybrány všechny okruhy: %1.")
+                                       : QStringLiteral("Zrušen výběr všech okruhů: %1."))
+                                   .arg(boxes.size()));
 }
 
 void TForm1::SpeedButton2Click(QObject* Sender)
@@ -79,13 +85,15 @@ void TForm1::SpeedButton2Click(QObject* Sender)
         BitBtn3Click(Sender);
     else
         CollectTopics();
-    Edit2->setFocus();
+    if (Panel2->isHidden())
+        FocusWithFrame(Edit2);
 }
 
 void TForm1::SpeedButton3Click()
 {
     Panel2->hide();
     Panel2->Tag = 0;
+    FocusWhereTheUserWorks();
 }
 
 void TForm1::TiskTestuClick()

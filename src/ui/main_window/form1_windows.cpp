@@ -9,6 +9,7 @@
 #include "history_window/form_historie.h"
 #include "services/history_service.h"
 #include "platform/guarded.h"
+#include "platform/spoken.h"
 #include "platform/window_place.h"
 #include "results_window/tform3.h"
 
@@ -18,6 +19,9 @@
 namespace {
 void ShowActive(QWidget* window)
 {
+    FitIntoScreen(window);
+    // The focus frame shows from the first frame, not only after a Tab.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     window->show();
     window->raise();
     window->activateWindow();
@@ -129,6 +133,7 @@ void TForm1::Chyby1Click()
     results->setAttribute(Qt::WA_ShowWithoutActivating, false);
     activateWindow();
     Edit2->setFocus();
+    AnnounceNews(Edit2, QStringLiteral("Okno s chybami: ") + ResultsCountsText(resultsLines_));
 }
 
 void TForm1::BitBtn2Click()
@@ -137,6 +142,7 @@ void TForm1::BitBtn2Click()
     connect(help, &TForm2::Closed, this, Guarded(this, &TForm1::Pekreslit1Click));
     if (Edit2->isEnabled())
         Edit2->setFocus();
+    FitIntoScreen(help);
     help->show();
     help->activateWindow();
 }

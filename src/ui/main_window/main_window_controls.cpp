@@ -155,7 +155,7 @@ void TForm1::CreateControls()
     BitBtn4->setKind(TBitBtn::Kind::Cancel);
     BitBtn4->setText(QStringLiteral("Konec testu"));
 
-    Edit2 = new QLineEdit(client);
+    Edit2 = new TEdit(client);
     Place(Edit2, "Edit2", 80, 125, 217, 21);
     Label2->setBuddy(Edit2);
 
@@ -210,7 +210,7 @@ void TForm1::CreateControls()
     ListBox2->setUniformItemSizes(true);
     ShowItemsShortened(ListBox2);
 
-    LabeledEdit1 = new QLineEdit(client);
+    LabeledEdit1 = new TEdit(client);
     Place(LabeledEdit1, "LabeledEdit1", 80, 152, 121, 21);
     LabeledEdit1->setEnabled(false);
     LabeledEdit1Label = new TLabel(client, "LabeledEdit1Label", 0, 0, QStringLiteral("Jméno:"));
@@ -222,7 +222,7 @@ void TForm1::CreateControls()
     BitBtn2->setText(QStringLiteral("Ná&pověda"));
     SetHint(BitBtn2, QStringLiteral("Nápověda"));
 
-    Button1 = new QPushButton(QStringLiteral("Neznámé dílo"), client);
+    Button1 = new QPushButton(QStringLiteral("Neznámé &dílo"), client);
     Place(Button1, "Button1", 312, 152, 90, 25);
     SetHint(Button1, QStringLiteral("Neznáte-li toto dílo, klikněte sem a program vylosuje jiné."));
 
@@ -236,7 +236,7 @@ void TForm1::CreateControls()
     SpeedButton1 = new TSpeedButton(Panel2, "SpeedButton1", 88, 276, 105, 23);
     SpeedButton1->setText(QStringLiteral("Označit vše"));
     SpeedButton2 = new TSpeedButton(Panel2, "SpeedButton2", 344, 276, 105, 23);
-    SpeedButton2->setText(QStringLiteral("Začít zkoušení"));
+    SpeedButton2->setText(QStringLiteral("Začít z&koušení"));
     SpeedButton3 = new TSpeedButton(Panel2, "SpeedButton3", 216, 276, 105, 23);
     SpeedButton3->setText(QStringLiteral("Zpět"));
     SpeedButton3->hide();
@@ -258,7 +258,7 @@ void TForm1::CreateControls()
     PageScroller1->setWidget(GroupBox3);
 
     Timer1 = new TTimer(this, "Timer1", 1000);
-    Timer1->Tag = 301;
+    Timer1->Tag = ClockStartTag();
 
     // Tab order of the form's fixed controls; the topic boxes join it before
     // the time-limit box when they are built, as they stand on the screen.
@@ -336,6 +336,9 @@ void TForm1::CreateMenu()
     // F1 opens the help, as in every desktop program.
     auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(helpKey, &QShortcut::activated, this, Guarded(this, &TForm1::BitBtn2Click));
+    // F6 says the time left of a timed test; the focus stays in the answer.
+    auto* clockKey = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(clockKey, &QShortcut::activated, this, Guarded(this, &TForm1::SpeakTimeLeft));
 
     // Shortcuts are shown in the menu but act through FormKeys, which runs the
     // menu's own handler first.

@@ -327,6 +327,15 @@ private:
     // the drawnCount works judged.
     void EndEarly(const QString& reason);
     void SetModeMenuEnabled(bool enabled);
+    // The confirm button's description: what Enter does in the shown state.
+    void DescribeConfirmButton();
+    // The tag the clock starts from: one more than the seconds of a timed test.
+    static int ClockStartTag();
+    // Says the time left of a timed test (F6), the focus staying where it is.
+    void SpeakTimeLeft();
+    // Gives the focus back where the user works: the surname field during a
+    // test, the outcome after it.
+    void FocusWhereTheUserWorks();
     // Starts a practice test over the given titles that stand in the works
     // database (and in a selected topic), the first given asked first. A test
     // that is running is left alone.
@@ -394,6 +403,8 @@ private:
     OverviewSource overviewSource_;
     // The verdict on the answer just judged, spoken before what comes next.
     QString countsToSpeak_;
+    // The kind of test, spoken with its first work.
+    QString startToSpeak_;
     // The judging of names skola.ini sets for every student, if it does;
     // the student's own choice from config.ini is kept meanwhile.
     std::optional<bool> schoolTolerantJudging_;

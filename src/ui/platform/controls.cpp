@@ -165,6 +165,11 @@ void TLabel::leaveEvent(QEvent* event)
     Q_EMIT MouseLeave();
 }
 
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+{
+    InstallControlsAccessibility();
+}
+
 TImage::TImage(QWidget* parent, const char* name, int left, int top, int width, int height)
     : QWidget(parent)
 {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScrollArea>
@@ -81,6 +82,14 @@ protected:
 private:
     QString spokenPattern_;
     bool link_ = false;
+};
+
+// An entry field whose whole text a screen reader gets: Qt 6.4 hands Orca
+// the line under the caret without its last character.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent);
 };
 
 // A picture drawn from the top-left corner, or stretched over the control.

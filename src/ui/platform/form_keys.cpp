@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -97,6 +98,55 @@ bool FocusNextWithin(QWidget* scope, bool next)
         }
     } while (candidate != start);
     return false;
+}
+
+namespace {
+class TabLeaver : public QObject {
+public:
+    explicit TabLeaver(QWidget* field) : QObject(field), field_(field) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::NoModifier)
+            return false;
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return false;
+        const bool next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        // The next control outside the field, its own parts passed over.
+        QWidget* candidate = field_;
+        do {
+            candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+            const bool outside = candidate != field_ && !field_->isAncestorOf(candidate);
+            if (outside && candidate->window() == field_->window() && (candidate->focusPolicy() & Qt::TabFocus) &&
+                candidate->isVisible() && candidate->isEnabled()) {
+                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        } while (candidate != field_);
+        return false;
+    }
+
+private:
+    QWidget* field_;
+};
+} // namespace
+
+void TabLeavesField(QWidget* field)
+{
+    new TabLeaver(field);
+    // The field's inner line edit gets the keys first.
+    for (QWidget* inner : field->findChildren<QWidget*>())
+        new TabLeaver(inner);
+}
+
+void EscapeCloses(QWidget* window)
+{
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
 void FocusWithFrame(QWidget* control)

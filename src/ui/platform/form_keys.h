@@ -41,6 +41,13 @@ private:
 // Returns false when no control of the scope can take the focus.
 bool FocusNextWithin(QWidget* scope, bool next);
 
+// Tab and Shift+Tab leave the field for the next or previous control of its
+// window, where a date field would take them to its day, month and year.
+void TabLeavesField(QWidget* field);
+
+// Esc closes the window, which has no cancel button of its own.
+void EscapeCloses(QWidget* window);
+
 // Gives the control the focus and shows its focus frame at once, as after a
 // key, so that the keyboard user sees where the focus is.
 void FocusWithFrame(QWidget* control);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/read_only_table.h"
 
+#include "platform/spoken_views.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -21,5 +23,7 @@ QTableWidget* MakeReadOnlyTable(QWidget* parent, const char* name, const QString
         table->horizontalHeader()->setStretchLastSection(true);
     table->setTabKeyNavigation(false);
     table->setAccessibleName(spokenName);
+    // The arrows move through the rows, each said as it is reached.
+    SpeakRows(table);
     return table;
 }

@@ -12,6 +12,7 @@ class QWidget;
 enum class StretchedColumn { First, Last };
 
 // A table the user reads and chooses one row of: no editing, whole rows,
-// one at a time, no row numbers, and Tab leaving it for the next control.
+// one at a time, no row numbers, Tab leaving it for the next control, and
+// each row said as the arrows reach it.
 QTableWidget* MakeReadOnlyTable(QWidget* parent, const char* name, const QStringList& headers,
                                 const QString& spokenName, StretchedColumn stretched);

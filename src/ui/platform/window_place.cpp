@@ -65,14 +65,54 @@ void PlaceBeside(QWidget* window, const QWidget* anchor, const QRect& keepFree)
         window->move(best->topLeft());
 }
 
-void FitOnScreen(QWidget* window)
+namespace {
+// The frame the window manager adds: known once the window was shown, else
+// that of its shown owner, else a title bar and borders of the usual size.
+QMargins FrameOf(const QWidget* window)
+{
+    const auto margins = [](const QWidget* shown) {
+        const QRect outer = shown->frameGeometry();
+        const QRect inner = shown->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (window->isVisible() && window->frameGeometry() != window->geometry())
+        return margins(window);
+    if (const QWidget* owner = window->parentWidget(); owner && owner->isVisible())
+        if (owner->window()->frameGeometry() != owner->window()->geometry())
+            return margins(owner->window());
+    return QMargins(8, 40, 8, 8);
+}
+
+QRect AvailableOf(const QWidget* window)
 {
     const QScreen* screen = window->screen();
-    if (screen == nullptr)
+    return screen ? screen->availableGeometry() : QRect();
+}
+} // namespace
+
+int HeightBeyondScreen(const QWidget* window)
+{
+    const QRect free = AvailableOf(window);
+    if (free.isEmpty())
+        return 0;
+    const QMargins frame = FrameOf(window);
+    return std::max(0, window->height() + frame.top() + frame.bottom() - free.height());
+}
+
+void FitIntoScreen(QWidget* window)
+{
+    const QRect free = AvailableOf(window);
+    if (free.isEmpty())
         return;
-    // The frame is not known before the first show: a title bar and borders
-    // of the usual size.
-    const QSize frame(16, 48);
-    const QSize room = screen->availableGeometry().size() - frame;
-    window->resize(window->size().boundedTo(room).expandedTo(window->minimumSizeHint()));
+    const QMargins frame = FrameOf(window);
+    const QSize room = free.size().shrunkBy(frame);
+    // Not below what the layout needs, which would cut its controls.
+    const QSize size = window->size().boundedTo(room).expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    const QSize outer = window->size().grownBy(frame);
+    const int left = std::clamp(window->x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width()));
+    const int top = std::clamp(window->y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height()));
+    window->move(left, top);
 }

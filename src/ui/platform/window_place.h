@@ -12,7 +12,11 @@ class QWidget;
 // of `keepFree` (in the anchor's coordinates).
 void PlaceBeside(QWidget* window, const QWidget* anchor, const QRect& keepFree);
 
-// Shrinks a top-level window not shown yet, with room for the window
-// manager's frame, so that it fits the available part of its screen (a
-// window laid out for 100 % leaves a 1366x768 screen at 150 %).
-void FitOnScreen(QWidget* window);
+// Sizes a window to fit the available geometry of its screen (frame
+// included, as far as it is known) and moves it inside: a window larger than
+// the screen is made smaller, down to its minimum size. Call before showing.
+void FitIntoScreen(QWidget* window);
+
+// How much taller the window, frame included, is than its screen's available
+// geometry; 0 when it fits.
+int HeightBeyondScreen(const QWidget* window);

@@ -45,14 +45,20 @@ std::optional<std::filesystem::path> AskPdfFile(QWidget* parent, const QString& 
     return std::filesystem::path(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
 }
 
+bool ToldThereIsNoPrinter()
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        return false;
+    ShowMessage(MessageKind::Information,
+                QStringLiteral("Není nainstalována žádná tiskárna.\rDokument můžete uložit jako PDF tlačítkem "
+                               "„Uložit jako PDF…“ a vytisknout ho jinde."));
+    return true;
+}
+
 std::unique_ptr<QPrinter> AskPrinter(QWidget* parent, const QString& documentName)
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        ShowMessage(MessageKind::Information,
-                    QStringLiteral("Není nainstalována žádná tiskárna.\rDokument můžete uložit jako PDF tlačítkem "
-                                   "„Uložit jako PDF…“ a vytisknout ho jinde."));
+    if (ToldThereIsNoPrinter())
         return nullptr;
-    }
     // The printer's own paper size, as the system has it set.
     auto printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter().isNull()
                                                   ? QPrinterInfo::availablePrinters().constFirst()

@@ -29,3 +29,7 @@ std::optional<std::filesystem::path> AskPdfFile(QWidget* parent, const QString& 
 // The print dialog on the system's printer; nothing when the user gives up.
 // Without any printer installed a box says so and points to the PDF.
 std::unique_ptr<QPrinter> AskPrinter(QWidget* parent, const QString& documentName);
+
+// Without any printer installed, says so in a box that points to the PDF and
+// returns true; with one, returns false and shows nothing.
+bool ToldThereIsNoPrinter();

@@ -4,7 +4,9 @@
 
 #include "engine/grading.h"
 #include "paper/paper_test.h"
+#include "platform/form_keys.h"
 #include "platform/message_box.h"
+#include "printing/page_printer.h"
 #include "printing/printout_job.h"
 #include "student/student_name.h"
 #include "printing/paper_test_command.h"
@@ -61,7 +63,13 @@ PaperTestDialog::PaperTestDialog(QWidget* parent, int recordsAvailable, int titl
         buttons->addWidget(button);
     layout->addLayout(buttons);
 
-    connect(TiskTestuTisk, &QPushButton::clicked, this, [this]() { done(Print); });
+    // Without a printer the dialog stays, for the PDF button the box points to.
+    connect(TiskTestuTisk, &QPushButton::clicked, this, [this]() {
+        if (ToldThereIsNoPrinter())
+            FocusWithFrame(TiskTestuPdf);
+        else
+            done(Print);
+    });
     connect(TiskTestuPdf, &QPushButton::clicked, this, [this]() { done(Pdf); });
     connect(TiskTestuStorno, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 #include <optional>
 
 // What the main window showed of an evaluated test, for the print-out of
@@ -32,3 +33,19 @@ struct ResultsLines {
     // Set at the evaluation; none while a test runs.
     std::optional<ResultsSummary> summary;
 };
+
+// The notes the lists hold beside the works: "(žádné špatné odpovědi)",
+// "(žádná přeskočená díla)", and the end markers "---…---".
+inline bool IsResultsNote(const QString& line)
+{
+    return line == QStringLiteral("(žádné špatné odpovědi)") || line == QStringLiteral("(žádná přeskočená díla)") ||
+           (line.size() > 6 && line.startsWith(QStringLiteral("---")) && line.endsWith(QStringLiteral("---")));
+}
+
+// The lines of a list that name a work.
+inline int CountWorkLines(const QStringList& lines)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const QString& line) {
+        return !IsResultsNote(line);
+    }));
+}

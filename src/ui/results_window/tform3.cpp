@@ -7,6 +7,9 @@
 #include "platform/form_keys.h"
 #include "platform/guarded.h"
 #include "platform/shown_text.h"
+#include "platform/spoken.h"
+#include "platform/spoken_views.h"
+#include "platform/window_place.h"
 #include "printing/printout_job.h"
 #include "printing/results_document.h"
 #include "student/student_name.h"
@@ -17,11 +20,30 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+
+namespace {
+// "1 špatná odpověď", "3 špatné odpovědi", "5 špatných odpovědí".
+QString CountInWords(int count, const char* one, const char* few, const char* many)
+{
+    const char* form = count == 1 ? one : (count >= 2 && count <= 4) ? few : many;
+    return QString::number(count) + u' ' + QString::fromUtf8(form);
+}
+} // namespace
+
+QString ResultsCountsText(const ResultsLines& lines)
+{
+    return CountInWords(CountWorkLines(lines.wrongAnswers), "špatná odpověď", "špatné odpovědi", "špatných odpovědí") +
+           QStringLiteral(", ") +
+           CountInWords(CountWorkLines(lines.skippedWorks), "přeskočené dílo", "přeskočená díla", "přeskočených děl") +
+           u'.';
+}
 
 TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -46,6 +68,8 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetBackground(Memo1, silver);
+    Memo1->setAccessibleName(QStringLiteral("Přeskočená díla"));
+    SpeakCaretLines(Memo1);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Špatné odpovědi "), this);
     Place(GroupBox2, "GroupBox2", 8, 8, 561, 297);
@@ -55,9 +79,10 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     SetBackground(ListBox1, silver);
     ListBox1->setSortingEnabled(false);
     ShowItemsShortened(ListBox1);
+    SpeakRows(ListBox1);
 
     OpakovatChyby = new QPushButton(QStringLiteral("Opakovat chyby"), this);
-    Place(OpakovatChyby, "OpakovatChyby", 126, 432, 121, 25);
+    Place(OpakovatChyby, "OpakovatChyby", 126, 432, 100, 25);
     OpakovatChyby->setToolTip(QStringLiteral("Spustí procvičování chybně určených a přeskočených děl tohoto testu"));
     OpakovatChyby->setVisible(lines.missesToRepeat);
 
@@ -97,16 +122,53 @@ TForm3::TForm3(QWidget* owner, const ResultsLines& lines)
     for (const QString& line : lines.skippedWorks)
         AddSkippedWork(line);
     LayOutNotes();
+    ShowCounts();
+}
+
+void TForm3::ShowCounts()
+{
+    const QString counts = ResultsCountsText(lines_);
+    setAccessibleDescription(counts);
+    ListBox1->setAccessibleDescription(counts);
+}
+
+void TForm3::FitToScreen()
+{
+    // On a short screen (150 % on 1366 × 768) the wrong-answers list gives up
+    // the missing height, down to four lines; the rest moves up with it.
+    constexpr int kDesignedHeight = 468;
+    const int missing = HeightBeyondScreen(this) + (kDesignedHeight - height());
+    shorter_ = std::clamp(missing, 0, 273 - 4 * 13 - 4 - 3 * 13);
+    for (QWidget* button : {static_cast<QWidget*>(BitBtn1), static_cast<QWidget*>(OpakovatChyby),
+                            static_cast<QWidget*>(TiskVysledku), static_cast<QWidget*>(PdfVysledku)})
+        button->move(button->x(), 432 - shorter_);
+    setFixedSize(width(), kDesignedHeight - shorter_);
+    LayOutNotes();
+    FitIntoScreen(this);
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FitToScreen();
+    QWidget::showEvent(event);
+    // Each opening starts at the first wrong answer and the first skipped
+    // work, with the focus frame shown at once.
+    ListBox1->setCurrentRow(-1);
+    Memo1->moveCursor(QTextCursor::Start);
+    FocusWithFrame(ListBox1);
 }
 
 void TForm3::AddWrongAnswer(const QString& line)
 {
     ListBox1->addItem(line);
+    ShowCounts();
 }
 
 void TForm3::AddSkippedWork(const QString& line)
 {
     Memo1->appendPlainText(ShownText(line));
+    ShowCounts();
 }
 
 void TForm3::FormNotesChanged()
@@ -118,7 +180,7 @@ void TForm3::LayOutNotes()
 {
     // The notes take their height from the wrong answers' list, so that the
     // window keeps its designed size (it fits the screen as it did).
-    constexpr int kListsBottom = 417; // under the skipped works
+    const int kListsBottom = 417 - shorter_; // under the skipped works
     constexpr qsizetype kMostLinesShown = 3;
     int taken = 0;
     if (lines_.formNotes.isEmpty()) {
@@ -135,9 +197,9 @@ void TForm3::LayOutNotes()
         PoznamkaHodnoceni->show();
         taken = height + 4;
     }
-    GroupBox2->resize(561, 297 - taken);
-    ListBox1->resize(545, 273 - taken);
-    GroupBox1->move(8, 312 - taken);
+    GroupBox2->resize(561, 297 - taken - shorter_);
+    ListBox1->resize(545, 273 - taken - shorter_);
+    GroupBox1->move(8, 312 - taken - shorter_);
 }
 
 void TForm3::ClearLines()
@@ -145,6 +207,7 @@ void TForm3::ClearLines()
     ListBox1->clear();
     Memo1->clear();
     OpakovatChyby->hide();
+    ShowCounts();
     LayOutNotes();
 }
 

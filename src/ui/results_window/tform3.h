@@ -12,6 +12,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TBitBtn;
 
+// "3 špatné odpovědi, 2 přeskočená díla.": what the window holds.
+QString ResultsCountsText(const ResultsLines& lines);
+
 // The results window: the wrong answers and the skipped works of the current
 // test. Built on first use, it shows the lines collected so far and then
 // follows the main window's additions; closing only hides it. The results
@@ -53,10 +56,17 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The counts of wrong answers and skipped works, in the descriptions.
+    void ShowCounts();
+    // Shortens the window where the screen is shorter and moves it inside.
+    void FitToScreen();
     // Shows the notes under the lists, which give them room.
     void LayOutNotes();
 
     const ResultsLines& lines_;
+    // The height the lists gave up to a short screen.
+    int shorter_ = 0;
 };

@@ -12,12 +12,17 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 using verzant::history::FinishedTest;
 using verzant::history::HistoryStore;
@@ -31,6 +36,80 @@ constexpr int kRetryMs = 250;
 constexpr int kExitWaitMs = 2000;
 
 } // namespace
+
+// The thread that writes the tests, with its own connection (a connection is
+// used only by the thread that made it). Jobs run one at a time, in order.
+class HistoryService::Writer {
+public:
+    Writer() : thread_([this]() { Run(); }) {}
+    ~Writer()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Post(std::function<void(Writer&)> job)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_all();
+    }
+    // Returns once every job posted so far has run.
+    void Wait()
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this]() { return jobs_.empty() && !running_; });
+    }
+
+    // Only the writing thread touches these.
+    std::unique_ptr<HistoryStore> store;
+    int busyTimeoutMs = 0;
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this]() { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty())
+                break; // stopping, and every job handed over has run
+            auto job = std::move(jobs_.front());
+            jobs_.pop_front();
+            running_ = true;
+            lock.unlock();
+            job(*this);
+            lock.lock();
+            running_ = false;
+            idle_.notify_all();
+        }
+        lock.unlock();
+        store.reset(); // closed on the thread that opened it
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void(Writer&)>> jobs_;
+    bool running_ = false;
+    bool stopping_ = false;
+    std::thread thread_; // last: starts once the rest is made
+};
+
+struct HistoryService::WriteOutcome {
+    enum class Failure { None, Busy, Damaged, Other };
+    unsigned generation = 0;
+    int written = 0;
+    Failure failure = Failure::None;
+    QString reason;
+};
 
 verzant::history::TitleTopics TitleTopicsOfTheWorksDatabase()
 {
@@ -54,9 +133,12 @@ HistoryService& HistoryService::Instance()
 
 HistoryService::~HistoryService()
 {
-    // A timer outliving the application is left to the end of the process.
-    if (!QCoreApplication::instance())
+    // A timer or a connection outliving the application is left to the end
+    // of the process.
+    if (!QCoreApplication::instance()) {
         (void)retry_.release();
+        (void)writer_.release();
+    }
 }
 
 std::filesystem::path HistoryService::Path() const
@@ -87,6 +169,8 @@ void HistoryService::SetPlace(std::function<std::filesystem::path()> place)
     if (prepared_.valid())
         prepared_.wait();
     prepared_ = {};
+    WaitForWrites();
+    writer_.reset();
     store_.reset();
     place_ = std::move(place);
 }
@@ -116,14 +200,21 @@ void HistoryService::PrepareInBackground()
     });
 }
 
-HistoryStore* HistoryService::Store() { return OpenStore(true); }
+HistoryStore* HistoryService::Store()
+{
+    // A reader finds every test handed over that could be written (the
+    // outcome itself is told through the event loop).
+    if (writer_)
+        writer_->Wait();
+    return OpenStore(true);
+}
 
 HistoryStore* HistoryService::OpenStore(bool tellFailure)
 {
     if (store_)
         return store_.get();
     verzant::history::HistoryOptions options;
-    options.busyTimeoutMs = kGuiWaitMs;
+    options.busyTimeoutMs = kLockWaitMs;
     options.knownDamaged = nextOpenDamaged_;
     options.titleTopics = TitleTopicsOfTheWorksDatabase();
     std::optional<std::filesystem::path> setAside;
@@ -216,10 +307,8 @@ void HistoryService::WritePending()
 {
     if (writing_ || pending_.empty())
         return;
+    // Set before the opening: its boxes' loops may run the retry.
     writing_ = true;
-    bool busy = false;
-    QString reason;
-    int told = 0;
     HistoryStore* store = OpenStore(false);
     if (store && store->readOnly()) {
         // A newer program's history was told about when it was opened.
@@ -228,32 +317,97 @@ void HistoryService::WritePending()
         return;
     }
     if (!store) {
-        reason = lastError_;
-        busy = openBusy_;
+        writing_ = false;
+        Settle(openBusy_, lastError_);
+        return;
     }
-    while (store && !pending_.empty()) {
+    if (!writer_) {
+        // The driver is loaded here, on the GUI thread, before another
+        // thread makes a connection.
+        (void)QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"));
+        writer_ = std::make_unique<Writer>();
+    }
+    std::vector<FinishedTest> tests;
+    tests.reserve(pending_.size());
+    for (const Pending& pending : pending_)
+        tests.push_back(pending.test);
+    batchPosted_ = true;
+    writer_->Post([this, tests = std::move(tests), path = store->path(), steps = steps_, generation = generation_,
+                   busyTimeoutMs = finishing_ ? kExitWaitMs : kLockWaitMs](Writer& writer) {
+        WriteOutcome outcome;
+        outcome.generation = generation;
         try {
-            store->Record(pending_.front().test);
-            told += pending_.front().told ? 1 : 0;
-            pending_.erase(pending_.begin());
-            Q_EMIT Recorded();
+            if (!writer.store) {
+                // Opened and checked on the GUI thread already.
+                verzant::history::HistoryOptions options;
+                options.busyTimeoutMs = busyTimeoutMs;
+                options.check = false;
+                writer.store = std::make_unique<HistoryStore>(path, options);
+                writer.busyTimeoutMs = busyTimeoutMs;
+                for (const auto& step : steps)
+                    writer.store->AddRecordStep(step);
+            }
+            if (writer.busyTimeoutMs != busyTimeoutMs) {
+                QSqlQuery(writer.store->database())
+                    .exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs));
+                writer.busyTimeoutMs = busyTimeoutMs;
+            }
+            for (const FinishedTest& test : tests) {
+                writer.store->Record(test);
+                ++outcome.written;
+            }
         } catch (const verzant::history::HistoryBusyError& error) {
-            busy = true;
-            reason = QString::fromStdString(error.what());
-            break;
+            outcome.failure = WriteOutcome::Failure::Busy;
+            outcome.reason = QString::fromStdString(error.what());
         } catch (const verzant::history::DamagedHistoryError& error) {
-            // The next try sets the file aside and starts a new one.
-            reason = QString::fromStdString(error.what());
-            nextOpenDamaged_ = true;
-            store_.reset();
-            break;
+            outcome.failure = WriteOutcome::Failure::Damaged;
+            outcome.reason = QString::fromStdString(error.what());
+            writer.store.reset(); // the file is set aside and opened anew
         } catch (const verzant::FileError& error) {
-            reason = QString::fromStdString(error.what());
-            // The next try opens the file anew.
-            store_.reset();
-            break;
+            outcome.failure = WriteOutcome::Failure::Other;
+            outcome.reason = QString::fromStdString(error.what());
+            writer.store.reset(); // the next try opens the file anew
         }
+        QMetaObject::invokeMethod(this, [this, outcome]() { Written(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void HistoryService::Written(const WriteOutcome& outcome)
+{
+    if (outcome.generation != generation_)
+        return; // the file was forgotten meanwhile
+    writing_ = false;
+    batchPosted_ = false;
+    for (int written = 0; written < outcome.written && !pending_.empty(); ++written) {
+        savedAfterTelling_ += pending_.front().told ? 1 : 0;
+        pending_.erase(pending_.begin());
+        Q_EMIT Recorded();
     }
+    switch (outcome.failure) {
+    case WriteOutcome::Failure::None:
+        if (!pending_.empty()) {
+            // Tests finished while this batch was written go now.
+            WritePending();
+            return;
+        }
+        break;
+    case WriteOutcome::Failure::Busy:
+        break;
+    case WriteOutcome::Failure::Damaged:
+        // The next try sets the file aside and starts a new one.
+        nextOpenDamaged_ = true;
+        store_.reset();
+        break;
+    case WriteOutcome::Failure::Other:
+        // The next try opens the file anew.
+        store_.reset();
+        break;
+    }
+    Settle(outcome.failure == WriteOutcome::Failure::Busy, outcome.reason);
+}
+
+void HistoryService::Settle(bool busy, const QString& reason)
+{
     lastError_ = reason;
     int untold = 0;
     for (Pending& pending : pending_) {
@@ -270,9 +424,8 @@ void HistoryService::WritePending()
         }
         retry_->start(nextOpenDamaged_ ? 0 : kRetryMs);
     }
-    writing_ = false;
 
-    // The boxes come after the writing: their loops may run the retry.
+    // The boxes come last: their loops may run the retry.
     if (untold > 0 && !finishing_) {
         QString text = QStringLiteral("Výsledek testu zatím není uložen do historie.\r") + reason +
                        QStringLiteral("\rProgram ho uloží s dalším testem nebo při ukončení.");
@@ -281,23 +434,34 @@ void HistoryService::WritePending()
         failureTold_ = true; // the opening's own box would say the same
         Say(MessageKind::Warning, text);
     }
-    if (told > 0 && pending_.empty())
+    if (savedAfterTelling_ > 0 && pending_.empty()) {
+        const int told = std::exchange(savedAfterTelling_, 0);
         Say(MessageKind::Information,
             QStringLiteral("Dosud neuložené výsledky testů (%1) jsou nyní uloženy do historie.").arg(told));
+    }
+}
+
+void HistoryService::WaitForWrites()
+{
+    while (batchPosted_ && writer_) {
+        writer_->Wait();
+        // The outcome was posted before the job ended: it is told now.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
 }
 
 void HistoryService::FinishRun()
 {
+    quiet_ = Application::Instance().Terminated();
+    WaitForWrites();
     if (pending_.empty())
         return;
-    quiet_ = Application::Instance().Terminated();
     if (retry_)
         retry_->stop();
-    if (HistoryStore* store = OpenStore(false); store && !store->readOnly())
-        QSqlQuery(store->database()).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kExitWaitMs));
     // What cannot be written now is told once, with the file it goes into.
     finishing_ = true;
     WritePending();
+    WaitForWrites();
     finishing_ = false;
     if (pending_.empty())
         return;
@@ -334,6 +498,11 @@ void HistoryService::AddRecordStep(HistoryStore::RecordStep step)
 {
     if (store_)
         store_->AddRecordStep(step);
+    if (writer_)
+        writer_->Post([step](Writer& writer) {
+            if (writer.store)
+                writer.store->AddRecordStep(step);
+        });
     steps_.push_back(std::move(step));
 }
 
@@ -343,6 +512,10 @@ void HistoryService::Reset()
         prepared_.wait();
     prepared_ = {};
     retry_.reset();
+    // What the writing thread was handed is written before it ends; the
+    // outcome is not told any more.
+    ++generation_;
+    writer_.reset();
     store_.reset();
     steps_.clear();
     place_ = {};
@@ -350,6 +523,8 @@ void HistoryService::Reset()
     lastError_.clear();
     failureTold_ = false;
     writing_ = false;
+    batchPosted_ = false;
+    savedAfterTelling_ = 0;
     nextOpenDamaged_ = false;
     openBusy_ = false;
     quiet_ = false;
