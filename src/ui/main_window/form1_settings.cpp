@@ -45,10 +45,10 @@ void TForm1::ReadSettings()
         SetWindowShape(true);
     NepouzivatJmeno->setChecked(settings->ReadBool("Jmeno", "nepouzivat", false));
     HlasitPocty1->setChecked(settings->ReadBool("Hlaseni", "pocty", false));
-    ownTolerantJudging_ = settings->ReadBool("Hodnoceni", "tolerantni", false);
-    schoolTolerantJudging_ = verzant::school::SchoolTolerantJudging();
-    TolerantniHodnoceni1->setChecked(schoolTolerantJudging_.value_or(ownTolerantJudging_));
-    if (schoolTolerantJudging_)
+    judging_.own = settings->ReadBool("Hodnoceni", "tolerantni", false);
+    judging_.school = verzant::school::SchoolTolerantJudging();
+    TolerantniHodnoceni1->setChecked(judging_.Tolerant());
+    if (!judging_.StudentMayChange())
         TolerantniHodnoceni1->setStatusTip(QStringLiteral("Hodnocení jmen nastavila škola (skola.ini)."));
     SetJudgingOptionsEnabled(true);
     verzant::student::SetName(verzant::FromCp1250(settings->ReadString("Student", "jmeno", "")));
@@ -74,7 +74,7 @@ void TForm1::WriteSettings()
     options.rounded = Rounded->isChecked();
     options.noFirstName = NepouzivatJmeno->isChecked();
     options.speakCounts = HlasitPocty1->isChecked();
-    options.tolerantJudging = schoolTolerantJudging_ ? ownTolerantJudging_ : TolerantniHodnoceni1->isChecked();
+    options.tolerantJudging = judging_.Kept(TolerantniHodnoceni1->isChecked());
     if (verzant::student::NameWasSet())
         options.studentName = verzant::ToCp1250(verzant::student::Name());
     verzant::SaveOptions(file_places::SettingsPath(), options);
@@ -102,5 +102,5 @@ void TForm1::SetJudgingOptionsEnabled(bool enabled)
 {
     NepouzivatJmeno->setEnabled(enabled);
     // What the school set, the student does not change.
-    TolerantniHodnoceni1->setEnabled(enabled && !schoolTolerantJudging_);
+    TolerantniHodnoceni1->setEnabled(enabled && judging_.StudentMayChange());
 }

@@ -5,6 +5,7 @@
 #include "about_window/about_state.h"
 #include "database/works_scans.h"
 #include "engine/answer_and_draw.h"
+#include "engine/judging_choice.h"
 #include "engine/answers.h"
 #include "engine/random_source.h"
 #include "engine/test_rules.h"
@@ -306,8 +307,7 @@ private:
     int JudgeStoredSlots();
     // Every author of the works database, for the tolerant judging.
     verzant::Authors EveryAuthor();
-    // Appends a line under the results window's lists: the wrong answer that
-    // the tolerant judging would have accepted.
+    // Appends a note under the results lists: an answer tolerant judging accepts.
     void AddFormNote(const QString& note);
     // The two options of the judging change only between tests.
     void SetJudgingOptionsEnabled(bool enabled);
@@ -333,8 +333,7 @@ private:
     static int ClockStartTag();
     // Says the time left of a timed test (F6), the focus staying where it is.
     void SpeakTimeLeft();
-    // Gives the focus back where the user works: the surname field during a
-    // test, the outcome after it.
+    // Gives the focus back where the user works: the surname field, or the outcome.
     void FocusWhereTheUserWorks();
     // Starts a practice test over the given titles that stand in the works
     // database (and in a selected topic), the first given asked first. A test
@@ -405,8 +404,5 @@ private:
     QString countsToSpeak_;
     // The kind of test, spoken with its first work.
     QString startToSpeak_;
-    // The judging of names skola.ini sets for every student, if it does;
-    // the student's own choice from config.ini is kept meanwhile.
-    std::optional<bool> schoolTolerantJudging_;
-    bool ownTolerantJudging_ = false;
+    verzant::JudgingChoice judging_;
 };
