@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "history/finished_test.h"
 
+#include <QJsonArray>
+
 #include <array>
 #include <utility>
 
@@ -57,5 +59,40 @@ QString EndName(TestEnd end) { return NameOf(kEnds, end); }
 std::optional<WorkOutcome> OutcomeFromName(const QString& name) { return ValueOf(kOutcomes, name); }
 std::optional<TestMode> ModeFromName(const QString& name) { return ValueOf(kModes, name); }
 std::optional<TestEnd> EndFromName(const QString& name) { return ValueOf(kEnds, name); }
+
+QJsonObject JsonOf(const FinishedTest& test)
+{
+    const auto time = [](const QDateTime& value) { return value.toUTC().toString(Qt::ISODateWithMs); };
+    QJsonArray works;
+    for (const WorkAnswer& work : test.works)
+        works.append(QJsonObject{
+            {QStringLiteral("number"), work.number},
+            {QStringLiteral("title"), work.title},
+            {QStringLiteral("surname"), work.surname},
+            {QStringLiteral("first_name"), work.firstName},
+            {QStringLiteral("outcome"), OutcomeName(work.outcome)},
+            {QStringLiteral("correct_authors"), work.correctAuthors},
+            {QStringLiteral("topic"), work.topic.isNull() ? QStringLiteral("") : work.topic},
+        });
+    return QJsonObject{
+        {QStringLiteral("id"), test.id},
+        {QStringLiteral("user_name"), test.userName},
+        {QStringLiteral("started"), time(test.started)},
+        {QStringLiteral("ended"), time(test.ended)},
+        {QStringLiteral("database_path"), test.databasePath},
+        {QStringLiteral("database_records"), test.databaseRecords},
+        {QStringLiteral("mode"), ModeName(test.mode)},
+        {QStringLiteral("clock_on"), test.clockOn},
+        {QStringLiteral("topics"), QJsonArray::fromStringList(test.topics)},
+        {QStringLiteral("works_in_test"), test.worksInTest},
+        {QStringLiteral("good"), test.good},
+        {QStringLiteral("bad"), test.bad},
+        {QStringLiteral("skipped"), test.skipped},
+        {QStringLiteral("percentage"), test.percentage},
+        {QStringLiteral("grade"), test.grade},
+        {QStringLiteral("end"), EndName(test.end)},
+        {QStringLiteral("works"), works},
+    };
+}
 
 } // namespace verzant::history

@@ -7,6 +7,7 @@
 // learn from and the school's server receives.
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +75,11 @@ QString EndName(TestEnd end);
 std::optional<WorkOutcome> OutcomeFromName(const QString& name);
 std::optional<TestMode> ModeFromName(const QString& name);
 std::optional<TestEnd> EndFromName(const QString& name);
+
+// The one JSON form of a finished test, with the stable names above and UTC
+// times in ISO 8601 with milliseconds: the school's payload and the file of
+// tests not yet saved both write it.
+QJsonObject JsonOf(const FinishedTest& test);
 
 // Whether a work counts as missed for practice (everything but Good).
 inline bool IsMiss(WorkOutcome outcome) { return outcome != WorkOutcome::Good; }

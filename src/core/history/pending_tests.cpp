@@ -13,46 +13,14 @@ namespace verzant::history {
 
 namespace {
 
-QString TimeText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
-
 QDateTime TimeFrom(const QJsonValue& value) { return QDateTime::fromString(value.toString(), Qt::ISODateWithMs).toUTC(); }
-
-QJsonObject ObjectOf(const FinishedTest& test)
-{
-    QJsonArray works;
-    for (const WorkAnswer& work : test.works)
-        works.append(QJsonObject{{QStringLiteral("number"), work.number},
-                                 {QStringLiteral("title"), work.title},
-                                 {QStringLiteral("surname"), work.surname},
-                                 {QStringLiteral("first_name"), work.firstName},
-                                 {QStringLiteral("outcome"), OutcomeName(work.outcome)},
-                                 {QStringLiteral("correct_authors"), work.correctAuthors},
-                                 {QStringLiteral("topic"), work.topic}});
-    return QJsonObject{{QStringLiteral("id"), test.id},
-                       {QStringLiteral("started"), TimeText(test.started)},
-                       {QStringLiteral("ended"), TimeText(test.ended)},
-                       {QStringLiteral("user_name"), test.userName},
-                       {QStringLiteral("database_path"), test.databasePath},
-                       {QStringLiteral("database_records"), test.databaseRecords},
-                       {QStringLiteral("mode"), ModeName(test.mode)},
-                       {QStringLiteral("clock_on"), test.clockOn},
-                       {QStringLiteral("topics"), QJsonArray::fromStringList(test.topics)},
-                       {QStringLiteral("works_in_test"), test.worksInTest},
-                       {QStringLiteral("good"), test.good},
-                       {QStringLiteral("bad"), test.bad},
-                       {QStringLiteral("skipped"), test.skipped},
-                       {QStringLiteral("percentage"), test.percentage},
-                       {QStringLiteral("grade"), test.grade},
-                       {QStringLiteral("ended_by"), EndName(test.end)},
-                       {QStringLiteral("works"), works}};
-}
 
 std::optional<FinishedTest> TestOf(const QJsonObject& object)
 {
     FinishedTest test;
     test.id = object.value(QStringLiteral("id")).toString();
     const auto mode = ModeFromName(object.value(QStringLiteral("mode")).toString());
-    const auto end = EndFromName(object.value(QStringLiteral("ended_by")).toString());
+    const auto end = EndFromName(object.value(QStringLiteral("end")).toString());
     test.started = TimeFrom(object.value(QStringLiteral("started")));
     test.ended = TimeFrom(object.value(QStringLiteral("ended")));
     if (test.id.isEmpty() || !mode || !end || !test.started.isValid() || !test.ended.isValid())
@@ -90,7 +58,7 @@ std::string PendingTestsBytes(const std::vector<FinishedTest>& tests)
 {
     QJsonArray array;
     for (const FinishedTest& test : tests)
-        array.append(ObjectOf(test));
+        array.append(JsonOf(test));
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
 }
 
