@@ -455,9 +455,8 @@ TEST(ClassLogins, AreMadeFromTheClassListWithTheirLimitsAndABadNameMakesNone)
 {
     QByteArray list;
     const auto write = [&list](const QByteArray& text) { list = text; };
-    const auto run = [&list] {
-        return SchoolServer().PsqlWith({QStringLiteral("-f"), QStringLiteral(VERZANT_SCHOOL_LOGINS_SQL)}, list);
-    };
+    const QString script = SchoolServer().CopyForServer(QStringLiteral(VERZANT_SCHOOL_LOGINS_SQL));
+    const auto run = [&list, &script] { return SchoolServer().PsqlWith({QStringLiteral("-f"), script}, list); };
     write("login;jmeno;heslo\n"
           "ucet_a;Jana Nov\xC3\xA1kov\xC3\xA1;\n"
           "ucet_b;\"O'Brien; Petr\";tajne-heslo\n");

@@ -105,6 +105,18 @@ public:
             script);
     }
 
+    // A copy of a file in the cluster's own folder, where the server's user
+    // may read it (psql runs as that user, and the checkout may be private).
+    QString CopyForServer(const QString& file) const
+    {
+        const std::filesystem::path copy = folder_ / std::filesystem::path(file.toStdString()).filename();
+        std::filesystem::copy_file(file.toStdString(), copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+        return QString::fromStdString(copy.string());
+    }
+
     // psql as the superuser with further arguments (-v, -f); throws with
     // psql's errors when it fails.
     QByteArray PsqlWith(const QStringList& arguments, const QByteArray& input = {}) const
