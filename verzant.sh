@@ -21,6 +21,8 @@ run_packages=(
     libpq-dev
     libjpeg-dev
     libxlsxwriter-dev
+    liborcus-dev
+    libzip-dev
     libfontconfig-dev
     qt6-wayland
     qt6-translations-l10n
