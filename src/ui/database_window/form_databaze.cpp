@@ -58,15 +58,6 @@ QLineEdit* Field(QWidget* parent, const char* name, const QString& spoken)
     return field;
 }
 
-QAction* Shortcut(QWidget* scope, const QKeySequence& keys, Qt::ShortcutContext context)
-{
-    auto* action = new QAction(scope);
-    action->setShortcut(keys);
-    action->setShortcutContext(context);
-    scope->addAction(action);
-    return action;
-}
-
 std::string ReadWhole(const std::filesystem::path& file)
 {
     QFile in(QFile::decodeName(file.c_str()));
@@ -240,14 +231,6 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     connect(UlozitDatabazi, &QPushButton::clicked, this, [this] { RunGuarded([this] { Save(); }); });
     connect(Zavrit, &QPushButton::clicked, this, &QWidget::close);
 
-    // Ctrl+Z in a text field undoes its typing, elsewhere the last edit.
-    connect(Shortcut(this, QKeySequence::Undo, Qt::WindowShortcut), &QAction::triggered, &stack_, &QUndoStack::undo);
-    connect(Shortcut(this, QKeySequence(Qt::CTRL | Qt::Key_Y), Qt::WindowShortcut), &QAction::triggered, &stack_,
-            &QUndoStack::redo);
-    connect(Shortcut(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Qt::WindowShortcut), &QAction::triggered,
-            &stack_, &QUndoStack::redo);
-    connect(Shortcut(this, QKeySequence(Qt::CTRL | Qt::Key_S), Qt::WindowShortcut), &QAction::triggered, this,
-            [this] { RunGuarded([this] { Save(); }); });
     // The table's own keys: Delete, and Alt+arrows that move the row (the
     // view would take Alt+Down for a plain Down).
     DilaTable->installEventFilter(this);
@@ -578,6 +561,25 @@ void FormDatabaze::closeEvent(QCloseEvent* event)
         }
         // Not saved: the next opening reads the file again.
         stack_.clear();
+    }
+    event->accept();
+}
+
+// Keys no control took: a text field takes Ctrl+Z for its own typing, so
+// there the last edit is undone only once the field has nothing to undo.
+void FormDatabaze::keyPressEvent(QKeyEvent* event)
+{
+    const bool control = event->modifiers() == Qt::ControlModifier;
+    const bool controlShift = event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (control && event->key() == Qt::Key_Z) {
+        stack_.undo();
+    } else if ((control && event->key() == Qt::Key_Y) || (controlShift && event->key() == Qt::Key_Z)) {
+        stack_.redo();
+    } else if (control && event->key() == Qt::Key_S) {
+        RunGuarded([this] { Save(); });
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }
