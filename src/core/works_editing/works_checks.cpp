@@ -8,7 +8,7 @@ namespace verzant::works_editing {
 
 std::vector<PlacedProblem> CheckDocument(const WorksDocument& document)
 {
-    const CheckReport report = CheckDatabaseBytes(document.ToBytes());
+    const CheckReport report = CheckDatabaseBytes(document.Bytes());
     const auto starts = document.PlaceStarts();
     std::vector<PlacedProblem> placed;
     placed.reserve(report.problems.size());

@@ -528,7 +528,7 @@ bool FormDatabaze::Save()
     const std::filesystem::path file = file_places::SavedDatabasePath();
     verzant::works_editing::SavedDatabase saved;
     try {
-        saved = verzant::works_editing::SaveDatabase(file, document_.ToBytes(), QDateTime::currentDateTime());
+        saved = verzant::works_editing::SaveDatabase(file, document_.Bytes(), QDateTime::currentDateTime());
     } catch (const verzant::FileError& error) {
         ShowMessage(MessageKind::Error, QStringLiteral("Databázi nelze uložit, soubor zůstal, jak byl.\r") +
                                             QString::fromStdString(error.what()));
