@@ -80,7 +80,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     setObjectName(QStringLiteral("FormDatabaze"));
     setWindowTitle(QStringLiteral("Upravit databázi[*]"));
     setFont(DefaultFont());
-    resize(900, 640);
+    resize(1000, 640);
 
     FiltrDel = Field(this, "FiltrDel", QStringLiteral("Hledat v názvech a autorech"));
     FiltrDel->setPlaceholderText(QStringLiteral("název nebo autor, bez ohledu na velikost písmen a diakritiku"));
@@ -105,7 +105,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     QHeaderView* header = DilaTable->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    header->resizeSection(WorksTableModel::Title, 300);
+    header->resizeSection(WorksTableModel::Title, 380);
     header->resizeSection(WorksTableModel::Authors, 220);
     header->resizeSection(WorksTableModel::Genre, 70);
     header->resizeSection(WorksTableModel::Group, 70);
@@ -121,6 +121,9 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     SkupinaDila = new QComboBox(this);
     SkupinaDila->setObjectName(QStringLiteral("SkupinaDila"));
     SkupinaDila->addItem(QStringLiteral("(neuvedena)"));
+    // The long names of the groups may be cut where the window is narrow.
+    SkupinaDila->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    SkupinaDila->setMinimumContentsLength(12);
     for (int group = 1; group <= 4; ++group) {
         SkupinaDila->addItem(QString::number(group) + QStringLiteral(" – ") +
                              verzant::catalogue::GroupName(static_cast<verzant::catalogue::PeriodGroup>(group)));
@@ -156,7 +159,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     searchLabel->setBuddy(FiltrDel);
     search->addWidget(searchLabel);
     search->addWidget(FiltrDel, 1);
-    search->addWidget(StavKontroly);
+    StavKontroly->setWordWrap(true);
 
     auto* fields = new QFormLayout;
     const auto row = [this, fields](const QString& text, QWidget* field) {
@@ -172,22 +175,25 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     groupLabel->setBuddy(SkupinaDila);
     facts->addWidget(groupLabel);
     facts->addWidget(SkupinaDila, 1);
-    auto* yearLabel = new QLabel(QStringLiteral("Ro&k:"), this);
-    yearLabel->setBuddy(RokDila);
-    facts->addWidget(yearLabel);
-    facts->addWidget(RokDila);
-    facts->addWidget(ZmenitDilo);
     auto* genreLabel = new QLabel(QStringLiteral("Žán&r:"), this);
     genreLabel->setBuddy(ZanrDila);
     fields->addRow(genreLabel, facts);
+    // On its own row: at 200 % the group's names leave no room beside them.
+    auto* year = new QHBoxLayout;
+    year->addWidget(RokDila);
+    year->addStretch(1);
+    year->addWidget(ZmenitDilo);
+    auto* yearLabel = new QLabel(QStringLiteral("Ro&k:"), this);
+    yearLabel->setBuddy(RokDila);
+    fields->addRow(yearLabel, year);
     fields->addRow(ProblemDila);
 
     auto* edits = new QHBoxLayout;
-    for (QPushButton* button : {PridatDilo, SmazatDilo, PridatOkruh, NahoruDilo, DoluDilo, ZpetUpravy, ZnovuUpravy})
+    for (QPushButton* button : {PridatDilo, SmazatDilo, PridatOkruh, NahoruDilo, DoluDilo})
         edits->addWidget(button);
     edits->addStretch(1);
     auto* files = new QHBoxLayout;
-    for (QPushButton* button : {ImportSeznamu, ExportSeznamu})
+    for (QPushButton* button : {ZpetUpravy, ZnovuUpravy, ImportSeznamu, ExportSeznamu})
         files->addWidget(button);
     files->addStretch(1);
     files->addWidget(UlozitDatabazi);
@@ -196,6 +202,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(DilaTable, 1);
+    layout->addWidget(StavKontroly);
     layout->addLayout(fields);
     layout->addLayout(edits);
     layout->addLayout(files);
