@@ -166,6 +166,12 @@ TEST_F(DatabaseWindowTest, EditsThroughTheControlsUndoRedoAndSaveWithoutARestart
     EXPECT_TRUE(messages.empty());
     StartTest({1});
     EXPECT_FALSE(Find<QAction>("UpravitDatabazi1")->isEnabled());
+    // An editor left open does not replace the file under the test.
+    GoToRow(editor, QStringLiteral("Máj"));
+    QTest::keyClick(editor->DilaTable, Qt::Key_Delete);
+    QTest::keyClick(editor->DilaTable, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(DatabaseBytes(), editedBytes);
+    EXPECT_EQ(form->topicCount, 3);
 }
 
 TEST_F(DatabaseWindowTest, ProblemsStandAtTheirRowsAndAreSpoken)

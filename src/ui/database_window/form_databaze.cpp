@@ -508,8 +508,19 @@ QStringList FormDatabaze::ChosenTopics() const
     return names;
 }
 
+void FormDatabaze::SetSaveAllowed(bool allowed)
+{
+    saveAllowed_ = allowed;
+    UlozitDatabazi->setEnabled(allowed);
+}
+
 bool FormDatabaze::Save()
 {
+    if (!saveAllowed_) {
+        ShowMessage(MessageKind::Information,
+                    QStringLiteral("Během testu nelze databázi uložit. Uložte ji, až test skončí."));
+        return false;
+    }
     if (document_.Encoding() == verzant::TextEncoding::Cp1250) {
         if (const auto found = document_.FirstUnencodable()) {
             const QString question =

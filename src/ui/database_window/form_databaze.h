@@ -41,6 +41,8 @@ public:
     // Saves where the program's rules say; false when not saved (refused,
     // cancelled, or failed with a message).
     bool Save();
+    // Off while a test runs: the test draws from the file the save would replace.
+    void SetSaveAllowed(bool allowed);
 
     QTableView* DilaTable;
     QLineEdit* FiltrDel;
@@ -99,4 +101,5 @@ private:
     verzant::works_editing::WorksFilter filter_;
     WorksTableModel* model_;
     int errors_ = 0;
+    bool saveAllowed_ = true;
 };
