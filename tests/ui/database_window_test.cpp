@@ -3,6 +3,7 @@
 #include "database_window/form_databaze.h"
 #include "database_window/works_table_model.h"
 #include "form_fixture.h"
+#include "full_disk.h"
 #include "pinned_folders.h"
 #include "platform/application.h"
 #include "platform/file_places.h"
@@ -284,6 +285,38 @@ TEST_F(DatabaseWindowTest, AnInstalledProgramWritesTheUsersOwnCopyNeverTheShippe
     EXPECT_EQ(file_places::FindDatabase(), own);
     EXPECT_EQ(form->topicCount, 4);
     EXPECT_TRUE(std::filesystem::is_empty(bin));
+}
+
+TEST_F(DatabaseWindowTest, ASaveOnAFullDiskSaysSoAndLeavesTheFileWhole)
+{
+    FullDisk disk("256k");
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    WriteSmallDatabase();
+    const std::string original = DatabaseBytes();
+    TempFolder::WriteFile(disk.path() / "verzant.ini", original);
+    Application::Instance().SetFolder(disk.path());
+    Start();
+    FormDatabaze* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(disk.Fill());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Larger than anything the last bytes of the disk could hold.
+        std::string larger = original;
+        while (larger.size() < 300 * 1024)
+            larger += "\r\n";
+        editor->OpenUnsaved(larger);
+        messages.clear();
+        Click(editor->UlozitDatabazi);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("zůstal"))) << messages[0].text.toStdString();
+        EXPECT_EQ(TempFolder::ReadFile(disk.path() / "verzant.ini"), original);
+        EXPECT_TRUE(editor->isWindowModified());
+    }
+    EXPECT_EQ(form->topicCount, 2);
+    std::filesystem::remove(disk.path() / "filler");
+    Finish(); // its settings go beside it, on the disk that goes away
 }
 
 TEST_F(DatabaseWindowTest, AWholeDatabaseFromElsewhereOpensAsNotSaved)
