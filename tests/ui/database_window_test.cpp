@@ -199,6 +199,27 @@ TEST_F(DatabaseWindowTest, ProblemsStandAtTheirRowsAndAreSpoken)
     EXPECT_EQ(DatabaseBytes(), before);
 }
 
+// A large file is checked beside the window; the problems come to their rows
+// all the same.
+TEST_F(DatabaseWindowTest, ALargeFileIsCheckedBesideTheWindow)
+{
+    WriteSmallDatabase();
+    Start();
+    FormDatabaze* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    std::vector<Work> works = NumberedWorks(70000);
+    std::string large = MakeDatabase({{"Realismus", works}, {"Romantismus", {{"Dílo 7", "Autor 7", ""}}}});
+    ASSERT_GT(large.size(), 2u * 1024 * 1024);
+    editor->OpenUnsaved(large);
+    EXPECT_EQ(editor->StavKontroly->text(), QStringLiteral("Kontrola probíhá…"));
+    GoToRow(editor, QStringLiteral("Okruh: Romantismus"));
+    QTest::keyClick(editor->DilaTable, Qt::Key_Down);
+    for (int i = 0; i < 1000 && !editor->ProblemDila->text().contains(QStringLiteral("Chyba")); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(editor->ProblemDila->text().contains(QStringLiteral("Realismus"))) << editor->ProblemDila->text().toStdString();
+    EXPECT_TRUE(SpokenRow(editor->DilaTable).contains(QStringLiteral("Problémy: Chyba:")));
+}
+
 TEST_F(DatabaseWindowTest, ACharacterCodePage1250CannotHoldIsNamedAndSavedAsUtf8OnlyWhenChosen)
 {
     WriteSmallDatabase();

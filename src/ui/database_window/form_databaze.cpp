@@ -16,6 +16,7 @@
 #include "works_editing/works_save.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -31,7 +32,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
+#include <memory>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -336,7 +340,37 @@ WorkPlace FormDatabaze::Current() const
 
 void FormDatabaze::RunChecks()
 {
-    const auto problems = verzant::works_editing::CheckDocument(document_);
+    const int generation = ++checkGeneration_;
+    std::string bytes = document_.Bytes();
+    auto starts = document_.PlaceStarts();
+    // A school's list is checked at once; a large file beside the window,
+    // whose rows stay usable meanwhile.
+    constexpr std::size_t kCheckedAtOnce = 2 * 1024 * 1024;
+    if (bytes.size() <= kCheckedAtOnce) {
+        checkedGeneration_ = generation;
+        ShowProblems(verzant::works_editing::PlaceProblems(verzant::CheckDatabaseBytes(bytes), starts));
+        return;
+    }
+    StavKontroly->setText(QStringLiteral("Kontrola probíhá…"));
+    QPointer<FormDatabaze> self(this);
+    QThreadPool::globalInstance()->start([self, generation, bytes = std::move(bytes), starts = std::move(starts)] {
+        auto problems = std::make_shared<const std::vector<verzant::works_editing::PlacedProblem>>(
+            verzant::works_editing::PlaceProblems(verzant::CheckDatabaseBytes(bytes), starts));
+        // The application waits for its pool's tasks as it ends.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, problems] {
+                if (self && self->checkGeneration_ == generation) {
+                    self->checkedGeneration_ = generation;
+                    RunGuarded([&] { self->ShowProblems(*problems); });
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FormDatabaze::ShowProblems(const std::vector<verzant::works_editing::PlacedProblem>& problems)
+{
     model_->SetProblems(problems);
     errors_ = 0;
     int warnings = 0;
@@ -535,6 +569,12 @@ bool FormDatabaze::Save()
             stack_.clear();
             stack_.resetClean();
         }
+    }
+    if (KontrolaTimer->isActive() || checkedGeneration_ != checkGeneration_) {
+        // The errors of the very bytes saved.
+        KontrolaTimer->stop();
+        checkedGeneration_ = ++checkGeneration_;
+        ShowProblems(verzant::works_editing::CheckDocument(document_));
     }
     if (errors_ > 0) {
         const QString question = QStringLiteral("Kontrola našla v databázi chyby (%1), program ji pak může číst "
