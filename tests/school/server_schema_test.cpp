@@ -3,6 +3,7 @@
 // The server's schema on a real PostgreSQL: what zapis_test accepts and
 // refuses, who may do what, and text stored exactly.
 #include "engine/grading.h"
+#include "school/class_report.h"
 #include "school/exam_list_payload.h"
 #include "school/school_payload.h"
 #include "school/server_session.h"
@@ -343,15 +344,18 @@ TEST_F(ServerSchema, EachLoginKeepsItsOwnNewestExamList)
 
     QSqlDatabase teacher = ConnectAs(QStringLiteral("ucitel"));
     ASSERT_TRUE(teacher.open());
-    QSqlQuery lists(teacher);
-    ASSERT_TRUE(lists.exec(QStringLiteral("SELECT login, works FROM verzant.class_exam_lists ORDER BY login")));
-    ASSERT_TRUE(lists.next());
-    EXPECT_EQ(lists.value(0).toString(), QStringLiteral("zak1"));
-    EXPECT_EQ(verzant::school::ListWorksFromJson(lists.value(1).toByteArray()), newer.works);
-    ASSERT_TRUE(lists.next());
-    EXPECT_EQ(lists.value(0).toString(), QStringLiteral("zak2"));
-    EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT title, lists FROM verzant.class_exam_works")),
-              "Kytice|2\nR.U.R.|1\n");
+    const auto lists = verzant::school::ClassExamLists(teacher);
+    ASSERT_TRUE(lists.has_value());
+    ASSERT_EQ(lists->size(), 2u);
+    EXPECT_EQ((*lists)[0].login, QStringLiteral("zak1"));
+    EXPECT_EQ((*lists)[0].list.works, newer.works);
+    EXPECT_EQ((*lists)[0].list.missing, newer.missing);
+    EXPECT_EQ((*lists)[0].list.changed, newer.changed);
+    EXPECT_EQ((*lists)[1].login, QStringLiteral("zak2"));
+    const auto picked = verzant::school::ClassPickedWorks(teacher);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_EQ(picked[0].title, QStringLiteral("Kytice"));
+    EXPECT_EQ(picked[0].lists, 2);
     QSqlQuery peek(student);
     EXPECT_FALSE(peek.exec(QStringLiteral("SELECT * FROM verzant.class_exam_lists")));
     EXPECT_FALSE(peek.exec(QStringLiteral("SELECT * FROM verzant.exam_lists")));
