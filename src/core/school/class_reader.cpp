@@ -23,6 +23,7 @@ ClassReader::ClassReader(QString connectionName, std::optional<std::filesystem::
 {
     qRegisterMetaType<ClassReading>();
     qRegisterMetaType<StudentReading>();
+    qRegisterMetaType<ExamListsReading>();
 }
 
 ClassReader::~ClassReader()
@@ -86,6 +87,22 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
         reading.error = QString::fromStdString(error.what());
     }
     Q_EMIT ClassRead(reading);
+}
+
+void ClassReader::ReadExamLists()
+{
+    ExamListsReading reading;
+    try {
+        QSqlDatabase& server = Server();
+        reading.lists = ClassExamLists(server);
+        if (reading.lists)
+            reading.picked = ClassPickedWorks(server);
+        for (const StudentSummary& student : ClassStudents(server, {}))
+            reading.students.append(student.userName);
+    } catch (const ClassReportError& error) {
+        reading.error = QString::fromStdString(error.what());
+    }
+    Q_EMIT ExamListsRead(reading);
 }
 
 void ClassReader::ReadStudent(const QString& userName, const ClassFilter& filter)

@@ -44,6 +44,15 @@ struct StudentReading {
     QString error;
 };
 
+// The students' exam lists, and every student who sent a test (those
+// without a list have not handed one in).
+struct ExamListsReading {
+    std::optional<std::vector<ClassExamList>> lists; // none from an older server
+    std::vector<PickedWork> picked;
+    QStringList students;
+    QString error;
+};
+
 class ClassReader : public QObject {
     Q_OBJECT
 public:
@@ -55,10 +64,12 @@ public:
     // On the reader's thread (queued calls); each ends in its signal.
     void ReadClass(const verzant::school::ClassFilter& filter, bool withTopicNames);
     void ReadStudent(const QString& userName, const verzant::school::ClassFilter& filter);
+    void ReadExamLists();
 
 Q_SIGNALS:
     void ClassRead(const verzant::school::ClassReading& reading);
     void StudentRead(const verzant::school::StudentReading& reading);
+    void ExamListsRead(const verzant::school::ExamListsReading& reading);
 
 private:
     QSqlDatabase& Server();
@@ -76,3 +87,4 @@ private:
 
 Q_DECLARE_METATYPE(verzant::school::ClassReading)
 Q_DECLARE_METATYPE(verzant::school::StudentReading)
+Q_DECLARE_METATYPE(verzant::school::ExamListsReading)
