@@ -13,6 +13,7 @@
 #include "results_window/results_lines.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -399,7 +400,7 @@ private:
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
-    FormMujSeznam* myListForm_ = nullptr;
+    QPointer<FormMujSeznam> myListForm_;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;

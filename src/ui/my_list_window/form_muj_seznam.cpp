@@ -22,12 +22,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace verzant::exam_list;
 
@@ -58,6 +60,31 @@ void FillRow(QTableWidget* table, int row, const QStringList& cells, const QStri
         table->setItem(row, column, item);
     }
 }
+
+// Runs the action when the key is pressed in the control (and takes the key).
+class KeyAction : public QObject {
+public:
+    KeyAction(QWidget* control, int key, std::function<void()> action)
+        : QObject(control), key_(key), action_(std::move(action))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == key_ &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int key_;
+    std::function<void()> action_;
+};
 
 QStringList WorkCells(const SchoolWork& work)
 {
@@ -208,11 +235,9 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
     TabLeavesField(DatumZkousky);
     EscapeCloses(this);
     // Down from the search goes to the works it found; Enter there adds the current one.
-    auto* down = new QShortcut(QKeySequence(Qt::Key_Down), HledatDilo, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(down, &QShortcut::activated, this, [this] { FocusWithFrame(SkolniSeznamTable); });
+    new KeyAction(HledatDilo, Qt::Key_Down, [this] { FocusWithFrame(SkolniSeznamTable); });
     connect(HledatDilo, &QLineEdit::returnPressed, this, &FormMujSeznam::AddCurrent);
-    auto* remove = new QShortcut(QKeySequence(Qt::Key_Delete), MojeDilaTable, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(remove, &QShortcut::activated, this, &FormMujSeznam::RemoveCurrent);
+    new KeyAction(MojeDilaTable, Qt::Key_Delete, [this] { RemoveCurrent(); });
     connect(HledatDilo, &QLineEdit::textChanged, this, &FormMujSeznam::FilterSchoolList);
     connect(SkolniSeznamTable, &QTableWidget::activated, this, &FormMujSeznam::AddCurrent);
     connect(PridatDilo, &QPushButton::clicked, this, &FormMujSeznam::AddCurrent);

@@ -40,19 +40,26 @@ printing::Printout MyListPrintout(const SchoolList& school, const StoredList& li
     printing::TableBlock works;
     works.headers = {QStringLiteral("Č."), QStringLiteral("Dílo"), QStringLiteral("Autor"),
                      QStringLiteral("Skupina"), QStringLiteral("Žánr")};
-    works.widths = {0.06, 0.30, 0.24, 0.28, 0.12};
+    works.widths = {0.06, 0.41, 0.29, 0.12, 0.12};
     works.rows = static_cast<int>(list.titles.size());
     std::vector<QStringList> rows;
     int number = 0;
     for (const QString& title : list.titles) {
         const SchoolWork* work = FindWork(school, title);
-        rows.push_back(work ? QStringList{QString::number(++number), title, AuthorsText(*work), GroupText(*work),
-                                          GenreText(*work)}
+        // The group by its number, told in full once under the table: a row a line.
+        const QString group = work && work->group ? QString::number(static_cast<int>(*work->group)) : QStringLiteral("?");
+        rows.push_back(work ? QStringList{QString::number(++number), title, AuthorsText(*work), group, GenreText(*work)}
                             : QStringList{QString::number(++number), title, QString(),
                                           QStringLiteral("není v seznamu školy"), QString()});
     }
     works.row = [rows](int r) { return rows[static_cast<std::size_t>(r)]; };
     printout.blocks.emplace_back(std::move(works));
+    QStringList groups;
+    for (int group = 1; group <= 4; ++group)
+        groups.push_back(QStringLiteral("%1 – %2").arg(group).arg(
+            verzant::catalogue::GroupName(static_cast<verzant::catalogue::PeriodGroup>(group))));
+    printout.blocks.emplace_back(
+        TextBlock{TextKind::Small, QStringLiteral("Skupiny: ") + groups.join(QStringLiteral("; ")) + u'.', {}});
 
     printout.blocks.emplace_back(TextBlock{TextKind::Heading, QStringLiteral("Kontrola pravidel"), {}});
     printout.blocks.emplace_back(
@@ -60,15 +67,13 @@ printing::Printout MyListPrintout(const SchoolList& school, const StoredList& li
                   rules.Whose() + (check.Valid() ? QStringLiteral(": seznam je splňuje.")
                                                  : QStringLiteral(": seznam je zatím nesplňuje.")),
                   {}});
-    printing::TableBlock checks;
-    checks.headers = {QStringLiteral("Pravidlo"), QStringLiteral("Splněno"), QStringLiteral("Poznámka")};
-    checks.widths = {0.42, 0.12, 0.46};
-    checks.rows = static_cast<int>(check.results.size());
-    std::vector<QStringList> checkRows;
+    // A line a rule, so that the form stays on one page.
     for (const RuleResult& result : check.results)
-        checkRows.push_back({result.rule, result.met ? QStringLiteral("ano") : QStringLiteral("ne"), result.message});
-    checks.row = [checkRows](int r) { return checkRows[static_cast<std::size_t>(r)]; };
-    printout.blocks.emplace_back(std::move(checks));
+        printout.blocks.emplace_back(TextBlock{
+            TextKind::Small,
+            QStringLiteral("%1: %2 – %3").arg(result.met ? QStringLiteral("splněno") : QStringLiteral("NESPLNĚNO"),
+                                              result.rule, result.message),
+            {}});
 
     printout.blocks.emplace_back(TextBlock{TextKind::Body, {}, {}});
     printout.blocks.emplace_back(
