@@ -131,8 +131,9 @@ TEST_F(ClassWindow, ShowsEveryStudentsExamListAndWhoHandedNoneIn)
     SentExamList list{.userName = QStringLiteral("novakova"),
                       .changed = QDateTime::currentDateTimeUtc(),
                       .rules = QStringLiteral("Pravidla maturitní zkoušky"),
-                      .complete = false,
-                      .missing = {QStringLiteral("Chybí ještě 2 díla dramatu")},
+                      // Her program claims it complete: the teacher's own check says otherwise.
+                      .complete = true,
+                      .missing = {},
                       .works = {{QStringLiteral("Kytice"), QStringLiteral("Karel Jaromír Erben"), 2,
                                  QStringLiteral("poezie"), QStringLiteral("Romantismus")}}};
     QSqlQuery send(student);
@@ -140,15 +141,19 @@ TEST_F(ClassWindow, ShowsEveryStudentsExamListAndWhoHandedNoneIn)
     send.addBindValue(QString::fromUtf8(ExamListPayload(list)));
     ASSERT_TRUE(send.exec()) << send.lastError().text().toStdString();
 
-    FormTrida window(Open("ucitel"));
+    const TempFolder folder;
+    folder.Write("verzant.ini", "-*-\r\nRomantismus\r\n++\r\nKytice\r\nErben\r\nKarel Jarom\xEDr\r\n"
+                                "#\xBE\xE1nr: poezie; skupina: 2\r\n");
+    FormTrida window(Open("ucitel"), folder / "verzant.ini");
     Settle(window);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     QTableWidget* lists = window.SeznamyTridy->SeznamyTable;
     EXPECT_EQ(Column(lists, 0),
               (QStringList{QStringLiteral("dvorak"), QStringLiteral("novakova"), QStringLiteral("svoboda")}));
-    EXPECT_EQ(Column(lists, 1), (QStringList{QStringLiteral("neodevzdán"), QStringLiteral("neúplný"),
+    EXPECT_EQ(Column(lists, 1), (QStringList{QStringLiteral("neodevzdán"),
+                                             QStringLiteral("neúplný (program žáka hlásí jinak)"),
                                              QStringLiteral("neodevzdán")}));
-    EXPECT_EQ(lists->item(1, 3)->text(), QStringLiteral("Chybí ještě 2 díla dramatu"));
+    EXPECT_TRUE(lists->item(1, 3)->text().startsWith(QStringLiteral("Chybí ještě 19 děl."))) << lists->item(1, 3)->text().toStdString();
     EXPECT_EQ(lists->item(1, 6)->text(), QStringLiteral("zak1 (jiný než žák)"));
     EXPECT_EQ(window.SeznamyTridy->VybranaDilaTable->item(0, 0)->text(), QStringLiteral("Kytice"));
     lists->selectRow(1);

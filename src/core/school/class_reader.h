@@ -8,6 +8,7 @@
 // A ClassReader lives on its thread with a connection of its own, a clone
 // of the window's.
 
+#include "exam_list/school_list.h"
 #include "school/answer_check.h"
 #include "school/class_report.h"
 
@@ -73,6 +74,7 @@ Q_SIGNALS:
 
 private:
     QSqlDatabase& Server();
+    void CheckExamLists(std::vector<ClassExamList>& lists);
 
     QString sourceName_;
     QString ownName_;
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<WorksJudge> judge_;
     QString notJudged_;
     bool judgeRead_ = false;
+    std::optional<std::vector<exam_list::SchoolWork>> schoolList_; // the teacher's, for checking the lists
 };
 
 } // namespace verzant::school

@@ -119,6 +119,10 @@ struct ClassExamList {
     QString login; // the database login that sent it
     SentExamList list;
     QDateTime received;
+    // What the teacher's own check of her titles finds missing (the
+    // teacher's works database and the school's rules); nullopt when not
+    // checked (no works database).
+    std::optional<QStringList> checkedMissing;
 };
 
 // How often each work stands in the class's lists, most picked first.

@@ -19,11 +19,23 @@ using namespace verzant::school;
 
 namespace {
 
+// The teacher's own check decides; without it the program's word is shown as such.
+QStringList MissingOf(const ClassExamList& list)
+{
+    return list.checkedMissing.value_or(list.list.missing);
+}
+
 QString StateText(const ClassExamList* list)
 {
     if (!list)
         return QStringLiteral("neodevzdán");
-    return list->list.complete ? QStringLiteral("úplný a platný") : QStringLiteral("neúplný");
+    const bool complete = list->checkedMissing ? list->checkedMissing->isEmpty() : list->list.complete;
+    QString state = complete ? QStringLiteral("úplný a platný") : QStringLiteral("neúplný");
+    if (list->checkedMissing && list->checkedMissing->isEmpty() != list->list.complete)
+        state += QStringLiteral(" (program žáka hlásí jinak)");
+    else if (!list->checkedMissing)
+        state += QStringLiteral(" (neověřeno)");
+    return state;
 }
 
 QString GroupText(const std::optional<int>& group) { return group ? QString::number(*group) : QStringLiteral("–"); }
@@ -97,7 +109,7 @@ void ExamListsPage::Show(const ExamListsReading& reading)
         SeznamyTable->setItem(row, 0, nameItem);
         SeznamyTable->setItem(row, 1, new QTableWidgetItem(StateText(list)));
         SeznamyTable->setItem(row, 2, new QTableWidgetItem(list ? QString::number(list->list.works.size()) : QString()));
-        SeznamyTable->setItem(row, 3, new QTableWidgetItem(list ? list->list.missing.join(QStringLiteral("; ")) : QString()));
+        SeznamyTable->setItem(row, 3, new QTableWidgetItem(list ? MissingOf(*list).join(QStringLiteral(" ")) : QString()));
         SeznamyTable->setItem(row, 4, new QTableWidgetItem(list ? list->list.rules : QString()));
         SeznamyTable->setItem(row, 5, new QTableWidgetItem(
                                           list ? czech.toString(list->list.changed.toLocalTime(), QStringLiteral("d. M. yyyy H:mm"))
