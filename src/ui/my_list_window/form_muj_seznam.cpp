@@ -98,7 +98,7 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
 {
     setObjectName(QStringLiteral("FormMujSeznam"));
     setWindowTitle(QStringLiteral("Můj maturitní seznam"));
-    resize(1000, 700);
+    resize(1240, 700);
 
     PravidlaKdo = new QLabel(this);
     PravidlaKdo->setObjectName(QStringLiteral("PravidlaKdo"));
@@ -142,15 +142,30 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
                                       {QStringLiteral("Dílo"), QStringLiteral("Autor"), QStringLiteral("Skupina"),
                                        QStringLiteral("Žánr")},
                                       QStringLiteral("Můj seznam"), StretchedColumn::First);
+    // Columns of set widths and the last one stretched: on a narrow screen the
+    // table scrolls sideways rather than squeezing the title to nothing.
+    for (QTableWidget* table : {SkolniSeznamTable, MojeDilaTable}) {
+        table->setWordWrap(false);
+        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setColumnWidth(0, 220);
+        table->setColumnWidth(1, 160);
+        table->setColumnWidth(2, 185);
+        table->setColumnWidth(3, 60);
+    }
     PocetDel = new QLabel(this);
     PocetDel->setObjectName(QStringLiteral("PocetDel"));
     PravidlaSeznamu = MakeReadOnlyTable(this, "PravidlaSeznamu",
                                         {QStringLiteral("Pravidlo"), QStringLiteral("Stav"), QStringLiteral("Co chybí")},
                                         QStringLiteral("Pravidla seznamu"), StretchedColumn::Last);
-    PravidlaSeznamu->setWordWrap(true);
+    // A rule a line: a message longer than its column is shown whole as its tip.
+    PravidlaSeznamu->setWordWrap(false);
     PravidlaSeznamu->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     PravidlaSeznamu->setColumnWidth(0, 380);
     PravidlaSeznamu->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // A line a row, so that the rules show whole at once.
+    for (QTableWidget* table : {SkolniSeznamTable, MojeDilaTable, PravidlaSeznamu})
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     StavSeznamu = new QLabel(this);
     StavSeznamu->setObjectName(QStringLiteral("StavSeznamu"));
     StavSeznamu->setWordWrap(true);
@@ -169,7 +184,7 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
         row->addWidget(field);
     };
     addLabelled(termRow, QStringLiteral("T&řída:"), TridaSeznamu);
-    addLabelled(termRow, QStringLiteral("&Termín zkoušky:"), TerminZkousky);
+    addLabelled(termRow, QStringLiteral("T&ermín zkoušky:"), TerminZkousky);
     termRow->addWidget(DatumZkousky);
     termRow->addWidget(LhutaSeznamu, 1);
 
@@ -200,8 +215,8 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
     lists->addWidget(schoolSide);
     lists->addWidget(middle);
     lists->addWidget(mySide);
-    lists->setStretchFactor(0, 3);
-    lists->setStretchFactor(2, 2);
+    lists->setStretchFactor(0, 1);
+    lists->setStretchFactor(2, 1);
 
     auto* rulesCaption = new QLabel(QStringLiteral("Pra&vidla:"), this);
     rulesCaption->setBuddy(PravidlaSeznamu);
@@ -381,8 +396,8 @@ void FormMujSeznam::ShowCheck()
                 {result.rule, result.met ? QStringLiteral("splněno") : QStringLiteral("nesplněno"), result.message},
                 {});
         PravidlaSeznamu->item(row, 1)->setForeground(result.met ? QColor(0, 110, 0) : QColor(170, 0, 0));
+        PravidlaSeznamu->item(row, 2)->setToolTip(result.message);
     }
-    PravidlaSeznamu->resizeRowsToContents();
 }
 
 void FormMujSeznam::TermEdited()
