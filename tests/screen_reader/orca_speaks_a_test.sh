@@ -244,7 +244,7 @@ key alt+v
 for _ in $(seq 1 8); do key Down; done
 # Her list: the last work taken off by Delete.
 key alt+m
-key End
+key ctrl+End
 key Delete
 sleep 3
 KEYS
@@ -343,7 +343,7 @@ results)
     expect "the help's empty second line" "$notice prázdný řádek"
     ;;
 my_list)
-    expect "the first work added" "Přidáno: R\.U\.R\. Vybráno 1 z 20 děl\."
+    expect "the first work added, its title's full stop not doubled" "Přidáno: R\.U\.R\. Vybráno 1 z 20 děl\."
     expect "the work reached by Down in the works found" "Dílo: Bílá nemoc"
     expect "the third work of one author added" "Přidáno: Matka\. Vybráno 3 z 20 děl\."
     expect "the rule of the count" "Pravidlo: Právě 20 děl.*Stav: nesplněno.*Chybí ještě 17 děl\."

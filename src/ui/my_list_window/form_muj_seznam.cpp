@@ -27,6 +27,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -45,6 +46,12 @@ QString Folded(const QString& text)
         if (c.category() != QChar::Mark_NonSpacing)
             folded.append(c.toCaseFolded());
     return folded;
+}
+
+// The title as a sentence of its own: "R.U.R." takes no second full stop.
+QString Sentence(const QString& text)
+{
+    return text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?') ? text : text + u'.';
 }
 
 QString DateText(const QDate& date)
@@ -350,7 +357,7 @@ void FormMujSeznam::AddCurrent()
     list_.titles.push_back(work.title);
     Keep();
     ShowChosen();
-    QString news = QStringLiteral("Přidáno: %1. %2").arg(work.title, PocetDel->text());
+    QString news = QStringLiteral("Přidáno: %1 %2").arg(Sentence(work.title), PocetDel->text());
     for (const RuleResult& result : check_.results)
         if (!result.met && !result.rule.startsWith(QStringLiteral("Právě"))) {
             news += u' ' + result.message;
@@ -369,7 +376,10 @@ void FormMujSeznam::RemoveCurrent()
     ShowChosen();
     if (MojeDilaTable->rowCount() > 0)
         MojeDilaTable->setCurrentCell(std::min(row, MojeDilaTable->rowCount() - 1), 0);
-    Tell(QStringLiteral("Odebráno: %1. %2").arg(title, PocetDel->text()));
+    const QString news = QStringLiteral("Odebráno: %1 %2").arg(Sentence(title), PocetDel->text());
+    StavSeznamu->setText(news);
+    // After the row the table says when it lands on the next work: the last said is heard.
+    QTimer::singleShot(0, this, [this, news] { AnnounceNews(this, news); });
 }
 
 void FormMujSeznam::ShowChosen()
