@@ -37,6 +37,8 @@ using namespace verzant::exam_list;
 namespace {
 
 constexpr int kTitleRole = Qt::UserRole;
+// The row's texts folded once, for the filter.
+constexpr int kFoldedRole = Qt::UserRole + 1;
 
 // Compared without case and diacritics: "capek" finds "Čapek".
 QString Folded(const QString& text)
@@ -311,7 +313,9 @@ void FormMujSeznam::Reload()
     SkolniSeznamTable->setRowCount(static_cast<int>(school_.size()));
     for (int row = 0; row < static_cast<int>(school_.size()); ++row) {
         const SchoolWork& work = school_[static_cast<std::size_t>(row)];
-        FillRow(SkolniSeznamTable, row, WorkCells(work) << work.section, work.title);
+        const QStringList cells = WorkCells(work) << work.section;
+        FillRow(SkolniSeznamTable, row, cells, work.title);
+        SkolniSeznamTable->item(row, 0)->setData(kFoldedRole, Folded(cells.join(u'\n')));
     }
     {
         const QSignalBlocker keepClass(TridaSeznamu);
@@ -333,9 +337,8 @@ void FormMujSeznam::FilterSchoolList()
     const QString wanted = Folded(HledatDilo->text().trimmed());
     int first = -1;
     for (int row = 0; row < SkolniSeznamTable->rowCount(); ++row) {
-        bool shown = wanted.isEmpty();
-        for (int column = 0; !shown && column < SkolniSeznamTable->columnCount(); ++column)
-            shown = Folded(SkolniSeznamTable->item(row, column)->text()).contains(wanted);
+        const bool shown =
+            wanted.isEmpty() || SkolniSeznamTable->item(row, 0)->data(kFoldedRole).toString().contains(wanted);
         SkolniSeznamTable->setRowHidden(row, !shown);
         if (shown && first < 0)
             first = row;
