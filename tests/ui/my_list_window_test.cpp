@@ -204,7 +204,7 @@ TEST_F(MyListWindowTest, SheBuildsAValidListByKeyboardKeepsItAndPrintsTheForm)
     std::filesystem::copy_file(pdf, "/tmp/i37list-seznam.pdf", std::filesystem::copy_options::overwrite_existing);
     for (const char* expected :
          {"Seznam literárních děl k ústní zkoušce", "Jméno a příjmení: Jana Nováková", "Třída: 4.A",
-          "Školní rok: 2026/2027", "Osudy dobrého vojáka Švejka", "Karel Čapek", "4 – česká literatura 20. a 21. století",
+          "Školní rok: 2026/2027", "Termín zkoušky: jarní 2027", "Osudy dobrého vojáka Švejka", "Karel Čapek", "4 – česká literatura 20. a 21. století",
           "Pravidla maturitní zkoušky: seznam je splňuje.", "Nejvýš 2 díla od jednoho autora", "Datum: 3. 1. 2027",
           "Podpis žáka"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
