@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -38,6 +39,8 @@ using namespace verzant::exam_list;
 namespace {
 
 constexpr int kTitleRole = Qt::UserRole;
+// The row's texts folded once, for the filter.
+constexpr int kFoldedRole = Qt::UserRole + 1;
 
 // Compared without case and diacritics: "capek" finds "Čapek".
 QString Folded(const QString& text)
@@ -47,6 +50,12 @@ QString Folded(const QString& text)
         if (c.category() != QChar::Mark_NonSpacing)
             folded.append(c.toCaseFolded());
     return folded;
+}
+
+// The title as a sentence of its own: "R.U.R." takes no second full stop.
+QString Sentence(const QString& text)
+{
+    return text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?') ? text : text + u'.';
 }
 
 QString DateText(const QDate& date)
@@ -100,7 +109,7 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
 {
     setObjectName(QStringLiteral("FormMujSeznam"));
     setWindowTitle(QStringLiteral("Můj maturitní seznam"));
-    resize(1000, 700);
+    resize(1240, 700);
 
     PravidlaKdo = new QLabel(this);
     PravidlaKdo->setObjectName(QStringLiteral("PravidlaKdo"));
@@ -144,15 +153,30 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
                                       {QStringLiteral("Dílo"), QStringLiteral("Autor"), QStringLiteral("Skupina"),
                                        QStringLiteral("Žánr")},
                                       QStringLiteral("Můj seznam"), StretchedColumn::First);
+    // Columns of set widths and the last one stretched: on a narrow screen the
+    // table scrolls sideways rather than squeezing the title to nothing.
+    for (QTableWidget* table : {SkolniSeznamTable, MojeDilaTable}) {
+        table->setWordWrap(false);
+        table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setColumnWidth(0, 220);
+        table->setColumnWidth(1, 160);
+        table->setColumnWidth(2, 185);
+        table->setColumnWidth(3, 60);
+    }
     PocetDel = new QLabel(this);
     PocetDel->setObjectName(QStringLiteral("PocetDel"));
     PravidlaSeznamu = MakeReadOnlyTable(this, "PravidlaSeznamu",
                                         {QStringLiteral("Pravidlo"), QStringLiteral("Stav"), QStringLiteral("Co chybí")},
                                         QStringLiteral("Pravidla seznamu"), StretchedColumn::Last);
-    PravidlaSeznamu->setWordWrap(true);
+    // A rule a line: a message longer than its column is shown whole as its tip.
+    PravidlaSeznamu->setWordWrap(false);
     PravidlaSeznamu->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     PravidlaSeznamu->setColumnWidth(0, 380);
     PravidlaSeznamu->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // A line a row, so that the rules show whole at once.
+    for (QTableWidget* table : {SkolniSeznamTable, MojeDilaTable, PravidlaSeznamu})
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     StavSeznamu = new QLabel(this);
     StavSeznamu->setObjectName(QStringLiteral("StavSeznamu"));
     StavSeznamu->setWordWrap(true);
@@ -171,7 +195,7 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
         row->addWidget(field);
     };
     addLabelled(termRow, QStringLiteral("T&řída:"), TridaSeznamu);
-    addLabelled(termRow, QStringLiteral("&Termín zkoušky:"), TerminZkousky);
+    addLabelled(termRow, QStringLiteral("T&ermín zkoušky:"), TerminZkousky);
     termRow->addWidget(DatumZkousky);
     termRow->addWidget(LhutaSeznamu, 1);
 
@@ -202,8 +226,8 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
     lists->addWidget(schoolSide);
     lists->addWidget(middle);
     lists->addWidget(mySide);
-    lists->setStretchFactor(0, 3);
-    lists->setStretchFactor(2, 2);
+    lists->setStretchFactor(0, 1);
+    lists->setStretchFactor(2, 1);
 
     auto* rulesCaption = new QLabel(QStringLiteral("Pra&vidla:"), this);
     rulesCaption->setBuddy(PravidlaSeznamu);
@@ -291,7 +315,9 @@ void FormMujSeznam::Reload()
     SkolniSeznamTable->setRowCount(static_cast<int>(school_.size()));
     for (int row = 0; row < static_cast<int>(school_.size()); ++row) {
         const SchoolWork& work = school_[static_cast<std::size_t>(row)];
-        FillRow(SkolniSeznamTable, row, WorkCells(work) << work.section, work.title);
+        const QStringList cells = WorkCells(work) << work.section;
+        FillRow(SkolniSeznamTable, row, cells, work.title);
+        SkolniSeznamTable->item(row, 0)->setData(kFoldedRole, Folded(cells.join(u'\n')));
     }
     {
         const QSignalBlocker keepClass(TridaSeznamu);
@@ -313,9 +339,8 @@ void FormMujSeznam::FilterSchoolList()
     const QString wanted = Folded(HledatDilo->text().trimmed());
     int first = -1;
     for (int row = 0; row < SkolniSeznamTable->rowCount(); ++row) {
-        bool shown = wanted.isEmpty();
-        for (int column = 0; !shown && column < SkolniSeznamTable->columnCount(); ++column)
-            shown = Folded(SkolniSeznamTable->item(row, column)->text()).contains(wanted);
+        const bool shown =
+            wanted.isEmpty() || SkolniSeznamTable->item(row, 0)->data(kFoldedRole).toString().contains(wanted);
         SkolniSeznamTable->setRowHidden(row, !shown);
         if (shown && first < 0)
             first = row;
@@ -329,7 +354,10 @@ void FormMujSeznam::AddCurrent()
     const int row = SkolniSeznamTable->currentRow();
     if (!changeable_ || row < 0 || SkolniSeznamTable->isRowHidden(row))
         return;
-    const SchoolWork& work = school_[static_cast<std::size_t>(row)];
+    const SchoolWork* found = FindWork(school_, SkolniSeznamTable->item(row, 0)->data(kTitleRole).toString());
+    if (!found)
+        return;
+    const SchoolWork& work = *found;
     if (const QString refusal = RefusalOf(work, list_.titles); !refusal.isEmpty()) {
         Tell(refusal);
         return;
@@ -337,13 +365,9 @@ void FormMujSeznam::AddCurrent()
     list_.titles.push_back(work.title);
     Keep();
     ShowChosen();
-    QString news = QStringLiteral("Přidáno: %1. %2").arg(work.title, PocetDel->text());
-    for (const RuleResult& result : check_.results)
-        if (!result.met && !result.rule.startsWith(QStringLiteral("Právě"))) {
-            news += u' ' + result.message;
-            break;
-        }
-    Tell(news);
+    const QString rules = NewsAfterAdding(check_, work);
+    Tell(QStringLiteral("Přidáno: %1 %2").arg(Sentence(work.title), PocetDel->text()) +
+         (rules.isEmpty() ? QString() : u' ' + rules));
 }
 
 void FormMujSeznam::RemoveCurrent()
@@ -356,7 +380,10 @@ void FormMujSeznam::RemoveCurrent()
     ShowChosen();
     if (MojeDilaTable->rowCount() > 0)
         MojeDilaTable->setCurrentCell(std::min(row, MojeDilaTable->rowCount() - 1), 0);
-    Tell(QStringLiteral("Odebráno: %1. %2").arg(title, PocetDel->text()));
+    const QString news = QStringLiteral("Odebráno: %1 %2").arg(Sentence(title), PocetDel->text());
+    StavSeznamu->setText(news);
+    // After the row the table says when it lands on the next work: the last said is heard.
+    QTimer::singleShot(0, this, [this, news] { AnnounceNews(this, news); });
 }
 
 void FormMujSeznam::ShowChosen()
@@ -383,8 +410,8 @@ void FormMujSeznam::ShowCheck()
                 {result.rule, result.met ? QStringLiteral("splněno") : QStringLiteral("nesplněno"), result.message},
                 {});
         PravidlaSeznamu->item(row, 1)->setForeground(result.met ? QColor(0, 110, 0) : QColor(170, 0, 0));
+        PravidlaSeznamu->item(row, 2)->setToolTip(result.message);
     }
-    PravidlaSeznamu->resizeRowsToContents();
 }
 
 void FormMujSeznam::TermEdited()

@@ -47,7 +47,7 @@ public:
     QPushButton* PdfSeznamu;
     QPushButton* ZavritSeznam;
 
-    // Reads the school's list, the rules' file and her list again.
+    // Reads the school's list and her list again (the rules stay those given).
     void Reload();
     const QStringList& Chosen() const { return list_.titles; }
     // The form she hands in, as printed and saved.

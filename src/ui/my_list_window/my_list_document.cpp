@@ -15,8 +15,20 @@ QString AuthorsText(const SchoolWork& work)
 
 QString GroupText(const SchoolWork& work)
 {
-    return work.group ? QStringLiteral("%1. %2").arg(static_cast<int>(*work.group)).arg(verzant::catalogue::GroupName(*work.group))
-                      : QStringLiteral("neuvedeno");
+    if (!work.group)
+        return QStringLiteral("neuvedeno");
+    // Short enough for a table's column; the rules panel names the groups in full.
+    switch (*work.group) {
+    case verzant::catalogue::PeriodGroup::UpToEighteenthCentury:
+        return QStringLiteral("1 – do konce 18. století");
+    case verzant::catalogue::PeriodGroup::NineteenthCentury:
+        return QStringLiteral("2 – 19. století");
+    case verzant::catalogue::PeriodGroup::WorldModern:
+        return QStringLiteral("3 – světová 20. a 21. století");
+    case verzant::catalogue::PeriodGroup::CzechModern:
+        break;
+    }
+    return QStringLiteral("4 – česká 20. a 21. století");
 }
 
 QString GenreText(const SchoolWork& work)
@@ -37,6 +49,12 @@ printing::Printout MyListPrintout(const SchoolList& school, const StoredList& li
                   QStringLiteral("Třída: ") + (list.className.isEmpty() ? QStringLiteral("………………") : list.className),
                   QStringLiteral("Školní rok: ") + SchoolYear(today)});
 
+    if (const std::optional<QDate> day = ExamDay(list.term, today)) {
+        const QString term = list.term.kind == TermKind::Spring   ? QStringLiteral("jarní %1").arg(day->year())
+                             : list.term.kind == TermKind::Autumn ? QStringLiteral("podzimní %1").arg(day->year())
+                                                                  : day->toString(QStringLiteral("d. M. yyyy"));
+        printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Termín zkoušky: ") + term, {}});
+    }
     printing::TableBlock works;
     works.headers = {QStringLiteral("Č."), QStringLiteral("Dílo"), QStringLiteral("Autor"),
                      QStringLiteral("Skupina"), QStringLiteral("Žánr")};
