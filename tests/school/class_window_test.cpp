@@ -4,6 +4,7 @@
 #include "charts/graf_uspesnosti.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
+#include "platform/spoken.h"
 #include "keyboard_checks.h"
 #include "school/school_payload.h"
 #include "school_server.h"
@@ -182,14 +183,26 @@ TEST_F(ClassWindow, ReadsOnAThreadOfItsOwnWhileTheServerHoldsTheTablesLocked)
                        .trimmed() == "1";
         },
         10000));
+    QStringList spoken;
+    SetAnnouncementListener([&spoken](const QString& news) { spoken.append(news); });
     FormTrida window(Open("ucitel"));
+    window.show();
     bool eventRan = false;
     QTimer::singleShot(0, &window, [&eventRan] { eventRan = true; });
     EXPECT_TRUE(QTest::qWaitFor([&eventRan] { return eventRan; }, 1000));
     EXPECT_FALSE(window.Settled());
     EXPECT_EQ(window.ZaciTable->rowCount(), 0);
+    // Open, and saying what it waits for.
+    EXPECT_TRUE(window.Nacitani->isVisible());
+    EXPECT_EQ(window.Nacitani->text(), QStringLiteral("Načítám…"));
+    EXPECT_EQ(window.ZaciTable->accessibleDescription(), QStringLiteral("Načítám…"));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("Načítám…")});
     Settle(window);
+    SetAnnouncementListener({});
     EXPECT_EQ(window.ZaciTable->rowCount(), 3);
+    EXPECT_FALSE(window.Nacitani->isVisible());
+    EXPECT_EQ(window.ZaciTable->accessibleDescription(), QString());
+    EXPECT_EQ(spoken, (QStringList{QStringLiteral("Načítám…"), QStringLiteral("Načteno.")}));
     locker.waitForFinished(10000);
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QShowEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -116,6 +117,9 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     addLabelled(QStringLiteral("D&o:"), DatumDo);
     addLabelled(QStringLiteral("O&kruh:"), OkruhFiltr);
     filters->addWidget(Obnovit);
+    Nacitani = new QLabel(QStringLiteral("Načítám…"), this);
+    Nacitani->setObjectName(QStringLiteral("Nacitani"));
+    filters->addWidget(Nacitani);
     filters->addStretch();
     filters->addWidget(ExportCsv);
 
@@ -171,6 +175,8 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     for (QDateEdit* date : {DatumOd, DatumDo})
         TabLeavesField(date);
     EscapeCloses(this);
+    // Filled before it speaks its changes: the first choice is no news.
+    OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
     connect(OkruhFiltr, &QComboBox::currentIndexChanged, this,
             [this] { AnnounceNews(OkruhFiltr, OkruhFiltr->currentText()); });
 
@@ -181,7 +187,6 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     connect(DatumOd, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
     connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
 
-    OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
     Request(true);
 }
 
@@ -190,6 +195,21 @@ void FormTrida::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         FitIntoScreen(this);
     QWidget::showEvent(event);
+    if (!event->spontaneous() && pending_ > 0)
+        AnnounceNews(ZaciTable, Nacitani->text());
+}
+
+// The label, and the tables' spoken description, while anything is read.
+void FormTrida::ShowLoading()
+{
+    const bool loading = pending_ > 0;
+    if (loading == Nacitani->isVisibleTo(this) && loading == !ZaciTable->accessibleDescription().isEmpty())
+        return;
+    Nacitani->setVisible(loading);
+    for (QTableWidget* table : {ZaciTable, TestyZakaTable, DilaTable, OkruhyTable})
+        table->setAccessibleDescription(loading ? Nacitani->text() : QString());
+    if (!loading && isVisible())
+        AnnounceNews(ZaciTable, QStringLiteral("Načteno."));
 }
 
 FormTrida::~FormTrida()
@@ -227,15 +247,21 @@ void FormTrida::Request(bool withTopicNames)
 {
     const ClassFilter filter = Filter();
     shown_ = filter;
+    checkArrived_ = false;
     ++pending_;
     QMetaObject::invokeMethod(
         reader_, [reader = reader_, filter, withTopicNames] { reader->ReadClass(filter, withTopicNames); },
         Qt::QueuedConnection);
+    if (isVisible() && pending_ == 1)
+        AnnounceNews(ZaciTable, Nacitani->text());
+    ShowLoading();
 }
 
 void FormTrida::ShowClass(const ClassReading& reading)
 {
-    --pending_;
+    if (reading.complete)
+        --pending_;
+    const auto loadingShown = qScopeGuard([this] { ShowLoading(); });
     const QScopedValueRollback busy(reloading_, true);
     if (!reading.error.isEmpty()) {
         ShowMessage(MessageKind::Error, reading.error);
@@ -256,12 +282,30 @@ void FormTrida::ShowClass(const ClassReading& reading)
     // A reading of a filter asked for before the last is followed by that one.
     if (reading.filter != shown_)
         return;
-    students_ = reading.students;
-    works_ = reading.works;
-    topics_ = reading.topics;
-    judged_ = reading.judged;
-    notJudged_ = reading.notJudged;
-    disagreeing_ = reading.disagreeing;
+    if (reading.students) {
+        students_ = *reading.students;
+        ShowStudents();
+    }
+    if (reading.works) {
+        works_ = *reading.works;
+        ShowWorks();
+    }
+    if (reading.topics) {
+        topics_ = *reading.topics;
+        ShowTopics();
+    }
+    if (reading.checked) {
+        checkArrived_ = true;
+        judged_ = reading.judged;
+        notJudged_ = reading.notJudged;
+        disagreeing_ = reading.disagreeing;
+        ShowUnverifiedCounts();
+        ShowChecks();
+    }
+}
+
+void FormTrida::ShowStudents()
+{
     const QLocale czech(QLocale::Czech);
     // The chosen student stays chosen when she is still in the list.
     const QList<QTableWidgetItem*> chosen = ZaciTable->selectedItems();
@@ -269,9 +313,6 @@ void FormTrida::ShowClass(const ClassReading& reading)
     const QSignalBlocker quiet(ZaciTable);
     ZaciTable->clearSelection();
     ZaciTable->setRowCount(static_cast<int>(students_.size()));
-    QHash<QString, int> unverified;
-    for (const DisagreeingTest& test : std::as_const(disagreeing_))
-        ++unverified[test.userName];
     for (int row = 0; row < ZaciTable->rowCount(); ++row) {
         const StudentSummary& student = students_[static_cast<std::size_t>(row)];
         ZaciTable->setItem(row, 0, new QTableWidgetItem(student.userName));
@@ -280,9 +321,34 @@ void FormTrida::ShowClass(const ClassReading& reading)
         ZaciTable->setItem(row, 3, NumberItem(Percent(student.average), student.average));
         ZaciTable->setItem(row, 4, NumberItem(Trend(student.trend), student.trend.value_or(0)));
         ZaciTable->setItem(row, 5, new QTableWidgetItem(LoginsText(student)));
-        const int count = unverified.value(student.userName);
-        ZaciTable->setItem(row, 6, NumberItem(judged_ ? QString::number(count) : QStringLiteral("–"), count));
     }
+    ShowUnverifiedCounts();
+    if (ZaciTable->rowCount() > 0) {
+        int row = ZaciTable->rowCount() - 1;
+        while (row > 0 && ZaciTable->item(row, 0)->text() != chosenName)
+            --row;
+        ZaciTable->selectRow(row);
+    }
+    ShowStudent();
+}
+
+void FormTrida::ShowUnverifiedCounts()
+{
+    QHash<QString, int> unverified;
+    for (const DisagreeingTest& test : std::as_const(disagreeing_))
+        ++unverified[test.userName];
+    for (int row = 0; row < ZaciTable->rowCount(); ++row) {
+        const int count = unverified.value(ZaciTable->item(row, 0)->text());
+        ZaciTable->setItem(row, 6,
+                           NumberItem(!checkArrived_ ? QStringLiteral("…")
+                                      : judged_      ? QString::number(count)
+                                                     : QStringLiteral("–"),
+                                      count));
+    }
+}
+
+void FormTrida::ShowWorks()
+{
     DilaTable->setRowCount(static_cast<int>(works_.size()));
     for (int row = 0; row < DilaTable->rowCount(); ++row) {
         const WorkSuccess& work = works_[static_cast<std::size_t>(row)];
@@ -291,6 +357,10 @@ void FormTrida::ShowClass(const ClassReading& reading)
         DilaTable->setItem(row, 2, NumberItem(QString::number(work.good), work.good));
         DilaTable->setItem(row, 3, NumberItem(Percent(work.success), work.success));
     }
+}
+
+void FormTrida::ShowTopics()
+{
     OkruhyTable->setRowCount(static_cast<int>(topics_.size()));
     for (int row = 0; row < OkruhyTable->rowCount(); ++row) {
         const TopicAverage& topic = topics_[static_cast<std::size_t>(row)];
@@ -298,13 +368,6 @@ void FormTrida::ShowClass(const ClassReading& reading)
         OkruhyTable->setItem(row, 1, NumberItem(QString::number(topic.tests), topic.tests));
         OkruhyTable->setItem(row, 2, NumberItem(Percent(topic.success), topic.success));
     }
-    if (ZaciTable->rowCount() > 0) {
-        int row = ZaciTable->rowCount() - 1;
-        while (row > 0 && ZaciTable->item(row, 0)->text() != chosenName)
-            --row;
-        ZaciTable->selectRow(row);
-    }
-    ShowStudent();
 }
 
 void FormTrida::ShowStudent()
@@ -326,6 +389,7 @@ void FormTrida::ShowTests(const StudentReading& reading)
 {
     if (!reading.userName.isEmpty())
         --pending_;
+    const auto loadingShown = qScopeGuard([this] { ShowLoading(); });
     if (!reading.error.isEmpty()) {
         const QScopedValueRollback busy(reloading_, true);
         ShowMessage(MessageKind::Error, reading.error);
@@ -349,14 +413,25 @@ void FormTrida::ShowTests(const StudentReading& reading)
                                 new QTableWidgetItem(test.login == reading.userName
                                                          ? test.login
                                                          : QStringLiteral("%1 (jiný než žák)").arg(test.login)));
-        const auto disagreeing = disagreeing_.constFind(test.id);
+    }
+    tests_ = reading;
+    ShowChecks();
+    GrafZaka->SetPoints(std::move(points));
+}
+
+// The chosen student's tests as the check found them, once it is in.
+void FormTrida::ShowChecks()
+{
+    const int rows = std::min(TestyZakaTable->rowCount(), static_cast<int>(tests_.tests.size()));
+    for (int row = 0; row < rows; ++row) {
+        const auto disagreeing = disagreeing_.constFind(tests_.tests[static_cast<std::size_t>(row)].id);
         TestyZakaTable->setItem(row, 4,
-                                new QTableWidgetItem(!judged_ ? notJudged_
+                                new QTableWidgetItem(!checkArrived_ ? Nacitani->text()
+                                                     : !judged_     ? notJudged_
                                                      : disagreeing == disagreeing_.constEnd()
                                                          ? QStringLiteral("ověřeno")
                                                          : UnverifiedText(disagreeing->answers)));
     }
-    GrafZaka->SetPoints(std::move(points));
 }
 
 bool FormTrida::ExportTo(const QString& file)
