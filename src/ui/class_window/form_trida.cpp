@@ -312,17 +312,21 @@ void FormTrida::ShowStudents()
     const QString chosenName = chosen.isEmpty() ? QString() : ZaciTable->item(chosen.front()->row(), 0)->text();
     const QSignalBlocker quiet(ZaciTable);
     ZaciTable->clearSelection();
-    ZaciTable->setRowCount(static_cast<int>(students_.size()));
-    for (int row = 0; row < ZaciTable->rowCount(); ++row) {
-        const StudentSummary& student = students_[static_cast<std::size_t>(row)];
-        ZaciTable->setItem(row, 0, new QTableWidgetItem(student.userName));
-        ZaciTable->setItem(row, 1, NumberItem(QString::number(student.tests), student.tests));
-        ZaciTable->setItem(row, 2, new QTableWidgetItem(czech.toString(student.lastTest, QStringLiteral("d. M. yyyy H:mm"))));
-        ZaciTable->setItem(row, 3, NumberItem(Percent(student.average), student.average));
-        ZaciTable->setItem(row, 4, NumberItem(Trend(student.trend), student.trend.value_or(0)));
-        ZaciTable->setItem(row, 5, new QTableWidgetItem(LoginsText(student)));
+    {
+        const TableRefill refill(ZaciTable);
+        ZaciTable->setRowCount(static_cast<int>(students_.size()));
+        for (int row = 0; row < ZaciTable->rowCount(); ++row) {
+            const StudentSummary& student = students_[static_cast<std::size_t>(row)];
+            ZaciTable->setItem(row, 0, new QTableWidgetItem(student.userName));
+            ZaciTable->setItem(row, 1, NumberItem(QString::number(student.tests), student.tests));
+            ZaciTable->setItem(row, 2,
+                               new QTableWidgetItem(czech.toString(student.lastTest, QStringLiteral("d. M. yyyy H:mm"))));
+            ZaciTable->setItem(row, 3, NumberItem(Percent(student.average), student.average));
+            ZaciTable->setItem(row, 4, NumberItem(Trend(student.trend), student.trend.value_or(0)));
+            ZaciTable->setItem(row, 5, new QTableWidgetItem(LoginsText(student)));
+        }
+        ShowUnverifiedCounts();
     }
-    ShowUnverifiedCounts();
     if (ZaciTable->rowCount() > 0) {
         int row = ZaciTable->rowCount() - 1;
         while (row > 0 && ZaciTable->item(row, 0)->text() != chosenName)
@@ -337,6 +341,7 @@ void FormTrida::ShowUnverifiedCounts()
     QHash<QString, int> unverified;
     for (const DisagreeingTest& test : std::as_const(disagreeing_))
         ++unverified[test.userName];
+    const TableRefill refill(ZaciTable);
     for (int row = 0; row < ZaciTable->rowCount(); ++row) {
         const int count = unverified.value(ZaciTable->item(row, 0)->text());
         ZaciTable->setItem(row, 6,
@@ -402,6 +407,7 @@ void FormTrida::ShowTests(const StudentReading& reading)
         return;
     const QLocale czech(QLocale::Czech);
     std::vector<verzant::charts::SuccessPoint> points;
+    const TableRefill refill(TestyZakaTable);
     TestyZakaTable->setRowCount(static_cast<int>(reading.tests.size()));
     for (int row = 0; row < TestyZakaTable->rowCount(); ++row) {
         const StudentTest& test = reading.tests[static_cast<std::size_t>(row)];
@@ -422,6 +428,7 @@ void FormTrida::ShowTests(const StudentReading& reading)
 // The chosen student's tests as the check found them, once it is in.
 void FormTrida::ShowChecks()
 {
+    const TableRefill refill(TestyZakaTable);
     const int rows = std::min(TestyZakaTable->rowCount(), static_cast<int>(tests_.tests.size()));
     for (int row = 0; row < rows; ++row) {
         const auto disagreeing = disagreeing_.constFind(tests_.tests[static_cast<std::size_t>(row)].id);
