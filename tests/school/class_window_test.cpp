@@ -192,17 +192,23 @@ TEST_F(ClassWindow, ReadsOnAThreadOfItsOwnWhileTheServerHoldsTheTablesLocked)
     EXPECT_TRUE(QTest::qWaitFor([&eventRan] { return eventRan; }, 1000));
     EXPECT_FALSE(window.Settled());
     EXPECT_EQ(window.ZaciTable->rowCount(), 0);
-    // Open, and saying what it waits for.
+    // Open, and saying what it waits for: in its title, which a screen
+    // reader says as the window opens, and on its tables.
     EXPECT_TRUE(window.Nacitani->isVisible());
     EXPECT_EQ(window.Nacitani->text(), QStringLiteral("Načítám…"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Třída – Načítám…"));
     EXPECT_EQ(window.ZaciTable->accessibleDescription(), QStringLiteral("Načítám…"));
-    EXPECT_EQ(spoken, QStringList{QStringLiteral("Načítám…")});
     Settle(window);
-    SetAnnouncementListener({});
     EXPECT_EQ(window.ZaciTable->rowCount(), 3);
     EXPECT_FALSE(window.Nacitani->isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Třída"));
     EXPECT_EQ(window.ZaciTable->accessibleDescription(), QString());
-    EXPECT_EQ(spoken, (QStringList{QStringLiteral("Načítám…"), QStringLiteral("Načteno.")}));
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("Načteno.")});
+    // Read again in the open window: told as it starts and as it ends.
+    window.Reload();
+    Settle(window);
+    SetAnnouncementListener({});
+    EXPECT_EQ(spoken, (QStringList{QStringLiteral("Načteno."), QStringLiteral("Načítám…"), QStringLiteral("Načteno.")}));
     locker.waitForFinished(10000);
 }
 

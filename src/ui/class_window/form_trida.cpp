@@ -195,17 +195,19 @@ void FormTrida::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         FitIntoScreen(this);
     QWidget::showEvent(event);
-    if (!event->spontaneous() && pending_ > 0)
-        AnnounceNews(ZaciTable, Nacitani->text());
 }
 
-// The label, and the tables' spoken description, while anything is read.
+// The label, the title and the tables' spoken description while anything is
+// read. A screen reader says the title as the window opens, when news sent
+// from a window it does not know yet is lost.
 void FormTrida::ShowLoading()
 {
     const bool loading = pending_ > 0;
-    if (loading == Nacitani->isVisibleTo(this) && loading == !ZaciTable->accessibleDescription().isEmpty())
+    if (loading == loadingShown_)
         return;
+    loadingShown_ = loading;
     Nacitani->setVisible(loading);
+    setWindowTitle(loading ? QStringLiteral("Třída – ") + Nacitani->text() : QStringLiteral("Třída"));
     for (QTableWidget* table : {ZaciTable, TestyZakaTable, DilaTable, OkruhyTable})
         table->setAccessibleDescription(loading ? Nacitani->text() : QString());
     if (!loading && isVisible())

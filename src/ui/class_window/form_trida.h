@@ -85,6 +85,7 @@ private:
     verzant::school::ClassReader* reader_;
     int pending_ = 0;
     bool checkArrived_ = false; // the check of the shown reading is in
+    bool loadingShown_ = false;
     bool judged_ = false;
     QString notJudged_;                                            // why the answers were not judged
     QHash<QString, verzant::school::DisagreeingTest> disagreeing_; // by test id
