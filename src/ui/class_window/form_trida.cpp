@@ -3,6 +3,7 @@
 #include "class_window/form_trida.h"
 
 #include "charts/graf_uspesnosti.h"
+#include "class_window/exam_lists_page.h"
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
 #include "platform/message_box.h"
@@ -159,6 +160,8 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     tabs->addTab(studentsPage, QStringLiteral("Žáci"));
     tabs->addTab(DilaTable, QStringLiteral("Díla"));
     tabs->addTab(OkruhyTable, QStringLiteral("Okruhy"));
+    SeznamyTridy = new ExamListsPage(this);
+    tabs->addTab(SeznamyTridy, QStringLiteral("Maturitní seznamy"));
 
     Odmitnuti = new QLabel(this);
     Odmitnuti->setObjectName(QStringLiteral("Odmitnuti"));
@@ -187,6 +190,11 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     connect(DatumOd, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
     connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
 
+    connect(reader_, &ClassReader::ExamListsRead, this, [this](const ExamListsReading& reading) {
+        --pending_;
+        SeznamyTridy->Show(reading);
+        ShowLoading();
+    });
     Request(true);
 }
 
@@ -254,7 +262,10 @@ void FormTrida::Request(bool withTopicNames)
     QMetaObject::invokeMethod(
         reader_, [reader = reader_, filter, withTopicNames] { reader->ReadClass(filter, withTopicNames); },
         Qt::QueuedConnection);
-    if (isVisible() && pending_ == 1)
+    // The lists follow no filter; read after the class, so they never delay it.
+    ++pending_;
+    QMetaObject::invokeMethod(reader_, &ClassReader::ReadExamLists, Qt::QueuedConnection);
+    if (isVisible() && !loadingShown_)
         AnnounceNews(ZaciTable, Nacitani->text());
     ShowLoading();
 }

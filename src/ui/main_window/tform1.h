@@ -13,6 +13,7 @@
 #include "results_window/results_lines.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -39,6 +40,7 @@ class TBitBtn;
 class TForm3;
 class TForm4;
 class FormHistorie;
+class FormMujSeznam;
 class TImage;
 class TLabel;
 class TPageScroller;
@@ -95,6 +97,8 @@ public:
     void SetTestRecorder(TestRecorder recorder) { recorder_ = std::move(recorder); }
     // The history window, built on first use.
     FormHistorie* historyWindow();
+    // The window of her list for the oral exam, built on first use.
+    FormMujSeznam* myListWindow();
 
     // --- controls of the form, under their design names ---
     TImage* Image1;
@@ -169,6 +173,9 @@ public:
     QMenu* Historie1;
     QAction* MojeVysledky1;
     QAction* ProcvicitChyby1;
+    QMenu* Maturita1;
+    QAction* MujSeznam1;
+    QAction* ProcvicitSeznam1; // also in Historie1, beside ProcvicitChyby1
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -218,6 +225,9 @@ public:
     void Historie1Show();
     void ProcvicitChyby1Click();
     void OpakovatChybyClick();
+    void Maturita1Show();
+    void MujSeznam1Click();
+    void ProcvicitSeznam1Click();
 
     // Draws the next work, or evaluates the test when all are drawn.
     void Losuj();
@@ -257,6 +267,9 @@ public:
     // The file last chosen in the picture dialog during this run.
     QString pictureDialogFileName;
     QString pictureDialogInitialDir;
+
+    // The works database found at the first start.
+    std::filesystem::path DatabasePath() const { return databasePath_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -349,6 +362,7 @@ private:
     void NoteMisses(const verzant::history::FinishedTest& test);
     // The user's works due for practice today, the ones due longest first.
     QStringList DueTitles() const;
+    QStringList MyListTitles() const;
     // The ticks of the topic panel, topic 1 first.
     std::vector<bool> TickedTopics() const;
     // A test is drawn and not yet evaluated.
@@ -360,8 +374,6 @@ private:
     void SetWindowShape(bool rounded);
     void LoadBackground(const QString& path);
 
-    // The works database found at the first start.
-    std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
     // Every author of the title in the works database; nothing when no
     // record holds it. With drawFollows, the same pass may read the next
@@ -389,6 +401,7 @@ private:
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
+    QPointer<FormMujSeznam> myListForm_;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;
