@@ -252,6 +252,7 @@ TEST(MockExamHistory, KeepsEachDrawAndHowFarItCame)
     const QString second =
         BeginRehearsal(db, QStringLiteral("žák"), Works(1)[0], drawn.addSecs(3600), kToday);
     BeginRehearsal(db, QStringLiteral("jiný"), kytice, drawn, kToday);
+    SaveRehearsal(db, second, {{}, 30, 0}, std::nullopt); // nothing ticked yet
     SaveRehearsal(db, first, {{QStringLiteral("tema"), QStringLiteral("kontext")}, 1130, 0}, std::nullopt);
     SaveRehearsal(db, first, {{QStringLiteral("tema"), QStringLiteral("postavy"), QStringLiteral("kontext")}, 1200, 845},
                   drawn.addSecs(2100));
@@ -261,6 +262,7 @@ TEST(MockExamHistory, KeepsEachDrawAndHowFarItCame)
     EXPECT_EQ(mine[0].id, second); // the latest first
     EXPECT_FALSE(mine[0].ended);
     EXPECT_TRUE(mine[0].parts.isEmpty());
+    EXPECT_EQ(mine[0].preparationSeconds, 30);
     const Rehearsal& r = mine[1];
     EXPECT_EQ(r.title, QStringLiteral("Kytice"));
     EXPECT_EQ(r.authors, QStringLiteral("Karel Jaromír Erben"));

@@ -24,6 +24,9 @@ namespace {
 
 QString TimeText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODate); }
 
+// A null QString binds as NULL; every text column but `ended` is NOT NULL.
+QString Text(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
 } // namespace
 
 QString BeginRehearsal(QSqlDatabase& db, const QString& userName, const ExamWork& work, const QDateTime& drawn,
@@ -34,9 +37,9 @@ QString BeginRehearsal(QSqlDatabase& db, const QString& userName, const ExamWork
     insert.prepare(QStringLiteral("INSERT INTO mock_exams (id, user_name, title, authors, drawn, day, parts_total) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     insert.addBindValue(id);
-    insert.addBindValue(userName.isNull() ? QStringLiteral("") : userName);
-    insert.addBindValue(work.title.isNull() ? QStringLiteral("") : work.title);
-    insert.addBindValue(work.authors.isNull() ? QStringLiteral("") : work.authors);
+    insert.addBindValue(Text(userName));
+    insert.addBindValue(Text(work.title));
+    insert.addBindValue(Text(work.authors));
     insert.addBindValue(TimeText(drawn));
     insert.addBindValue(day.toString(Qt::ISODate));
     insert.addBindValue(kSheetParts);
@@ -51,7 +54,7 @@ void SaveRehearsal(QSqlDatabase& db, const QString& id, const RehearsalProgress&
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE mock_exams SET parts = ?, preparation_seconds = ?, exam_seconds = ?, "
                                   "ended = ? WHERE id = ?"));
-    update.addBindValue(progress.parts.join(u'\n'));
+    update.addBindValue(Text(progress.parts.join(u'\n')));
     update.addBindValue(progress.preparationSeconds);
     update.addBindValue(progress.examSeconds);
     update.addBindValue(ended ? QVariant(TimeText(*ended)) : QVariant(QMetaType(QMetaType::QString)));
@@ -67,7 +70,7 @@ std::vector<Rehearsal> Rehearsals(const QSqlDatabase& db, const QString& userNam
     q.prepare(QStringLiteral("SELECT id, title, authors, drawn, day, parts, parts_total, preparation_seconds, "
                              "exam_seconds, ended IS NOT NULL FROM mock_exams WHERE user_name = ? "
                              "ORDER BY drawn DESC, rowid DESC"));
-    q.addBindValue(userName.isNull() ? QStringLiteral("") : userName);
+    q.addBindValue(Text(userName));
     if (!q.exec())
         Fail(db, "číst", q);
     std::vector<Rehearsal> rehearsals;

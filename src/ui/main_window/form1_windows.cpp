@@ -7,6 +7,8 @@
 #include "help_window/tform2.h"
 #include "platform/controls.h"
 #include "history_window/form_historie.h"
+#include "mock_exam_window/form_zkouska.h"
+#include "mock_exam_window/students_list.h"
 #include "services/history_service.h"
 #include "platform/guarded.h"
 #include "platform/spoken.h"
@@ -160,6 +162,19 @@ FormHistorie* TForm1::historyWindow()
 void TForm1::MojeVysledky1Click()
 {
     ShowActive(historyWindow());
+}
+
+void TForm1::ZkouskaNanecisto1Click()
+{
+    if (!examForm_) {
+        examForm_ = new FormZkouska(this, HistoryService::Instance(), StudentsListWorks);
+        // An open history window shows each rehearsal as it is kept.
+        connect(examForm_, &FormZkouska::RehearsalKept, this, [this]() {
+            if (historyForm_)
+                historyForm_->ReloadIfShown();
+        });
+    }
+    ShowActive(examForm_);
 }
 
 void TForm1::Oprogramu1Click()

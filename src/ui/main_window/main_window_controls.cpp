@@ -330,6 +330,10 @@ void TForm1::CreateMenu()
     ProcvicitChyby1 = MakeItem(Historie1, "ProcvicitChyby1", QStringLiteral("&Procvičit chyby (0)"));
     ProcvicitChyby1->setEnabled(false);
 
+    Maturita1 = MakeMenu(this, "Maturita1", QStringLiteral("M&aturita"));
+    MainMenu1->addMenu(Maturita1);
+    ZkouskaNanecisto1 = MakeItem(Maturita1, "ZkouskaNanecisto1", QStringLiteral("&Zkouška nanečisto…"));
+
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
 
@@ -374,6 +378,7 @@ void TForm1::ConnectHandlers()
     connect(Reln1, &QAction::triggered, this, Guarded(this, &TForm1::Reln1Click));
     connect(Oprogramu1, &QAction::triggered, this, Guarded(this, &TForm1::Oprogramu1Click));
     connect(MojeVysledky1, &QAction::triggered, this, Guarded(this, &TForm1::MojeVysledky1Click));
+    connect(ZkouskaNanecisto1, &QAction::triggered, this, Guarded(this, &TForm1::ZkouskaNanecisto1Click));
     connect(Historie1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Historie1Show));
     connect(ProcvicitChyby1, &QAction::triggered, this, Guarded(this, &TForm1::ProcvicitChyby1Click));
 

@@ -39,6 +39,7 @@ class TBitBtn;
 class TForm3;
 class TForm4;
 class FormHistorie;
+class FormZkouska;
 class TImage;
 class TLabel;
 class TPageScroller;
@@ -169,6 +170,8 @@ public:
     QMenu* Historie1;
     QAction* MojeVysledky1;
     QAction* ProcvicitChyby1;
+    QMenu* Maturita1;
+    QAction* ZkouskaNanecisto1; // the rehearsal of the oral exam
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -204,6 +207,7 @@ public:
     void BitBtn2Click();
     void Oprogramu1Click();
     void MojeVysledky1Click();
+    void ZkouskaNanecisto1Click();
     // settings
     void ShowCountClick();
     void NepouzivatJmenoClick();
@@ -389,6 +393,7 @@ private:
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
+    FormZkouska* examForm_ = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;
