@@ -5,6 +5,7 @@
 // rehearsal kept and shown in the history window, no work twice a day.
 #include "form_fixture.h"
 
+#include "exam_list/list_store.h"
 #include "history_window/form_historie.h"
 #include "mock_exam/rehearsals.h"
 #include "mock_exam_window/form_zkouska.h"
@@ -43,7 +44,7 @@ protected:
     FormZkouska& Open(std::vector<ExamWork> works)
     {
         exam = std::make_unique<FormZkouska>(form.get(), HistoryService::Instance(),
-                                             [works]() { return works; });
+                                             [works]() { return verzant::mock_exam::DrawList{works, true}; });
         exam->show();
         exam->activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([this]() { return QApplication::activeWindow() == exam.get(); }));
@@ -159,12 +160,32 @@ TEST_F(MockExamWindowTest, NoWorkTwiceADayAndAClosingThatAsks)
     EXPECT_EQ(Kept().size(), 3u);
 }
 
-TEST_F(MockExamWindowTest, TheMenuOpensItAndLargeTextGrowsIt)
+// From the menu, over the list the student keeps in the history: her works
+// with their authors from the works database, and a word that a list short
+// of the rules would not be drawn from at the exam.
+TEST_F(MockExamWindowTest, TheMenuDrawsFromHerListAndLargeTextGrowsIt)
 {
     Trigger("ZkouskaNanecisto1");
     auto* window = form->findChild<FormZkouska*>(QStringLiteral("FormZkouska"));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
+    Click(window->Losovat);
+    EXPECT_TRUE(window->Stav->text().startsWith(QStringLiteral("Váš maturitní seznam je prázdný.")));
+    EXPECT_TRUE(window->Losovat->isEnabled());
+
+    verzant::exam_list::StoredList list;
+    list.titles = {QStringLiteral("Dílo 3"), QStringLiteral("Dílo 7")};
+    verzant::exam_list::SaveList(HistoryService::Instance().Store()->database(), verzant::history::LoginName(), list);
+    Click(window->Losovat);
+    const QString title = window->DiloZkousky->text();
+    ASSERT_TRUE(list.titles.contains(title)) << title.toStdString();
+    EXPECT_EQ(window->AutorZkousky->text(), QString(title).replace(QStringLiteral("Dílo"), QStringLiteral("Autor")));
+    EXPECT_TRUE(window->Stav->text().startsWith(QStringLiteral("Váš seznam zatím nesplňuje pravidla")));
+    Click(window->Ukoncit);
+    Click(window->Losovat);
+    EXPECT_NE(window->DiloZkousky->text(), title);
+    Click(window->Ukoncit);
+
     const int clockSize = window->CasZkousky->font().pointSize();
     const int partSize = window->casti[0]->font().pointSize();
     Click(window->VelkePismo);

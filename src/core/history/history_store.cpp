@@ -212,6 +212,25 @@ void FillAnswerTopics(QSqlDatabase& db, const TitleTopics& titleTopics)
     Exec(db, QStringLiteral("DROP TABLE temp.title_topics"));
 }
 
+// Version 3: no change of its own in this line of work; kept so that the
+// numbers stay those of the schema versions other copies write.
+void KeepVersion3(QSqlDatabase&, const TitleTopics&) {}
+
+// Version 4: the student's list of works for the oral exam and her term.
+void AddExamList(QSqlDatabase& db, const TitleTopics&)
+{
+    Exec(db, QStringLiteral(R"(CREATE TABLE exam_list (
+        user_name TEXT NOT NULL,
+        position INTEGER NOT NULL,
+        title TEXT NOT NULL,
+        PRIMARY KEY (user_name, title)))"));
+    Exec(db, QStringLiteral(R"(CREATE TABLE exam_plan (
+        user_name TEXT PRIMARY KEY,
+        class_name TEXT NOT NULL DEFAULT '',
+        term TEXT NOT NULL DEFAULT '',
+        changed TEXT NOT NULL DEFAULT ''))"));
+}
+
 // Version 5: the rehearsals of the oral exam (src/core/mock_exam/rehearsals.h).
 void AddMockExams(QSqlDatabase& db)
 {
@@ -231,15 +250,10 @@ void AddMockExams(QSqlDatabase& db)
     Exec(db, QStringLiteral("CREATE INDEX mock_exams_user ON mock_exams(user_name, drawn)"));
 }
 
-// Versions 3 and 4 belong to features merged beside this one.
-void ReservedVersion(QSqlDatabase&, const TitleTopics&) {}
-
 using MigrationStep = void (*)(QSqlDatabase&, const TitleTopics&);
 // kMigrations[N - 1] brings version N-1 to N.
 constexpr MigrationStep kMigrations[] = {[](QSqlDatabase& db, const TitleTopics&) { CreateVersion1(db); },
-                                         AddAnswerTopics,
-                                         ReservedVersion,
-                                         ReservedVersion,
+                                         AddAnswerTopics, KeepVersion3, AddExamList,
                                          [](QSqlDatabase& db, const TitleTopics&) { AddMockExams(db); }};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 

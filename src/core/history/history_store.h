@@ -22,6 +22,8 @@
 //   boxes(user_name, title, box 1..5, due yyyy-MM-dd; PRIMARY KEY (user_name, title))
 //   outbox(test_id -> tests.id ON DELETE CASCADE, queued_at, attempts,
 //          last_error, rejected)
+//   exam_list, exam_plan: the student's list for the oral exam (version 4;
+//          exam_list/list_store.h)
 //   mock_exams(id TEXT PRIMARY KEY, user_name, title, authors, drawn, day
 //              yyyy-MM-dd (local), parts (keys, "\n" between them),
 //              parts_total, preparation_seconds, exam_seconds, ended or NULL):

@@ -23,6 +23,14 @@ struct ExamWork {
     QString group;   // the period group's name, empty when not known
 };
 
+// The student's list as the rehearsal draws from it.
+struct DrawList {
+    std::vector<ExamWork> works;
+    // The list meets the exam's rules; at the exam, a list that does not
+    // means a draw from the whole school list.
+    bool valid = true;
+};
+
 // A work drawn at an earlier rehearsal: its title, the local day of the
 // draw, and whether that rehearsal was carried to its end.
 struct PastDraw {

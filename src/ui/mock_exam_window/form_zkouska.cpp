@@ -207,7 +207,16 @@ void FormZkouska::LosovatClick()
 {
     if (Running())
         return;
-    const std::vector<ExamWork> works = works_ ? works_() : std::vector<ExamWork>{};
+    verzant::mock_exam::DrawList list;
+    try {
+        if (works_)
+            list = works_();
+    } catch (const verzant::FileError& error) {
+        Stav->setText(QStringLiteral("Maturitní seznam nelze načíst: ") + QString::fromStdString(error.what()));
+        Say(Stav->text());
+        return;
+    }
+    const std::vector<ExamWork>& works = list.works;
     if (works.empty()) {
         Stav->setText(QStringLiteral("Váš maturitní seznam je prázdný. Sestavte si ho v nabídce Maturita."));
         Say(Stav->text());
@@ -255,8 +264,13 @@ void FormZkouska::LosovatClick()
                                                             [this] { return elapsed_.elapsed(); });
     clock_->Start();
     ticker_->start();
-    Stav->setText(problem.isEmpty() ? QString()
-                                    : QStringLiteral("Zkouška se neuloží do historie: ") + problem);
+    QStringList notes;
+    if (!list.valid)
+        notes.append(QStringLiteral("Váš seznam zatím nesplňuje pravidla: u maturity by se losovalo z celého "
+                                    "školního seznamu."));
+    if (!problem.isEmpty())
+        notes.append(QStringLiteral("Zkouška se neuloží do historie: ") + problem);
+    Stav->setText(notes.join(u' '));
     ShowClock();
     ShowButtons();
     if (!rehearsalId_.isEmpty())

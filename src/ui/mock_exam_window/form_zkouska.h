@@ -31,8 +31,8 @@ class TBitBtn;
 class FormZkouska : public QWidget {
     Q_OBJECT
 public:
-    // The works of the student's list, read at each draw.
-    using WorksSource = std::function<std::vector<verzant::mock_exam::ExamWork>()>;
+    // The student's list, read at each draw; throws verzant::FileError.
+    using WorksSource = std::function<verzant::mock_exam::DrawList()>;
     FormZkouska(QWidget* owner, HistoryService& history, WorksSource works);
     ~FormZkouska() override;
 

@@ -4,8 +4,7 @@
 
 #include "mock_exam/exam_draw.h"
 
-#include <vector>
-
-// The works of the student's own list for the exam, as the rehearsal draws
-// them; nothing when she has no list yet.
-std::vector<verzant::mock_exam::ExamWork> StudentsListWorks();
+// The works of the student's own list for the exam, with their authors and
+// facts from the works database, and whether the list meets the rules;
+// no works when she has no list yet. Throws verzant::FileError.
+verzant::mock_exam::DrawList StudentsListWorks();
