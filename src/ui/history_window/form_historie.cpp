@@ -171,6 +171,9 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
                                     QStringLiteral("Díla vybraného testu"), StretchedColumn::Last);
     // Widths that do not change with the test chosen: the number and the
     // outcome as wide as their longest text, the rest sharing the width.
+    // Its scroll bar stays, so that a test of more works than the table
+    // shows does not narrow the columns.
+    DetailTestu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FitColumns(DetailTestu, {{0, QStringLiteral("88.")},
                              {3, OutcomeText(WorkOutcome::FirstNameWrong)}});
     FitColumns(ChybyTable, {{1, QStringLiteral("Chyb")}});
@@ -223,7 +226,10 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     grid->addWidget(Krabicky, 5, 1);
     grid->addWidget(Heading(QStringLiteral("&Zkoušky nanečisto"), ZkouskyTable, this), 6, 0, 1, 2);
     grid->addWidget(ZkouskyTable, 7, 0, 1, 2);
-    grid->setRowStretch(7, 1);
+    // A few rows in view, the tables above keeping their room; the rest scrolls.
+    ZkouskyTable->setFixedHeight(ZkouskyTable->horizontalHeader()->sizeHint().height() +
+                                 4 * ZkouskyTable->verticalHeader()->defaultSectionSize() +
+                                 2 * ZkouskyTable->frameWidth());
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(1, 3);

@@ -332,7 +332,7 @@ void TForm1::CreateMenu()
 
     Maturita1 = MakeMenu(this, "Maturita1", QStringLiteral("M&aturita"));
     MainMenu1->addMenu(Maturita1);
-    ZkouskaNanecisto1 = MakeItem(Maturita1, "ZkouskaNanecisto1", QStringLiteral("&Zkouška nanečisto…"));
+    ZkouskaNanecisto1 = MakeItem(Maturita1, "ZkouskaNanecisto1", QStringLiteral("Zkouška &nanečisto…"));
 
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));

@@ -18,7 +18,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +29,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using verzant::mock_exam::ClockEvent;
 using verzant::mock_exam::ClockNews;
@@ -36,6 +41,7 @@ namespace {
 
 constexpr double kLargeText = 1.8;
 constexpr double kClockText = 3.0;
+constexpr QSize kNormalSize(760, 560);
 
 QString PhaseName(ExamPhase phase)
 {
@@ -75,7 +81,7 @@ FormZkouska::FormZkouska(QWidget* owner, HistoryService& history, WorksSource wo
     setWindowTitle(QStringLiteral("Zkouška nanečisto"));
     setFont(DefaultFont());
     baseFontSize_ = font().pointSize() > 0 ? font().pointSize() : 10;
-    resize(760, 560);
+    resize(kNormalSize);
     elapsed_.start();
     random_.SeedFromClock();
 
@@ -90,6 +96,8 @@ FormZkouska::FormZkouska(QWidget* owner, HistoryService& history, WorksSource wo
     CasZkousky->setObjectName(QStringLiteral("CasZkousky"));
     CasZkousky->setAccessibleName(QStringLiteral("Čas zkoušky"));
     CasZkousky->setAlignment(Qt::AlignCenter);
+    // Its font follows the width (FitClockToWidth), so it never widens the window.
+    CasZkousky->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     OsnovaZkousky = new QGroupBox(QStringLiteral("Osnova zkoušky"), this);
     OsnovaZkousky->setObjectName(QStringLiteral("OsnovaZkousky"));
@@ -103,6 +111,7 @@ FormZkouska::FormZkouska(QWidget* owner, HistoryService& history, WorksSource wo
         casti[i] = part;
         connect(part, &QCheckBox::toggled, this, Guarded(this, &FormZkouska::SaveProgress, false));
     }
+    sheet->addStretch(1);
 
     Losovat = new QPushButton(QStringLiteral("&Vylosovat dílo"), this);
     Losovat->setObjectName(QStringLiteral("Losovat"));
@@ -124,25 +133,34 @@ FormZkouska::FormZkouska(QWidget* owner, HistoryService& history, WorksSource wo
     Zavrit->setKind(TBitBtn::Kind::Cancel);
     Zavrit->setText(QStringLiteral("Zavřít okno"));
 
+    // The work and the sheet scroll where large text leaves them no room;
+    // the clock and the buttons stay in view.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ZkouskaObsah"));
     auto* work = new QVBoxLayout;
     work->addWidget(DiloZkousky);
     work->addWidget(AutorZkousky);
-    work->addWidget(CasZkousky, 1);
-    auto* middle = new QHBoxLayout;
+    work->addStretch(1);
+    auto* middle = new QHBoxLayout(content);
+    middle->setContentsMargins(0, 0, 0, 0);
     middle->addLayout(work, 3);
     middle->addWidget(OsnovaZkousky, 2);
-    auto* clockButtons = new QHBoxLayout;
-    for (QPushButton* button : {Losovat, Pozastavit, ZacitZkousku, Ukoncit})
-        clockButtons->addWidget(button);
-    clockButtons->addStretch(1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(VelkePismo);
-    bottom->addWidget(Stav, 1);
-    bottom->addWidget(Zavrit);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ZkouskaSvitek"));
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    // Two rows of three: room for large text on a small screen.
+    auto* buttons = new QGridLayout;
+    const std::array<QWidget*, 6> row = {Losovat, Pozastavit, ZacitZkousku, Ukoncit, VelkePismo, Zavrit};
+    for (std::size_t i = 0; i < row.size(); ++i)
+        buttons->addWidget(row[i], static_cast<int>(i) / 3, static_cast<int>(i) % 3);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(middle, 1);
-    layout->addLayout(clockButtons);
-    layout->addLayout(bottom);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(CasZkousky);
+    layout->addLayout(buttons);
+    layout->addWidget(Stav);
 
     setTabOrder(Losovat, Pozastavit);
     setTabOrder(Pozastavit, ZacitZkousku);
@@ -330,7 +348,8 @@ void FormZkouska::EndRehearsal(const QString& news)
                             QStringLiteral(" Příprava trvala %1, zkouška %2.")
                                 .arg(verzant::mock_exam::SpanText(clock_->SecondsUsed(ExamPhase::Preparation)),
                                      verzant::mock_exam::SpanText(clock_->SecondsUsed(ExamPhase::Exam)));
-    if (Stav->text().isEmpty())
+    // A write that failed stays in view; the list's word was told at the draw.
+    if (!Stav->text().contains(QStringLiteral("neuloží")))
         Stav->setText(summary);
     if (!focusWidget() || !focusWidget()->isEnabled())
         FocusWithFrame(Losovat);
@@ -435,12 +454,37 @@ void FormZkouska::SaveProgress(bool ended)
 void FormZkouska::VelkePismoClick()
 {
     ApplyTextSize();
+    // Large text is for a class: the window takes the screen, as far as it has one.
+    if (VelkePismo->isChecked())
+        resize(std::max(width(), 1600), std::max(height(), 1000));
+    else
+        resize(kNormalSize);
     FitIntoScreen(this);
 }
 
-void FormZkouska::ApplyTextSize()
+void FormZkouska::resizeEvent(QResizeEvent* event)
 {
-    const double scale = VelkePismo->isChecked() ? kLargeText : 1.0;
+    QWidget::resizeEvent(event);
+    FitClockToWidth();
+}
+
+void FormZkouska::FitClockToWidth()
+{
+    // The clock is as large as its text size asks, unless the window is
+    // narrower: then as large as the width takes.
+    QFont clock = CasZkousky->font();
+    clock.setPointSizeF(clockPointSize_);
+    const QString widest = QStringLiteral("Příprava 20:00");
+    const int room = std::max(1, CasZkousky->width() - 8);
+    const int wanted = QFontMetrics(clock).horizontalAdvance(widest);
+    if (wanted > room)
+        clock.setPointSizeF(std::max(8.0, clockPointSize_ * room / wanted));
+    if (clock != CasZkousky->font())
+        CasZkousky->setFont(clock);
+}
+
+void FormZkouska::SetTextScale(double scale)
+{
     QFont text = DefaultFont();
     text.setPointSizeF(baseFontSize_ * scale);
     setFont(text);
@@ -450,8 +494,26 @@ void FormZkouska::ApplyTextSize()
     DiloZkousky->setFont(title);
     QFont clock = text;
     clock.setBold(true);
-    clock.setPointSizeF(baseFontSize_ * scale * kClockText);
+    clockPointSize_ = baseFontSize_ * scale * kClockText;
+    clock.setPointSizeF(clockPointSize_);
     CasZkousky->setFont(clock);
+}
+
+void FormZkouska::ApplyTextSize()
+{
+    // Large text as large as the screen lets the window be: at 200 % on a
+    // small screen the full size would leave it.
+    const QSize room = screen() ? screen()->availableGeometry().size() - QSize(16, 48) : QSize(1 << 20, 1 << 20);
+    double scale = VelkePismo->isChecked() ? kLargeText : 1.0;
+    for (;;) {
+        SetTextScale(scale);
+        layout()->activate();
+        const QSize needed = layout()->totalMinimumSize();
+        if (scale <= 1.0 || (needed.width() <= room.width() && needed.height() <= room.height()))
+            break;
+        scale = std::max(1.0, scale - 0.1);
+    }
+    FitClockToWidth();
 }
 
 void FormZkouska::closeEvent(QCloseEvent* event)

@@ -64,6 +64,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool Running() const;
@@ -75,6 +76,8 @@ private:
     void EndRehearsal(const QString& news);
     QString CoveredText() const;
     void ApplyTextSize();
+    void SetTextScale(double scale);
+    void FitClockToWidth();
 
     HistoryService& history_;
     WorksSource works_;
@@ -84,4 +87,5 @@ private:
     verzant::RandomSource random_;
     QString rehearsalId_; // empty when the history could not keep the draw
     int baseFontSize_ = 0;
+    double clockPointSize_ = 30;
 };
