@@ -255,6 +255,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    KeepFocusInView(scroll);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     auto* sending = new QHBoxLayout;

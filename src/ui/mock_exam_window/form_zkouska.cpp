@@ -151,6 +151,7 @@ FormZkouska::FormZkouska(QWidget* owner, HistoryService& history, WorksSource wo
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    KeepFocusInView(scroll);
     // Two rows of three: room for large text on a small screen.
     auto* buttons = new QGridLayout;
     const std::array<QWidget*, 6> row = {Losovat, Pozastavit, ZacitZkousku, Ukoncit, VelkePismo, Zavrit};
