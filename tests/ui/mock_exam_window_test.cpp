@@ -11,12 +11,14 @@
 #include "mock_exam_window/form_zkouska.h"
 #include "platform/spoken.h"
 #include "services/history_service.h"
+#include "history/history_store.h"
 #include "history/test_log.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 
@@ -156,8 +158,29 @@ TEST_F(MockExamWindowTest, NoWorkTwiceADayAndAClosingThatAsks)
 
     window.show();
     Click(window.Losovat);
-    EXPECT_TRUE(window.Stav->text().startsWith(QStringLiteral("Dnes už jste si vylosovala všechna díla")));
+    EXPECT_TRUE(window.Stav->text().startsWith(QStringLiteral("Dnes už byla vylosována všechna díla vašeho seznamu (3).")));
     EXPECT_EQ(Kept().size(), 3u);
+}
+
+// A history of a newer program opens read-only: the rehearsal runs all the
+// same and says it is not kept.
+TEST_F(MockExamWindowTest, AHistoryThatCannotBeWrittenLeavesTheRehearsalRunning)
+{
+    HistoryService::Instance().Reset();
+    {
+        verzant::history::HistoryStore store(folder / "historie.sqlite");
+        ASSERT_TRUE(QSqlQuery(store.database())
+                        .exec(QStringLiteral("PRAGMA user_version = %1").arg(verzant::history::kSchemaVersion + 1)));
+    }
+    FormZkouska& window = Open(ThreeWorks());
+    Click(window.Losovat);
+    EXPECT_EQ(window.Stav->text(), QStringLiteral("Zkouška se neuloží do historie: historie je z novější verze "
+                                                  "programu, je otevřena jen pro čtení."));
+    EXPECT_TRUE(window.Pozastavit->isEnabled());
+    Click(window.casti[1]);
+    Click(window.Ukoncit);
+    EXPECT_TRUE(window.Stav->text().startsWith(QStringLiteral("Zkouška se neuloží do historie: ")));
+    EXPECT_TRUE(Kept().empty());
 }
 
 // From the menu, over the list the student keeps in the history: her works

@@ -42,6 +42,7 @@ namespace {
 constexpr double kLargeText = 1.8;
 constexpr double kClockText = 3.0;
 constexpr QSize kNormalSize(760, 560);
+constexpr qint64 kSaveEveryMs = 15'000;
 
 QString PhaseName(ExamPhase phase)
 {
@@ -257,7 +258,7 @@ void FormZkouska::LosovatClick()
     }
     const auto drawn = verzant::mock_exam::DrawExamWork(works, past, today, random_);
     if (!drawn) {
-        Stav->setText(QStringLiteral("Dnes už jste si vylosovala všechna díla svého seznamu (%1). "
+        Stav->setText(QStringLiteral("Dnes už byla vylosována všechna díla vašeho seznamu (%1). "
                                      "Další zkouška nanečisto půjde zítra.")
                           .arg(works.size()));
         Say(Stav->text());
@@ -265,6 +266,8 @@ void FormZkouska::LosovatClick()
     }
     const ExamWork& work = works[*drawn];
     rehearsalId_.clear();
+    if (store && store->readOnly() && problem.isEmpty())
+        problem = QStringLiteral("historie je z novější verze programu, je otevřena jen pro čtení.");
     if (store && problem.isEmpty()) {
         try {
             rehearsalId_ = verzant::mock_exam::BeginRehearsal(store->database(), user, work,
@@ -381,6 +384,10 @@ void FormZkouska::Tick()
             return;
         }
     }
+    // The time so far is kept now and then: a program ended in the middle
+    // leaves the rehearsal as far as it came.
+    if (Running() && elapsed_.elapsed() - lastSaveMs_ >= kSaveEveryMs)
+        SaveProgress(false);
     ShowClock();
     ShowButtons();
 }
@@ -433,6 +440,7 @@ void FormZkouska::SaveProgress(bool ended)
 {
     if (rehearsalId_.isEmpty() || !clock_)
         return;
+    lastSaveMs_ = elapsed_.elapsed();
     verzant::history::HistoryStore* store = history_.Store();
     if (!store)
         return;

@@ -88,4 +88,5 @@ private:
     QString rehearsalId_; // empty when the history could not keep the draw
     int baseFontSize_ = 0;
     double clockPointSize_ = 30;
+    qint64 lastSaveMs_ = 0;
 };
