@@ -8,6 +8,7 @@
 #include "history_fixtures.h"
 #include "practice/leitner.h"
 #include "practice/practice_boxes.h"
+#include "full_disk.h"
 #include "temp_folder.h"
 
 #include <QSqlQuery>
@@ -339,6 +340,31 @@ TEST(ListStore, OlderHistoriesGetTheListAndKeepTheirTests)
         EXPECT_LE(std::abs(read.changed.secsTo(QDateTime::currentDateTimeUtc())), 5);
         EXPECT_EQ(ListTitles(store.database(), QStringLiteral("jiný")), QStringList{QStringLiteral("Kytice")});
     }
+}
+
+// A list that does not fit on the disk is refused whole: the one kept before stays.
+TEST(ListStore, AFullDiskKeepsTheListSavedBefore)
+{
+    FullDisk disk("1m");
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    history::HistoryStore store(disk.path() / "historie.sqlite");
+    const StoredList before{{QStringLiteral("Máj"), QStringLiteral("Kytice")}, QStringLiteral("4.A"), {}, {}};
+    SaveList(store.database(), QStringLiteral("žák"), before);
+    ASSERT_TRUE(disk.Fill());
+    StoredList bigger = before;
+    for (int n = 0; n < 2000; ++n)
+        bigger.titles.push_back(QStringLiteral("Dílo s dlouhým názvem, které se na disk nevejde %1").arg(n));
+    try {
+        SaveList(store.database(), QStringLiteral("žák"), bigger);
+        FAIL() << "saved on a full disk";
+    } catch (const FileError& error) {
+        EXPECT_TRUE(QString::fromStdString(error.what()).contains(QStringLiteral("Maturitní seznam nelze uložit")))
+            << error.what();
+    }
+    const StoredList kept = ReadList(store.database(), QStringLiteral("žák"));
+    EXPECT_EQ(kept.titles, before.titles);
+    EXPECT_EQ(kept.className, before.className);
 }
 
 // A good answer to a work of her list keeps it in the boxes, due before the

@@ -193,7 +193,7 @@ TEST_F(MockExamWindowTest, TheMenuDrawsFromHerListAndLargeTextGrowsIt)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     Click(window->Losovat);
-    EXPECT_TRUE(window->Stav->text().startsWith(QStringLiteral("Váš maturitní seznam je prázdný.")));
+    EXPECT_TRUE(window->Stav->text().startsWith(QStringLiteral("Váš maturitní seznam je prázdný: ")));
     EXPECT_TRUE(window->Losovat->isEnabled());
 
     verzant::exam_list::StoredList list;

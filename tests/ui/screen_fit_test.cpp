@@ -13,6 +13,7 @@
 #include "history/history_store.h"
 #include "history_fixtures.h"
 #include "history_window/form_historie.h"
+#include "my_list_window/form_muj_seznam.h"
 #include "mock_exam_window/form_zkouska.h"
 #include "services/history_service.h"
 #include "printing/paper_test_dialog.h"
@@ -103,6 +104,13 @@ TEST_F(ScreenFitTest, HelpAndAboutWindows)
     ExpectFits(form->findChild<TForm2*>());
     form->Oprogramu1->trigger();
     ExpectFits(form->aboutWindow());
+}
+
+TEST_F(ScreenFitTest, MyListWindow)
+{
+    Start();
+    form->MujSeznam1->trigger();
+    ExpectFits(form->findChild<FormMujSeznam*>());
 }
 
 TEST_F(ScreenFitTest, PaperTestDialog)

@@ -4,6 +4,7 @@
 
 #include "history/finished_test.h"
 #include "practice/leitner.h"
+#include "practice/practice_boxes.h"
 #include "text/file_error.h"
 
 #include <QSqlError>
@@ -59,6 +60,25 @@ StoredList ReadList(const QSqlDatabase& db, const QString& userName)
 QStringList ListTitles(const QSqlDatabase& db, const QString& userName)
 {
     return ReadList(db, userName).titles;
+}
+
+QStringList DrillTitles(const QSqlDatabase& db, const QString& userName, const QDate& today)
+{
+    const QStringList titles = ListTitles(db, userName);
+    QStringList due;
+    try {
+        due = practice::DueTitles(db, userName, today);
+    } catch (const practice::BoxesError& error) {
+        throw FileError(db.databaseName().toStdString(), error.what());
+    }
+    QStringList drill;
+    for (const QString& title : due)
+        if (titles.contains(title))
+            drill.push_back(title);
+    for (const QString& title : titles)
+        if (!drill.contains(title))
+            drill.push_back(title);
+    return drill;
 }
 
 void SaveList(QSqlDatabase& db, const QString& userName, const StoredList& list)

@@ -33,6 +33,10 @@ struct StoredList {
 StoredList ReadList(const QSqlDatabase& db, const QString& userName);
 // Just her titles, in order: what the drill of her list asks.
 QStringList ListTitles(const QSqlDatabase& db, const QString& userName);
+// Her titles as the drill of her list asks them: those due in the practice
+// boxes on `today` first (due longest first), then the rest in her order.
+// Throws FileError.
+QStringList DrillTitles(const QSqlDatabase& db, const QString& userName, const QDate& today);
 // Replaces her list in one transaction; `changed` is set to now. Throws FileError.
 void SaveList(QSqlDatabase& db, const QString& userName, const StoredList& list);
 

@@ -212,8 +212,8 @@ void FillAnswerTopics(QSqlDatabase& db, const TitleTopics& titleTopics)
     Exec(db, QStringLiteral("DROP TABLE temp.title_topics"));
 }
 
-// Version 3: no change of its own in this line of work; kept so that the
-// numbers stay those of the schema versions other copies write.
+// Version 3 is another change of the schema's; this step stands in for it
+// so that version 4 keeps its number.
 void KeepVersion3(QSqlDatabase&, const TitleTopics&) {}
 
 // Version 4: the student's list of works for the oral exam and her term.

@@ -7,6 +7,8 @@
 #include "help_window/tform2.h"
 #include "platform/controls.h"
 #include "history_window/form_historie.h"
+#include "exam_list/list_rules.h"
+#include "my_list_window/form_muj_seznam.h"
 #include "mock_exam_window/form_zkouska.h"
 #include "mock_exam_window/students_list.h"
 #include "services/history_service.h"
@@ -164,10 +166,27 @@ void TForm1::MojeVysledky1Click()
     ShowActive(historyWindow());
 }
 
+FormMujSeznam* TForm1::myListWindow()
+{
+    if (!myListForm_) {
+        myListForm_ = new FormMujSeznam(this, DatabasePath(), verzant::exam_list::LoadListRules(),
+                                        HistoryService::Instance());
+        return myListForm_;
+    }
+    myListForm_->Reload();
+    return myListForm_;
+}
+
+void TForm1::MujSeznam1Click()
+{
+    ShowActive(myListWindow());
+}
+
 void TForm1::ZkouskaNanecisto1Click()
 {
     if (!examForm_) {
-        examForm_ = new FormZkouska(this, HistoryService::Instance(), StudentsListWorks);
+        examForm_ = new FormZkouska(this, HistoryService::Instance(),
+                                    [database = DatabasePath()]() { return StudentsListWorks(database); });
         // An open history window shows each rehearsal as it is kept.
         connect(examForm_, &FormZkouska::RehearsalKept, this, [this]() {
             if (historyForm_)

@@ -13,6 +13,7 @@
 #include "results_window/results_lines.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -39,6 +40,7 @@ class TBitBtn;
 class TForm3;
 class TForm4;
 class FormHistorie;
+class FormMujSeznam;
 class FormZkouska;
 class TImage;
 class TLabel;
@@ -96,6 +98,8 @@ public:
     void SetTestRecorder(TestRecorder recorder) { recorder_ = std::move(recorder); }
     // The history window, built on first use.
     FormHistorie* historyWindow();
+    // The window of her list for the oral exam, built on first use.
+    FormMujSeznam* myListWindow();
 
     // --- controls of the form, under their design names ---
     TImage* Image1;
@@ -171,6 +175,8 @@ public:
     QAction* MojeVysledky1;
     QAction* ProcvicitChyby1;
     QMenu* Maturita1;
+    QAction* MujSeznam1;
+    QAction* ProcvicitSeznam1; // also in Historie1, beside ProcvicitChyby1
     QAction* ZkouskaNanecisto1; // the rehearsal of the oral exam
     QAction* Oprogramu1;
 
@@ -222,6 +228,9 @@ public:
     void Historie1Show();
     void ProcvicitChyby1Click();
     void OpakovatChybyClick();
+    void Maturita1Show();
+    void MujSeznam1Click();
+    void ProcvicitSeznam1Click();
 
     // Draws the next work, or evaluates the test when all are drawn.
     void Losuj();
@@ -353,6 +362,7 @@ private:
     void NoteMisses(const verzant::history::FinishedTest& test);
     // The user's works due for practice today, the ones due longest first.
     QStringList DueTitles() const;
+    QStringList MyListTitles() const;
     // The ticks of the topic panel, topic 1 first.
     std::vector<bool> TickedTopics() const;
     // A test is drawn and not yet evaluated.
@@ -393,6 +403,7 @@ private:
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
+    QPointer<FormMujSeznam> myListForm_;
     FormZkouska* examForm_ = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;

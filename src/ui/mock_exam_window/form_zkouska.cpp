@@ -238,7 +238,7 @@ void FormZkouska::LosovatClick()
     }
     const std::vector<ExamWork>& works = list.works;
     if (works.empty()) {
-        Stav->setText(QStringLiteral("Váš maturitní seznam je prázdný. Sestavte si ho v nabídce Maturita."));
+        Stav->setText(QStringLiteral("Váš maturitní seznam je prázdný: díla vyberte v nabídce Maturita, Můj maturitní seznam."));
         Say(Stav->text());
         return;
     }

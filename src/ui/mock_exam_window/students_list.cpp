@@ -7,11 +7,10 @@
 #include "exam_list/list_store.h"
 #include "exam_list/school_list.h"
 #include "history/test_log.h"
-#include "platform/file_places.h"
 #include "services/history_service.h"
 #include "text/file_error.h"
 
-verzant::mock_exam::DrawList StudentsListWorks()
+verzant::mock_exam::DrawList StudentsListWorks(const std::filesystem::path& database)
 {
     verzant::mock_exam::DrawList list;
     verzant::history::HistoryStore* store = HistoryService::Instance().Store();
@@ -21,12 +20,10 @@ verzant::mock_exam::DrawList StudentsListWorks()
     if (titles.isEmpty())
         return list;
     verzant::exam_list::SchoolList school;
-    if (const auto database = file_places::FindDatabase()) {
-        try {
-            school = verzant::exam_list::ReadSchoolList(*database);
-        } catch (const verzant::FileError&) {
-            // Her titles are drawn all the same, without their authors.
-        }
+    try {
+        school = verzant::exam_list::ReadSchoolList(database);
+    } catch (const verzant::FileError&) {
+        // Her titles are drawn all the same, without their authors.
     }
     for (const QString& title : titles) {
         verzant::mock_exam::ExamWork work{title, {}, {}, {}};
