@@ -298,8 +298,10 @@ void FormZkouska::LosovatClick()
     if (!rehearsalId_.isEmpty())
         Q_EMIT RehearsalKept();
     FocusWithFrame(casti[0]);
-    Say(QStringLiteral("Vylosováno: %1. %2. Příprava začíná, %3.")
-            .arg(work.title, WorkFacts(work), verzant::mock_exam::SpanText(clock_->durations().preparationSeconds)));
+    const QString facts = WorkFacts(work);
+    Say(QStringLiteral("Vylosováno: ") + work.title + QStringLiteral(". ") +
+        (facts.isEmpty() ? QString() : facts + QStringLiteral(". ")) + QStringLiteral("Příprava začíná, ") +
+        verzant::mock_exam::SpanText(clock_->durations().preparationSeconds) + u'.');
 }
 
 void FormZkouska::PozastavitClick()
