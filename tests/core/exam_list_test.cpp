@@ -196,6 +196,26 @@ TEST(ListRules, PartsAndChosenWorksAreRefusedWithTheReason)
     EXPECT_EQ(RefusalOf(*FindWork(school, QStringLiteral("Kytice")), {QStringLiteral("Máj")}), QString());
 }
 
+// As she picks: a broken limit first, then her author's limit reached, then
+// the first minimum still missed.
+TEST(ListRules, TellsWhatMattersOnceAWorkIsAdded)
+{
+    const SchoolList school = Fixture();
+    const auto news = [&school](const QStringList& chosen) {
+        return NewsAfterAdding(CheckList(school, chosen, ExamRules()), *FindWork(school, chosen.back()));
+    };
+    EXPECT_EQ(news({QStringLiteral("Máj")}),
+              QStringLiteral("Chybí ještě 2 díla světové a české literatury do konce 18. století."));
+    EXPECT_EQ(news({QStringLiteral("R.U.R."), QStringLiteral("Bílá nemoc")}), QStringLiteral("Karel Čapek: máte už 2 díla."));
+    EXPECT_EQ(news({QStringLiteral("R.U.R."), QStringLiteral("Bílá nemoc"), QStringLiteral("Matka")}),
+              QStringLiteral("Karel Čapek: máte 3 díla, smíte nejvýš 2."));
+    EXPECT_EQ(news({QStringLiteral("R.U.R."), QStringLiteral("Bílá nemoc"), QStringLiteral("Máj")}),
+              QStringLiteral("Chybí ještě 2 díla světové a české literatury do konce 18. století."));
+    QStringList valid = ValidList();
+    EXPECT_EQ(NewsAfterAdding(CheckList(school, valid, ExamRules()), *FindWork(school, QStringLiteral("Edison"))),
+              QString());
+}
+
 TEST(ListRules, CountsAreDeclinedAsCzechSaysThem)
 {
     const std::pair<int, const char*> cases[] = {{0, "0 děl"}, {1, "1 dílo"}, {2, "2 díla"}, {4, "4 díla"},

@@ -146,9 +146,15 @@ TEST_F(MyListWindowTest, SheBuildsAValidListByKeyboardKeepsItAndPrintsTheForm)
     EXPECT_TRUE(spoken.back().startsWith(QStringLiteral("Přidáno: Bílá nemoc. Vybráno 1 z 20 děl. Chybí ještě 2 díla")))
         << spoken.back().toStdString();
 
-    for (const Listed& work : kWorks)
-        if (QString::fromUtf8(work.title) != QLatin1String("Bílá nemoc"))
-            Add(window, QString::fromUtf8(work.title));
+    for (const Listed& work : kWorks) {
+        const QString title = QString::fromUtf8(work.title);
+        if (title == QStringLiteral("Bílá nemoc"))
+            continue;
+        Add(window, title);
+        if (title == QLatin1String("R.U.R.")) { // the second by Karel Čapek: his limit is told at once
+            EXPECT_EQ(spoken.back(), QStringLiteral("Přidáno: R.U.R. Vybráno 15 z 20 děl. Karel Čapek: máte už 2 díla."));
+        }
+    }
     EXPECT_EQ(window->Chosen().size(), 21);
     EXPECT_EQ(Rule(window, QStringLiteral("Nejvýš 2 díla")),
               QStringLiteral("nesplněno | Karel Čapek: máte 3 díla, smíte nejvýš 2."));
@@ -198,7 +204,7 @@ TEST_F(MyListWindowTest, SheBuildsAValidListByKeyboardKeepsItAndPrintsTheForm)
     std::filesystem::copy_file(pdf, "/tmp/i37list-seznam.pdf", std::filesystem::copy_options::overwrite_existing);
     for (const char* expected :
          {"Seznam literárních děl k ústní zkoušce", "Jméno a příjmení: Jana Nováková", "Třída: 4.A",
-          "Školní rok: 2026/2027", "Osudy dobrého vojáka Švejka", "Karel Čapek", "4 – česká literatura 20. a 21. století",
+          "Školní rok: 2026/2027", "Termín zkoušky: jarní 2027", "Osudy dobrého vojáka Švejka", "Karel Čapek", "4 – česká literatura 20. a 21. století",
           "Pravidla maturitní zkoušky: seznam je splňuje.", "Nejvýš 2 díla od jednoho autora", "Datum: 3. 1. 2027",
           "Podpis žáka"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();

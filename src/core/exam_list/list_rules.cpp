@@ -70,13 +70,25 @@ void Set(int& rule, std::optional<int> value)
         rule = *value;
 }
 
-RuleResult Result(QString rule, QStringList missing, QString whenMet)
+RuleResult Result(QString rule, QStringList missing, QStringList whenMet)
 {
     RuleResult result;
     result.rule = std::move(rule);
     result.met = missing.isEmpty();
-    result.message = result.met ? std::move(whenMet) : missing.join(u' ');
+    result.sentences = result.met ? std::move(whenMet) : std::move(missing);
+    result.message = result.sentences.join(u' ');
     return result;
+}
+
+RuleResult Result(QString rule, QStringList missing, QString whenMet)
+{
+    return Result(std::move(rule), std::move(missing), QStringList{std::move(whenMet)});
+}
+
+// The rules whose minimums count up as she picks; the others are limits.
+bool IsMinimum(const RuleResult& result)
+{
+    return result.rule.startsWith(QStringLiteral("Nejméně")) || result.rule.startsWith(QStringLiteral("Právě"));
 }
 
 } // namespace
@@ -264,7 +276,7 @@ ListCheck CheckList(const SchoolList& school, const QStringList& chosen, const L
         }
         check.results.push_back(
             Result(QStringLiteral("Nejvýš %1 od jednoho autora").arg(WorksCount(rules.perAuthorMaximum)), over,
-                   full.isEmpty() ? QStringLiteral("Žádný autor nemá víc děl, než smí.") : full.join(u' ')));
+                   full.isEmpty() ? QStringList{QStringLiteral("Žádný autor nemá víc děl, než smí.")} : full));
     }
 
     if (rules.perSectionMaximum > 0) {
@@ -306,6 +318,22 @@ ListCheck CheckList(const SchoolList& school, const QStringList& chosen, const L
     check.results.push_back(Result(QStringLiteral("Jen díla ze seznamu školy se známým žánrem a skupinou"), unknown,
                                    QStringLiteral("Všechna díla jsou v seznamu školy.")));
     return check;
+}
+
+QString NewsAfterAdding(const ListCheck& check, const SchoolWork& work)
+{
+    for (const RuleResult& result : check.results)
+        if (!result.met && !IsMinimum(result))
+            return result.message;
+    for (const RuleResult& result : check.results)
+        for (const QString& sentence : result.sentences)
+            for (const QString& author : work.authors)
+                if (result.met && !IsMinimum(result) && sentence.startsWith(author + u':'))
+                    return sentence;
+    for (const RuleResult& result : check.results)
+        if (!result.met && !result.rule.startsWith(QStringLiteral("Právě")))
+            return result.message;
+    return {};
 }
 
 QString RefusalOf(const SchoolWork& work, const QStringList& chosen)

@@ -63,6 +63,7 @@ struct RuleResult {
     QString rule;    // the rule itself, e.g. "Nejméně 5 děl české literatury 20. a 21. století"
     bool met = false;
     QString message; // what is done or missing
+    QStringList sentences; // the message's sentences, one an author, section or pair where it names several
 };
 
 struct ListCheck {
@@ -72,6 +73,11 @@ struct ListCheck {
 
 // Checks the chosen titles (in the school's list or not) against the rules.
 ListCheck CheckList(const SchoolList& school, const QStringList& chosen, const ListRules& rules);
+
+// What to tell her of the rules once the work is added to her list: a rule
+// it breaks or a limit it reached (its author's), else the first minimum
+// still missed; empty when nothing is missing.
+QString NewsAfterAdding(const ListCheck& check, const SchoolWork& work);
 
 // Why the work cannot be added to the chosen ones (a part of a work, already
 // chosen), or empty when it can.

@@ -352,7 +352,10 @@ void FormMujSeznam::AddCurrent()
     const int row = SkolniSeznamTable->currentRow();
     if (!changeable_ || row < 0 || SkolniSeznamTable->isRowHidden(row))
         return;
-    const SchoolWork& work = school_[static_cast<std::size_t>(row)];
+    const SchoolWork* found = FindWork(school_, SkolniSeznamTable->item(row, 0)->data(kTitleRole).toString());
+    if (!found)
+        return;
+    const SchoolWork& work = *found;
     if (const QString refusal = RefusalOf(work, list_.titles); !refusal.isEmpty()) {
         Tell(refusal);
         return;
@@ -360,13 +363,9 @@ void FormMujSeznam::AddCurrent()
     list_.titles.push_back(work.title);
     Keep();
     ShowChosen();
-    QString news = QStringLiteral("Přidáno: %1 %2").arg(Sentence(work.title), PocetDel->text());
-    for (const RuleResult& result : check_.results)
-        if (!result.met && !result.rule.startsWith(QStringLiteral("Právě"))) {
-            news += u' ' + result.message;
-            break;
-        }
-    Tell(news);
+    const QString rules = NewsAfterAdding(check_, work);
+    Tell(QStringLiteral("Přidáno: %1 %2").arg(Sentence(work.title), PocetDel->text()) +
+         (rules.isEmpty() ? QString() : u' ' + rules));
 }
 
 void FormMujSeznam::RemoveCurrent()

@@ -49,6 +49,12 @@ printing::Printout MyListPrintout(const SchoolList& school, const StoredList& li
                   QStringLiteral("Třída: ") + (list.className.isEmpty() ? QStringLiteral("………………") : list.className),
                   QStringLiteral("Školní rok: ") + SchoolYear(today)});
 
+    if (const std::optional<QDate> day = ExamDay(list.term, today)) {
+        const QString term = list.term.kind == TermKind::Spring   ? QStringLiteral("jarní %1").arg(day->year())
+                             : list.term.kind == TermKind::Autumn ? QStringLiteral("podzimní %1").arg(day->year())
+                                                                  : day->toString(QStringLiteral("d. M. yyyy"));
+        printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Termín zkoušky: ") + term, {}});
+    }
     printing::TableBlock works;
     works.headers = {QStringLiteral("Č."), QStringLiteral("Dílo"), QStringLiteral("Autor"),
                      QStringLiteral("Skupina"), QStringLiteral("Žánr")};
