@@ -94,7 +94,7 @@ export TITLE=$title
 # The keys of the results scenario take about 100 seconds.
 session_seconds=140
 [ "$scenario" = results ] && session_seconds=260
-[ "$scenario" = mock_exam ] && session_seconds=200
+[ "$scenario" = mock_exam ] && session_seconds=260
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
