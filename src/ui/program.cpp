@@ -19,6 +19,7 @@
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
 #include "services/school_service.h"
+#include "services/exam_list_sending.h"
 #include "school/class_report.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
@@ -212,6 +213,8 @@ int RunProgram(int argc, char** argv)
     SchoolService::Instance().Start(school, HistoryService::Instance().Path());
     QObject::connect(&HistoryService::Instance(), &HistoryService::Recorded, &SchoolService::Instance(),
                      &SchoolService::SendSoon);
+    if (!request.quitAfterShow)
+        SendStoredExamListSoon(form1->DatabasePath());
     form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
