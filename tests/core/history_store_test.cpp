@@ -4,6 +4,7 @@
 // damaged and newer files, and the faults that must not lose a result silently.
 #include "database/title_topics.h"
 #include "history/history_store.h"
+#include "history/pending_tests.h"
 #include "history_fixtures.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
@@ -129,7 +130,7 @@ TEST(HistoryStore, NewFileGetsTheWholeSchemaAndItsSettings)
     HistoryStore store(folder / "historie.sqlite");
     QSqlDatabase& db = store.database();
     EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
-    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), 3);
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     const QStringList tables = db.tables();
@@ -334,7 +335,7 @@ TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
     };
     {
         HistoryStore store(path, options);
-        EXPECT_EQ(store.schemaVersion(), 2);
+        EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
         const std::optional<FinishedTest> test = store.Test(QStringLiteral("t1"));
         ASSERT_TRUE(test);
         ASSERT_EQ(test->works.size(), 4u);
@@ -355,6 +356,35 @@ TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
     // A file of version 2 never asks the works database again.
     HistoryStore again(path, options);
     EXPECT_EQ(asked, 1);
+}
+
+// A history of version 2 brought to version 3: its tests name no published
+// works database; a test that names one keeps it, in the file and in the
+// JSON of the tests not yet saved.
+TEST(HistoryStore, TestsKeepTheVersionOfTheSchoolsDatabaseTheyUsed)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    {
+        HistoryStore store(path);
+        store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork, 20));
+        QSqlQuery q(store.database());
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN database_version")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    HistoryStore store(path);
+    EXPECT_EQ(store.schemaVersion(), 3);
+    FinishedTest withVersion = SampleTest(1, TestMode::Real, TestEnd::Clock, 20);
+    withVersion.databaseVersion = 7;
+    store.Record(withVersion);
+    EXPECT_EQ(store.Test(SampleTest(0, TestMode::Classic, TestEnd::LastWork).id)->databaseVersion, std::nullopt);
+    EXPECT_EQ(store.Test(withVersion.id)->databaseVersion, 7);
+    EXPECT_EQ(JsonOf(withVersion).value(QStringLiteral("database_version")).toInt(), 7);
+    EXPECT_FALSE(JsonOf(*store.Test(SampleTest(0, TestMode::Classic, TestEnd::LastWork).id))
+                     .contains(QStringLiteral("database_version")));
+    const std::vector<FinishedTest> pending = PendingTestsFrom(PendingTestsBytes({withVersion}));
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].databaseVersion, 7);
 }
 
 struct DamagedCase {
