@@ -17,7 +17,9 @@
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
+#include "services/school_database_service.h"
 #include "services/school_service.h"
+#include "platform/spoken.h"
 #include "school/class_report.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
@@ -209,7 +211,19 @@ int RunProgram(int argc, char** argv)
     SchoolService::Instance().Start(school, HistoryService::Instance().Path());
     QObject::connect(&HistoryService::Instance(), &HistoryService::Recorded, &SchoolService::Instance(),
                      &SchoolService::SendSoon);
-    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
+    // With skola.ini, the newest works database the school published is
+    // fetched in the background and kept; a test drawn from it names its version.
+    SchoolDatabaseService::Instance().Start(
+        school, file_places::SchoolDatabasePath(), [form = form1.get()] { return form->TestRunning(); }, {});
+    QObject::connect(&SchoolDatabaseService::Instance(), &SchoolDatabaseService::StateChanged, form1.get(),
+                     [form = form1.get()](const QString& text) {
+                         if (!text.isEmpty())
+                             AnnounceNews(form, text);
+                     });
+    form1->SetTestRecorder([](verzant::history::FinishedTest test) {
+        test.databaseVersion = SchoolDatabaseService::Instance().VersionOf(test.databasePath);
+        HistoryService::Instance().Record(test);
+    });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;
@@ -231,6 +245,7 @@ int RunProgram(int argc, char** argv)
     // The sender's thread, the history's connections and its worker end
     // while the application, which holds the SQL drivers, still exists.
     SchoolService::Instance().Stop();
+    SchoolDatabaseService::Instance().Stop();
     HistoryService::Instance().Reset();
     return exitCode;
 }

@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "school/class_reader.h"
 
+#include "school/published_database.h"
 #include "school/server_error.h"
 #include "text/file_error.h"
 
+#include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
 
 #include <atomic>
 
@@ -50,6 +54,28 @@ QSqlDatabase& ClassReader::Server()
     return server_;
 }
 
+const WorksJudge* ClassReader::JudgeOf(int version)
+{
+    if (version == 0)
+        return judge_.get();
+    const auto found = publishedJudges_.find(version);
+    if (found != publishedJudges_.end())
+        return found->second.get();
+    std::unique_ptr<WorksJudge>& judge = publishedJudges_[version];
+    const ServerAnswer<PublishedDatabase> fetched = FetchDatabaseVersion(server_.connectOptions(), version);
+    if (!fetched.value || !fetched.value->bytes)
+        return nullptr;
+    // The judge reads a file exactly as the students' programs read theirs.
+    QTemporaryFile file;
+    if (!file.open() || file.write(*fetched.value->bytes) != fetched.value->bytes->size() || !file.flush())
+        return nullptr;
+    try {
+        judge = std::make_unique<WorksJudge>(std::filesystem::path(QFile::encodeName(file.fileName()).toStdString()));
+    } catch (const FileError&) {
+    }
+    return judge.get();
+}
+
 void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
 {
     ClassReading reading;
@@ -70,18 +96,31 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
     reading.notJudged = notJudged_;
     try {
         QSqlDatabase& server = Server();
+        if (!publishedDatabases_) {
+            QSqlQuery version(server);
+            publishedDatabases_ = version.exec(QStringLiteral("SELECT verzant.schema_version()")) && version.next() &&
+                                  version.value(0).toInt() >= 3;
+        }
         if (withTopicNames)
             reading.topicNames = ClassTopicNames(server);
         reading.students = ClassStudents(server, filter);
         reading.works = ClassWorks(server, filter);
         reading.topics = ClassTopics(server, filter);
-        if (judge_) {
-            std::vector<ClaimedGood> refuted;
-            for (ClaimedGood& answer : ClassGoodAnswers(server, filter))
-                if (!judge_->GoodHolds(answer.title, answer.surname, answer.firstName))
-                    refuted.push_back(std::move(answer));
-            reading.disagreeing = TestsHolding(server, filter, refuted);
+        // Each answer is judged against the database its test was drawn
+        // from: a published version, or else the teacher's own.
+        std::vector<ClaimedGood> refuted;
+        bool judgedAny = false;
+        for (ClaimedGood& answer : ClassGoodAnswers(server, filter, *publishedDatabases_)) {
+            const WorksJudge* judge = JudgeOf(answer.databaseVersion);
+            if (judge == nullptr)
+                continue;
+            judgedAny = true;
+            if (!judge->GoodHolds(answer.title, answer.surname, answer.firstName))
+                refuted.push_back(std::move(answer));
         }
+        reading.judged = judge_ != nullptr || judgedAny;
+        reading.notJudged = reading.judged ? QString() : notJudged_;
+        reading.disagreeing = TestsHolding(server, filter, refuted, *publishedDatabases_);
     } catch (const ClassReportError& error) {
         reading.error = QString::fromStdString(error.what());
     }

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <map>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -62,6 +63,10 @@ Q_SIGNALS:
 
 private:
     QSqlDatabase& Server();
+    // The judge of a test that names published version `version` of the
+    // works database (read from the server once), or of one that names
+    // none: the teacher's own. Null when there is none to judge with.
+    const WorksJudge* JudgeOf(int version);
 
     QString sourceName_;
     QString ownName_;
@@ -70,6 +75,8 @@ private:
     std::unique_ptr<WorksJudge> judge_;
     QString notJudged_;
     bool judgeRead_ = false;
+    std::optional<bool> publishedDatabases_; // the server knows them (schema 3 and later)
+    std::map<int, std::unique_ptr<WorksJudge>> publishedJudges_; // null: that version could not be read
 };
 
 } // namespace verzant::school
