@@ -215,6 +215,7 @@ int RunProgram(int argc, char** argv)
     // fetched in the background and kept; a test drawn from it names its version.
     SchoolDatabaseService::Instance().Start(
         school, file_places::SchoolDatabasePath(), [form = form1.get()] { return form->TestRunning(); }, {});
+    const auto stopFetching = qScopeGuard([] { SchoolDatabaseService::Instance().Stop(); });
     QObject::connect(&SchoolDatabaseService::Instance(), &SchoolDatabaseService::StateChanged, form1.get(),
                      [form = form1.get()](const QString& text) {
                          if (!text.isEmpty())
@@ -245,7 +246,6 @@ int RunProgram(int argc, char** argv)
     // The sender's thread, the history's connections and its worker end
     // while the application, which holds the SQL drivers, still exists.
     SchoolService::Instance().Stop();
-    SchoolDatabaseService::Instance().Stop();
     HistoryService::Instance().Reset();
     return exitCode;
 }

@@ -10,6 +10,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <memory>
+
 using verzant::school::PublishedDatabase;
 using verzant::school::ServerAnswer;
 
@@ -17,6 +20,8 @@ namespace {
 
 // How often a fetched version waiting for the end of a test looks again.
 constexpr int kTestEndPollMs = 2000;
+// How long the end of the run waits for a fetch under way.
+constexpr int kEndWaitMs = 1000;
 
 } // namespace
 
@@ -39,11 +44,16 @@ void SchoolDatabaseService::Start(const verzant::school::SchoolConfig& config, c
     kept_ = verzant::school::ReadKeptDatabase(copy_);
     testRunning_ = std::move(testRunning);
     replaced_ = std::move(replaced);
+    // The works database of this run is the copy exactly when the copy was
+    // whole at the start (file_places puts it first).
+    copyInUse_ = kept_.has_value();
     const std::optional<int> known = kept_ ? std::optional(kept_->version) : std::nullopt;
-    fetch_ = QThread::create([this, options = config.connectOptions, known] {
+    wanted_ = std::make_shared<std::atomic<bool>>(true);
+    fetch_ = QThread::create([this, options = config.connectOptions, known, wanted = wanted_] {
         const ServerAnswer<PublishedDatabase> answer =
             verzant::school::FetchNewestDatabase(options, known, true, verzant::school::kConnectTimeoutSeconds * 1000);
-        QMetaObject::invokeMethod(this, [this, answer] { Fetched(answer); }, Qt::QueuedConnection);
+        if (*wanted)
+            QMetaObject::invokeMethod(this, [this, answer] { Fetched(answer); }, Qt::QueuedConnection);
     });
     fetch_->start();
 }
@@ -51,10 +61,18 @@ void SchoolDatabaseService::Start(const verzant::school::SchoolConfig& config, c
 void SchoolDatabaseService::Stop()
 {
     if (fetch_) {
-        fetch_->wait();
-        delete fetch_;
+        // A server that does not answer holds no end of the program: the
+        // fetch is let go (it ends with the process) and its answer is not
+        // taken.
+        if (fetch_->wait(kEndWaitMs)) {
+            delete fetch_;
+            // Its answer may wait in the queue: taken now, it is kept below.
+            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        } else {
+            *wanted_ = false;
+            QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        }
         fetch_ = nullptr;
-        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     }
     delete retry_;
     retry_ = nullptr;
@@ -64,6 +82,7 @@ void SchoolDatabaseService::Stop()
     waiting_.reset();
     kept_.reset();
     offline_ = false;
+    copyInUse_ = false;
     testRunning_ = {};
     replaced_ = {};
     copy_.clear();
@@ -92,9 +111,15 @@ void SchoolDatabaseService::WriteWhenNoTestRuns()
 {
     if (!waiting_)
         return;
-    // A window that cannot take a new database while it runs (its topics
-    // would no longer be the file's) gets it at the next start: the copy is
-    // written at the end of this run.
+    // A window on the copy that cannot take a new database while it runs
+    // (its topics would no longer be the file's) gets it at the next start:
+    // the copy is written at the end of this run. A window on another
+    // database is not touched by it.
+    if (!copyInUse_) {
+        Write();
+        Q_EMIT StateChanged(StateText());
+        return;
+    }
     if (!replaced_)
         return;
     if (testRunning_ && testRunning_()) {

@@ -16,7 +16,9 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <functional>
 #include <optional>
 
@@ -34,8 +36,9 @@ public:
     // Without `replaced`, a new version is written at Stop, for the next run.
     void Start(const verzant::school::SchoolConfig& config, const std::filesystem::path& copy,
                std::function<bool()> testRunning, std::function<void()> replaced);
-    // Ends the fetch (waits for its deadline at most); a version fetched but
-    // not yet written because a test ran is written now.
+    // Ends the fetch (a server that does not answer within a second is let
+    // go); a version fetched but not yet written because the window could
+    // not take it is written now, for the next run.
     void Stop();
 
     // The version of the published database a test drawn from `database`
@@ -63,6 +66,8 @@ private:
     std::optional<verzant::school::KeptDatabase> kept_;
     std::optional<verzant::school::PublishedDatabase> waiting_; // fetched, not yet written
     bool offline_ = false;
+    bool copyInUse_ = false; // this run's works database is the copy
+    std::shared_ptr<std::atomic<bool>> wanted_; // the fetch's answer is still taken
     std::function<bool()> testRunning_;
     std::function<void()> replaced_;
     QThread* fetch_ = nullptr;
