@@ -218,6 +218,7 @@ int RunProgram(int argc, char** argv)
     const auto stopFetching = qScopeGuard([] { SchoolDatabaseService::Instance().Stop(); });
     QObject::connect(&SchoolDatabaseService::Instance(), &SchoolDatabaseService::StateChanged, form1.get(),
                      [form = form1.get()](const QString& text) {
+                         SchoolService::Instance().TellStateAgain();
                          if (!text.isEmpty())
                              AnnounceNews(form, text);
                      });

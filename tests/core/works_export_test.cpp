@@ -168,6 +168,12 @@ TEST(WorksExport, LibreOfficeReadsEveryFormatBackRowForRow)
         const std::filesystem::path file = folder / name;
         ASSERT_EQ(FormatOfFile(file), format);
         EXPECT_EQ(ExportWorks(database, {}, file, format), 6);
+        if (format == SheetFormat::Ods) {
+            // The type stands first, uncompressed, at the place readers look.
+            const std::string package = TempFolder::ReadFile(file);
+            EXPECT_EQ(package.substr(30, 8), "mimetype");
+            EXPECT_EQ(package.substr(38, 46), "application/vnd.oasis.opendocument.spreadsheet");
+        }
         auto rows = ReadBackByLibreOffice(file, folder, format == SheetFormat::Csv);
         ASSERT_FALSE(rows.empty()) << "LibreOffice could not read " << name;
         if (format == SheetFormat::Csv) {

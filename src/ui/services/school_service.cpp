@@ -44,6 +44,12 @@ void SchoolService::SendSoon()
         link_->SendSoon();
 }
 
+void SchoolService::TellStateAgain()
+{
+    if (link_)
+        Q_EMIT StateChanged(link_->State());
+}
+
 QString SchoolService::StateText(const OutboxState& state) const
 {
     if (config_.iniPath.isEmpty())
