@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The works database as a spreadsheet: the rows read from the database's
 // bytes, and each format read back by LibreOffice itself.
+#include "full_disk.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
 #include "text/text_encoding.h"
@@ -198,6 +199,25 @@ TEST(WorksExport, AFailedExportLeavesTheTargetAsItWas)
     }
     EXPECT_FALSE(FormatOfFile("dila.txt"));
     EXPECT_EQ(FormatOfFile("DILA.ODS"), SheetFormat::Ods);
+}
+
+TEST(WorksExport, AFullDiskLeavesTheOldSpreadsheetWhole)
+{
+    const FullDisk disk;
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    std::string database = SampleDatabase();
+    for (int copy = 0; copy < 200; ++copy)
+        database += "++\r\nDalší dílo " + std::to_string(copy) + "\r\nAutor\r\n\r\n";
+    for (const char* name : {"dila.csv", "dila.xlsx", "dila.ods"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = disk.path() / name;
+        TempFolder::WriteFile(file, "stará tabulka");
+        ASSERT_TRUE(disk.Fill());
+        EXPECT_THROW(ExportWorks(database, {}, file, *FormatOfFile(file)), FileError);
+        EXPECT_EQ(TempFolder::ReadFile(file), "stará tabulka");
+        std::filesystem::remove(disk.path() / "filler");
+    }
 }
 
 } // namespace

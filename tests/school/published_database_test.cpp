@@ -5,6 +5,7 @@
 // offline, the version a test names, the teacher's check against that
 // version, and the schema upgraded in place.
 #include "class_window/form_trida.h"
+#include "full_disk.h"
 #include "platform/message_box.h"
 #include "school/published_database.h"
 #include "school/school_payload.h"
@@ -223,6 +224,31 @@ TEST_F(PublishedDatabases, AStudentsProgramStartsOnTheNewestVersionAndKeepsItOff
     service.Stop();
     EXPECT_FALSE(std::filesystem::exists(teachers / "skolni-databaze.ini"));
     QObject::disconnect(listening);
+}
+
+// A new version that finds the disk full leaves the copy as it was, whole
+// and agreeing with its version, and the window is not told of a new one.
+TEST_F(PublishedDatabases, AFullDiskKeepsTheLastCopyWhole)
+{
+    const FullDisk disk;
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    const std::filesystem::path copy = disk.path() / "skolni-databaze.ini";
+    KeepDatabase(copy, *FetchDatabaseVersion(Options("ucitel"), Publish(Works())).value);
+    Publish(Works({1, 2, 3}));
+    ASSERT_TRUE(disk.Fill());
+    SchoolDatabaseService& service = SchoolDatabaseService::Instance();
+    int replaced = 0;
+    service.Start(SchoolConfig{.iniPath = QStringLiteral("skola.ini"), .connectOptions = Options("zak1"), .error = {}},
+                  copy, [] { return false; }, [&replaced] { ++replaced; });
+    ASSERT_TRUE(QTest::qWaitFor([&service] { return !service.Fetching(); }, 20000));
+    QTest::qWait(50);
+    EXPECT_EQ(replaced, 0);
+    EXPECT_EQ(service.VersionOf(QString::fromStdString(copy.string())), 1);
+    service.Stop();
+    EXPECT_EQ(TempFolder::ReadFile(copy), Works());
+    ASSERT_TRUE(ReadKeptDatabase(copy));
+    EXPECT_EQ(ReadKeptDatabase(copy)->version, 1);
 }
 
 QByteArray PayloadNaming(const verzant::history::FinishedTest& test, const QJsonValue& version)
