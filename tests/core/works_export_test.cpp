@@ -85,6 +85,16 @@ TEST(WorksExport, RowsFollowTheFileAsTheProgramReadsIt)
     EXPECT_TRUE(ReadWorkRows(cp1250, {QStringLiteral("Žádný takový")}).empty());
 }
 
+// The apostrophe that guards a text a spreadsheet would run as a formula
+// (csv/csv_files.h), taken away as the import of a list takes it away.
+QString WithoutFormulaGuard(const QString& field)
+{
+    static const QString guarded = QStringLiteral("=+-@\t\r");
+    if (field.size() >= 2 && field[0] == u'\'' && guarded.contains(field[1]))
+        return field.mid(1);
+    return field;
+}
+
 // A CSV file's rows as written by LibreOffice (',' between fields, quotes doubled).
 std::vector<std::vector<QString>> ParseCsv(const QString& text)
 {

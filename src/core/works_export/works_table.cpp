@@ -100,12 +100,4 @@ std::array<QString, 7> CellsOf(const WorkRow& row)
             facts.year ? QString::number(*facts.year) : QString()};
 }
 
-QString WithoutFormulaGuard(const QString& field)
-{
-    static const QString guarded = QStringLiteral("=+-@\t\r");
-    if (field.size() >= 2 && field[0] == u'\'' && guarded.contains(field[1]))
-        return field.mid(1);
-    return field;
-}
-
 } // namespace verzant::works_export

@@ -47,9 +47,4 @@ std::vector<WorkRow> ReadWorkRows(std::string_view database, const QStringList& 
 // spreadsheet shows them, empty where there are none.
 std::array<QString, 7> CellsOf(const WorkRow& row);
 
-// A CSV field as the program wrote it, read back by a spreadsheet: the
-// apostrophe that keeps a text starting with '=', '+', '-', '@', a tab or a
-// CR from being run as a formula (csv/csv_files.h) taken away again.
-QString WithoutFormulaGuard(const QString& field);
-
 } // namespace verzant::works_export
