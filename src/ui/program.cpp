@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/end_signals.h"
 #include "platform/file_places.h"
+#include "platform/guarded.h"
 #include "platform/first_frame.h"
 #include "platform/message_box.h"
 #include "platform/start_prefetch.h"
@@ -214,7 +215,8 @@ int RunProgram(int argc, char** argv)
     // With skola.ini, the newest works database the school published is
     // fetched in the background and kept; a test drawn from it names its version.
     SchoolDatabaseService::Instance().Start(
-        school, file_places::SchoolDatabasePath(), [form = form1.get()] { return form->TestRunning(); }, {});
+        school, file_places::SchoolDatabasePath(), [form = form1.get()] { return form->TestRunning(); },
+        [form = form1.get()] { RunGuarded([form] { form->DatabaseReplaced(); }); });
     const auto stopFetching = qScopeGuard([] { SchoolDatabaseService::Instance().Stop(); });
     QObject::connect(&SchoolDatabaseService::Instance(), &SchoolDatabaseService::StateChanged, form1.get(),
                      [form = form1.get()](const QString& text) {

@@ -4,6 +4,7 @@
 
 #include "platform/file_places.h"
 #include "platform/message_box.h"
+#include "platform/spoken.h"
 #include "text/file_error.h"
 #include "works_export/works_export.h"
 
@@ -19,22 +20,21 @@ const QString kCsv = QStringLiteral("Soubor CSV (*.csv)");
 
 } // namespace
 
-bool ExportWorksTo(const QString& file, std::string_view database, const QStringList& topics)
+std::optional<int> ExportWorksTo(const QString& file, std::string_view database, const QStringList& topics)
 {
     const std::filesystem::path target(QFile::encodeName(file).toStdString());
     const auto format = verzant::works_export::FormatOfFile(target);
     if (!format) {
         ShowMessage(MessageKind::Error,
                     QStringLiteral("Soubor \"%1\" nemá příponu .ods, .xlsx ani .csv.").arg(file));
-        return false;
+        return std::nullopt;
     }
     try {
-        verzant::works_export::ExportWorks(database, topics, target, *format);
+        return verzant::works_export::ExportWorks(database, topics, target, *format);
     } catch (const verzant::FileError& error) {
         ShowMessage(MessageKind::Error, QString::fromStdString(error.what()));
-        return false;
+        return std::nullopt;
     }
-    return true;
 }
 
 QString ExportWorksWithDialog(QWidget* parent, std::string_view database, const QStringList& topics)
@@ -50,5 +50,11 @@ QString ExportWorksWithDialog(QWidget* parent, std::string_view database, const 
     if (!verzant::works_export::FormatOfFile(std::filesystem::path(QFile::encodeName(file).toStdString())))
         file += chosenFilter == kXlsx ? QStringLiteral(".xlsx") : chosenFilter == kCsv ? QStringLiteral(".csv")
                                                                                      : QStringLiteral(".ods");
-    return ExportWorksTo(file, database, topics) ? file : QString();
+    const std::optional<int> rows = ExportWorksTo(file, database, topics);
+    if (!rows)
+        return {};
+    // Nothing on the screen changes: the user hears where the rows went.
+    if (parent != nullptr)
+        AnnounceNews(parent, QStringLiteral("Exportováno do souboru %1, záznamů: %2.").arg(file).arg(*rows));
+    return file;
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string_view>
 
 class QWidget;
@@ -18,6 +19,6 @@ class QWidget;
 // file written, empty when the user gave none or the export failed.
 QString ExportWorksWithDialog(QWidget* parent, std::string_view database, const QStringList& topics);
 
-// The export without the dialog (tests, and the dialog's second half).
-// Returns false after a failure told in a box.
-bool ExportWorksTo(const QString& file, std::string_view database, const QStringList& topics);
+// The export without the dialog (tests, and the dialog's second half): the
+// rows written, or none after a failure told in a box.
+std::optional<int> ExportWorksTo(const QString& file, std::string_view database, const QStringList& topics);
