@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "works_filter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -75,9 +76,13 @@ void WorksFilter::Build(const WorksDocument& document)
         }
     }
     starts_.push_back(folded_.size());
+    counts_.fill(0);
+    for (const char c : folded_)
+        ++counts_[static_cast<unsigned char>(c)];
     built_ = true;
     lastNeedle_.clear();
     matched_.clear();
+    shorter_.clear();
     matches_ = places_;
 }
 
@@ -89,37 +94,65 @@ const std::vector<Place>& WorksFilter::Matches(const QString& text)
     if (needle.empty()) {
         matches_ = places_;
         lastNeedle_.clear();
+        shorter_.clear();
         return matches_;
     }
-    if (!lastNeedle_.empty() && needle.find(lastNeedle_) != std::string::npos)
-        Narrow(needle);
-    else
+    const auto before = std::find_if(shorter_.begin(), shorter_.end(),
+                                     [&needle](const auto& entry) { return entry.first == needle; });
+    if (before != shorter_.end()) {
+        matched_ = before->second;
+        shorter_.erase(before, shorter_.end());
+    } else if (!lastNeedle_.empty() && needle.find(lastNeedle_) != std::string::npos) {
+        shorter_.emplace_back(lastNeedle_, matched_);
+        // One search of the whole text beats a search per work while most
+        // works still match.
+        if (matched_.size() * 4 > places_.size())
+            SearchAll(needle);
+        else
+            Narrow(needle);
+    } else {
+        shorter_.clear();
         SearchAll(needle);
+    }
     lastNeedle_ = needle;
     matches_.clear();
     matches_.reserve(matched_.size());
-    for (const std::size_t work : matched_)
+    for (const std::uint32_t work : matched_)
         matches_.push_back(places_[work]);
     return matches_;
 }
 
-// One pass over the whole text; after a hit the search goes on at the next work.
+// One pass over the whole text: memchr for the needle's rarest byte, the
+// rest compared at each place it stands; after a hit the search goes on at
+// the next work. (memmem is several times slower on needles of two or three
+// bytes, the ones typed first.)
 void WorksFilter::SearchAll(const std::string& needle)
 {
     matched_.clear();
+    std::size_t rare = 0;
+    for (std::size_t i = 1; i < needle.size(); ++i) {
+        if (counts_[static_cast<unsigned char>(needle[i])] < counts_[static_cast<unsigned char>(needle[rare])])
+            rare = i;
+    }
     const char* const begin = folded_.data();
     const char* const end = begin + folded_.size();
-    const char* at = begin;
+    const char* at = begin + rare;
     std::size_t work = 0;
     while (at < end) {
-        const void* hit = ::memmem(at, static_cast<std::size_t>(end - at), needle.data(), needle.size());
+        const auto* hit = static_cast<const char*>(std::memchr(at, needle[rare], static_cast<std::size_t>(end - at)));
         if (!hit)
             break;
-        const auto offset = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+        const char* start = hit - rare;
+        if (static_cast<std::size_t>(end - start) < needle.size() ||
+            std::memcmp(start, needle.data(), needle.size()) != 0) {
+            at = hit + 1;
+            continue;
+        }
+        const auto offset = static_cast<std::size_t>(start - begin);
         while (starts_[work + 1] <= offset)
             ++work;
-        matched_.push_back(work);
-        at = begin + starts_[work + 1];
+        matched_.push_back(static_cast<std::uint32_t>(work));
+        at = begin + starts_[work + 1] + rare;
     }
 }
 
@@ -127,7 +160,7 @@ void WorksFilter::SearchAll(const std::string& needle)
 void WorksFilter::Narrow(const std::string& needle)
 {
     std::size_t kept = 0;
-    for (const std::size_t work : matched_) {
+    for (const std::uint32_t work : matched_) {
         const std::string_view text(folded_.data() + starts_[work], starts_[work + 1] - starts_[work]);
         if (text.find(needle) != std::string_view::npos)
             matched_[kept++] = work;
