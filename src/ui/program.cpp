@@ -7,6 +7,7 @@
 #include "database_check_command.h"
 #include "history/history_csv.h"
 #include "services/history_service.h"
+#include "exam_list/list_store.h"
 #include "practice/practice_boxes.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
@@ -152,6 +153,8 @@ int RunClassWindow(QApplication& app)
 void AddRecordSteps(const verzant::school::SchoolConfig& school)
 {
     HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
+    // After the boxes' own step: her list's works stay due before her exam.
+    HistoryService::Instance().AddRecordStep(verzant::exam_list::ListBoxesStep());
     if (school.Usable())
         HistoryService::Instance().AddRecordStep(verzant::school::OutboxStep());
 }

@@ -130,7 +130,7 @@ TEST(HistoryStore, NewFileGetsTheWholeSchemaAndItsSettings)
     HistoryStore store(folder / "historie.sqlite");
     QSqlDatabase& db = store.database();
     EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
-    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), 3);
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), kSchemaVersion);
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     const QStringList tables = db.tables();
@@ -373,7 +373,7 @@ TEST(HistoryStore, TestsKeepTheVersionOfTheSchoolsDatabaseTheyUsed)
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 2")));
     }
     HistoryStore store(path);
-    EXPECT_EQ(store.schemaVersion(), 3);
+    EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
     FinishedTest withVersion = SampleTest(1, TestMode::Real, TestEnd::Clock, 20);
     withVersion.databaseVersion = 7;
     store.Record(withVersion);

@@ -13,6 +13,7 @@
 #include "results_window/results_lines.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -40,6 +41,7 @@ class TForm3;
 class TForm4;
 class FormHistorie;
 class FormDatabaze;
+class FormMujSeznam;
 class TImage;
 class TLabel;
 class TPageScroller;
@@ -103,6 +105,8 @@ public:
     // The works database was saved or replaced: the topic panel and its
     // counts are built again from the file the program finds now.
     void DatabaseReplaced();
+    // The window of her list for the oral exam, built on first use.
+    FormMujSeznam* myListWindow();
 
     // --- controls of the form, under their design names ---
     TImage* Image1;
@@ -178,6 +182,9 @@ public:
     QMenu* Historie1;
     QAction* MojeVysledky1;
     QAction* ProcvicitChyby1;
+    QMenu* Maturita1;
+    QAction* MujSeznam1;
+    QAction* ProcvicitSeznam1; // also in Historie1, beside ProcvicitChyby1
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -228,6 +235,9 @@ public:
     void Historie1Show();
     void ProcvicitChyby1Click();
     void OpakovatChybyClick();
+    void Maturita1Show();
+    void MujSeznam1Click();
+    void ProcvicitSeznam1Click();
 
     // Draws the next work, or evaluates the test when all are drawn.
     void Losuj();
@@ -360,6 +370,7 @@ private:
     void NoteMisses(const verzant::history::FinishedTest& test);
     // The user's works due for practice today, the ones due longest first.
     QStringList DueTitles() const;
+    QStringList MyListTitles() const;
     // The ticks of the topic panel, topic 1 first.
     std::vector<bool> TickedTopics() const;
     void ReadSettings();
@@ -399,6 +410,7 @@ private:
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
     FormDatabaze* databaseForm_ = nullptr;
+    QPointer<FormMujSeznam> myListForm_;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;
