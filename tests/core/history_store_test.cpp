@@ -358,7 +358,7 @@ TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
     EXPECT_EQ(asked, 1);
 }
 
-// A history of version 2 brought to version 3: its tests name no published
+// A history of version 2 brought to the current one: its tests name no published
 // works database; a test that names one keeps it, in the file and in the
 // JSON of the tests not yet saved.
 TEST(HistoryStore, TestsKeepTheVersionOfTheSchoolsDatabaseTheyUsed)
