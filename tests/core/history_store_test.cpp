@@ -366,11 +366,18 @@ TEST(HistoryStore, TestsKeepTheVersionOfTheSchoolsDatabaseTheyUsed)
     TempFolder folder;
     const auto path = folder / "historie.sqlite";
     {
-        HistoryStore store(path);
-        store.Record(SampleTest(0, TestMode::Classic, TestEnd::LastWork, 20));
-        QSqlQuery q(store.database());
-        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN database_version")));
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = 2")));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version-2"));
+        db.setDatabaseName(QString::fromStdString(path.string()));
+        ASSERT_TRUE(db.open());
+        HistoryStore::Migrate(db, 0, 2);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO tests VALUES ('%1', '2026-12-01T08:00:00Z', '2026-12-01T08:05:00Z', 'žák', 'v.ini', 5, "
+            "'classic', 0, 'Romantismus', 20, 2, 18, 0, '10.0 %', 10.0, 5, 'end_button')")
+                               .arg(SampleTest(0, TestMode::Classic, TestEnd::LastWork).id)));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("version-2"));
     }
     HistoryStore store(path);
     EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
