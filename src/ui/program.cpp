@@ -22,6 +22,7 @@
 #include "services/school_database_service.h"
 #include "services/school_service.h"
 #include "platform/spoken.h"
+#include "services/exam_list_sending.h"
 #include "school/class_report.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
@@ -215,6 +216,8 @@ int RunProgram(int argc, char** argv)
     SchoolService::Instance().Start(school, HistoryService::Instance().Path());
     QObject::connect(&HistoryService::Instance(), &HistoryService::Recorded, &SchoolService::Instance(),
                      &SchoolService::SendSoon);
+    if (!request.quitAfterShow)
+        SendStoredExamListSoon(form1->DatabasePath());
     // With skola.ini, the newest works database the school published is
     // fetched in the background and kept; a test drawn from it names its version.
     SchoolDatabaseService::Instance().Start(

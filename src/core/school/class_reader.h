@@ -8,6 +8,7 @@
 // A ClassReader lives on its thread with a connection of its own, a clone
 // of the window's.
 
+#include "exam_list/school_list.h"
 #include "school/answer_check.h"
 #include "school/class_report.h"
 
@@ -45,6 +46,15 @@ struct StudentReading {
     QString error;
 };
 
+// The students' exam lists, and every student who sent a test (those
+// without a list have not handed one in).
+struct ExamListsReading {
+    std::optional<std::vector<ClassExamList>> lists; // none from an older server
+    std::vector<PickedWork> picked;
+    QStringList students;
+    QString error;
+};
+
 class ClassReader : public QObject {
     Q_OBJECT
 public:
@@ -56,10 +66,12 @@ public:
     // On the reader's thread (queued calls); each ends in its signal.
     void ReadClass(const verzant::school::ClassFilter& filter, bool withTopicNames);
     void ReadStudent(const QString& userName, const verzant::school::ClassFilter& filter);
+    void ReadExamLists();
 
 Q_SIGNALS:
     void ClassRead(const verzant::school::ClassReading& reading);
     void StudentRead(const verzant::school::StudentReading& reading);
+    void ExamListsRead(const verzant::school::ExamListsReading& reading);
 
 private:
     QSqlDatabase& Server();
@@ -67,6 +79,7 @@ private:
     // works database (read from the server once), or of one that names
     // none: the teacher's own. Null when there is none to judge with.
     const WorksJudge* JudgeOf(int version);
+    void CheckExamLists(std::vector<ClassExamList>& lists);
 
     QString sourceName_;
     QString ownName_;
@@ -77,9 +90,11 @@ private:
     bool judgeRead_ = false;
     std::optional<bool> publishedDatabases_; // the server knows them (schema 3 and later)
     std::map<int, std::unique_ptr<WorksJudge>> publishedJudges_; // null: that version could not be read
+    std::optional<std::vector<exam_list::SchoolWork>> schoolList_; // the teacher's, for checking the lists
 };
 
 } // namespace verzant::school
 
 Q_DECLARE_METATYPE(verzant::school::ClassReading)
 Q_DECLARE_METATYPE(verzant::school::StudentReading)
+Q_DECLARE_METATYPE(verzant::school::ExamListsReading)

@@ -4,6 +4,7 @@
 
 #include "charts/graf_uspesnosti.h"
 #include "class_window/database_publishing.h"
+#include "class_window/exam_lists_page.h"
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
 #include "platform/message_box.h"
@@ -160,6 +161,8 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     tabs->addTab(studentsPage, QStringLiteral("Žáci"));
     tabs->addTab(DilaTable, QStringLiteral("Díla"));
     tabs->addTab(OkruhyTable, QStringLiteral("Okruhy"));
+    SeznamyTridy = new ExamListsPage(this);
+    tabs->addTab(SeznamyTridy, QStringLiteral("Maturitní seznamy"));
 
     Odmitnuti = new QLabel(this);
     Odmitnuti->setObjectName(QStringLiteral("Odmitnuti"));
@@ -190,6 +193,10 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
 
     OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
+    connect(reader_, &ClassReader::ExamListsRead, this, [this](const ExamListsReading& reading) {
+        --pending_;
+        SeznamyTridy->Show(reading);
+    });
     Request(true);
 }
 
@@ -239,6 +246,9 @@ void FormTrida::Request(bool withTopicNames)
     QMetaObject::invokeMethod(
         reader_, [reader = reader_, filter, withTopicNames] { reader->ReadClass(filter, withTopicNames); },
         Qt::QueuedConnection);
+    // The lists follow no filter; read after the class, so they never delay it.
+    ++pending_;
+    QMetaObject::invokeMethod(reader_, &ClassReader::ReadExamLists, Qt::QueuedConnection);
 }
 
 void FormTrida::ShowClass(const ClassReading& reading)

@@ -278,6 +278,9 @@ public:
     QString pictureDialogFileName;
     QString pictureDialogInitialDir;
 
+    // The works database found at the first start.
+    std::filesystem::path DatabasePath() const { return databasePath_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -380,8 +383,6 @@ private:
     void SetWindowShape(bool rounded);
     void LoadBackground(const QString& path);
 
-    // The works database found at the first start.
-    std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
     // Every author of the title in the works database; nothing when no
     // record holds it. With drawFollows, the same pass may read the next

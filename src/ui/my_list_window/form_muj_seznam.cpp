@@ -3,6 +3,7 @@
 #include "my_list_window/form_muj_seznam.h"
 
 #include "exam_list/exam_term.h"
+#include "exam_list/list_for_school.h"
 #include "history/test_log.h"
 #include "my_list_window/my_list_document.h"
 #include "platform/form_keys.h"
@@ -12,6 +13,7 @@
 #include "practice/leitner.h"
 #include "printing/printout_job.h"
 #include "services/history_service.h"
+#include "services/school_service.h"
 #include "student/student_name.h"
 #include "text/file_error.h"
 
@@ -455,6 +457,15 @@ void FormMujSeznam::Keep()
         SaveList(store->database(), verzant::history::LoginName(), list_);
     } catch (const verzant::FileError& error) {
         Tell(QString::fromStdString(error.what()));
+        return;
+    }
+    // With the school's skola.ini her teacher sees each change.
+    if (SchoolService::Instance().Sending()) {
+        StoredList changed = list_;
+        changed.changed = QDateTime::currentDateTimeUtc();
+        SchoolService::Instance().SendExamList(verzant::school::ExamListPayload(
+            ListForSchool(school_, changed, CheckList(school_, changed.titles, rules_), rules_,
+                          verzant::history::LoginName())));
     }
 }
 

@@ -50,6 +50,12 @@ void SchoolService::TellStateAgain()
         Q_EMIT StateChanged(link_->State());
 }
 
+void SchoolService::SendExamList(const QByteArray& payload)
+{
+    if (link_)
+        link_->SendExamListSoon(payload);
+}
+
 QString SchoolService::StateText(const OutboxState& state) const
 {
     if (config_.iniPath.isEmpty())
