@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace verzant::works_editing {
 
 namespace {
@@ -76,9 +80,6 @@ void WorksFilter::Build(const WorksDocument& document)
         }
     }
     starts_.push_back(folded_.size());
-    counts_.fill(0);
-    for (const char c : folded_)
-        ++counts_[static_cast<unsigned char>(c)];
     built_ = true;
     lastNeedle_.clear();
     matched_.clear();
@@ -122,37 +123,63 @@ const std::vector<Place>& WorksFilter::Matches(const QString& text)
     return matches_;
 }
 
-// One pass over the whole text: memchr for the needle's rarest byte, the
-// rest compared at each place it stands; after a hit the search goes on at
-// the next work. (memmem is several times slower on needles of two or three
-// bytes, the ones typed first.)
+namespace {
+
+// Where the needle's first bytes stand next, at or after `at`: one byte
+// through memchr, two through 16 places compared at once (memmem is several
+// times slower on the short needles typed first). `end` when nowhere.
+const char* NextStart(const char* at, const char* end, const std::string& needle)
+{
+    if (needle.size() == 1) {
+        const void* hit = std::memchr(at, needle[0], static_cast<std::size_t>(end - at));
+        return hit ? static_cast<const char*>(hit) : end;
+    }
+    const char first = needle[0];
+    const char second = needle[1];
+#if defined(__SSE2__)
+    const __m128i firsts = _mm_set1_epi8(first);
+    const __m128i seconds = _mm_set1_epi8(second);
+    while (end - at >= 17) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const int mask =
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, firsts), _mm_cmpeq_epi8(next, seconds)));
+        if (mask != 0)
+            return at + __builtin_ctz(static_cast<unsigned>(mask));
+        at += 16;
+    }
+#endif
+    for (; end - at >= 2; ++at) {
+        if (at[0] == first && at[1] == second)
+            return at;
+    }
+    return end;
+}
+
+} // namespace
+
+// One pass over the whole text; after a hit the search goes on at the next work.
 void WorksFilter::SearchAll(const std::string& needle)
 {
     matched_.clear();
-    std::size_t rare = 0;
-    for (std::size_t i = 1; i < needle.size(); ++i) {
-        if (counts_[static_cast<unsigned char>(needle[i])] < counts_[static_cast<unsigned char>(needle[rare])])
-            rare = i;
-    }
     const char* const begin = folded_.data();
     const char* const end = begin + folded_.size();
-    const char* at = begin + rare;
+    const char* at = begin;
     std::size_t work = 0;
     while (at < end) {
-        const auto* hit = static_cast<const char*>(std::memchr(at, needle[rare], static_cast<std::size_t>(end - at)));
-        if (!hit)
+        const char* start = NextStart(at, end, needle);
+        if (start == end)
             break;
-        const char* start = hit - rare;
         if (static_cast<std::size_t>(end - start) < needle.size() ||
             std::memcmp(start, needle.data(), needle.size()) != 0) {
-            at = hit + 1;
+            at = start + 1;
             continue;
         }
         const auto offset = static_cast<std::size_t>(start - begin);
         while (starts_[work + 1] <= offset)
             ++work;
         matched_.push_back(static_cast<std::uint32_t>(work));
-        at = begin + starts_[work + 1] + rare;
+        at = begin + starts_[work + 1];
     }
 }
 

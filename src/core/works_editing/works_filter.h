@@ -5,7 +5,6 @@
 #include "works_document.h"
 
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -35,7 +34,6 @@ private:
     void Narrow(const std::string& needle);
 
     bool built_ = false;
-    std::array<std::size_t, 256> counts_{}; // how often each byte stands in folded_
     std::string folded_;               // every work's folded text, each ended by '\n'
     std::vector<std::size_t> starts_;  // where each work's text starts, and the end
     std::vector<Place> places_;        // of each work
