@@ -82,8 +82,6 @@ const WorksJudge* ClassReader::JudgeOf(int version)
 
 void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
 {
-    ClassReading reading;
-    reading.filter = filter;
     if (!judgeRead_) {
         judgeRead_ = true;
         if (!worksDatabase_) {
@@ -96,8 +94,15 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
             }
         }
     }
-    reading.judged = judge_ != nullptr;
-    reading.notJudged = notJudged_;
+    // Each query's answer goes to the window as soon as it is read: the
+    // students first, the costliest (the works over every answer, the
+    // check) last.
+    const auto send = [this, &filter](const auto& fill) {
+        ClassReading piece;
+        piece.filter = filter;
+        fill(piece);
+        Q_EMIT ClassRead(piece);
+    };
     try {
         QSqlDatabase& server = Server();
         if (!publishedDatabases_) {
@@ -105,30 +110,36 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
             publishedDatabases_ = version.exec(QStringLiteral("SELECT verzant.schema_version()")) && version.next() &&
                                   version.value(0).toInt() >= 3;
         }
+        send([&](ClassReading& piece) { piece.students = ClassStudents(server, filter); });
         if (withTopicNames)
-            reading.topicNames = ClassTopicNames(server);
-        reading.students = ClassStudents(server, filter);
-        reading.works = ClassWorks(server, filter);
-        reading.topics = ClassTopics(server, filter);
-        // Each answer is judged against the database its test was drawn
-        // from: a published version, or else the teacher's own.
-        std::vector<ClaimedGood> refuted;
-        bool judgedAny = false;
-        for (ClaimedGood& answer : ClassGoodAnswers(server, filter, *publishedDatabases_)) {
-            const WorksJudge* judge = JudgeOf(answer.databaseVersion);
-            if (judge == nullptr)
-                continue;
-            judgedAny = true;
-            if (!judge->GoodHolds(answer.title, answer.surname, answer.firstName))
-                refuted.push_back(std::move(answer));
-        }
-        reading.judged = judge_ != nullptr || judgedAny;
-        reading.notJudged = reading.judged ? QString() : notJudged_;
-        reading.disagreeing = TestsHolding(server, filter, refuted, *publishedDatabases_);
+            send([&](ClassReading& piece) { piece.topicNames = ClassTopicNames(server); });
+        send([&](ClassReading& piece) { piece.works = ClassWorks(server, filter); });
+        send([&](ClassReading& piece) { piece.topics = ClassTopics(server, filter); });
+        send([&](ClassReading& piece) {
+            piece.checked = true;
+            piece.complete = true;
+            // Each answer is judged against the database its test was drawn
+            // from: a published version, or else the teacher's own.
+            std::vector<ClaimedGood> refuted;
+            bool judgedAny = false;
+            for (ClaimedGood& answer : ClassGoodAnswers(server, filter, *publishedDatabases_)) {
+                const WorksJudge* judge = JudgeOf(answer.databaseVersion);
+                if (judge == nullptr)
+                    continue;
+                judgedAny = true;
+                if (!judge->GoodHolds(answer.title, answer.surname, answer.firstName))
+                    refuted.push_back(std::move(answer));
+            }
+            piece.judged = judge_ != nullptr || judgedAny;
+            piece.notJudged = piece.judged ? QString() : notJudged_;
+            piece.disagreeing = TestsHolding(server, filter, refuted, *publishedDatabases_);
+        });
     } catch (const ClassReportError& error) {
-        reading.error = QString::fromStdString(error.what());
+        send([&](ClassReading& piece) {
+            piece.error = QString::fromStdString(error.what());
+            piece.complete = true;
+        });
     }
-    Q_EMIT ClassRead(reading);
 }
 
 void ClassReader::CheckExamLists(std::vector<ClassExamList>& lists)
