@@ -146,6 +146,28 @@ FROM verzant.tests t, unnest(t.topics) AS topic
 WHERE NOT EXISTS (SELECT FROM verzant.test_topics tt WHERE tt.test_id = t.id)
 ON CONFLICT DO NOTHING;
 
+-- The works databases a teacher published for the class, each version whole
+-- as the program reads it (the bytes of its file), numbered 1, 2, … in the
+-- order published. Every student's program fetches the newest one; a test
+-- names the version it was drawn from, and the teacher's window judges its
+-- answers against that version.
+CREATE TABLE IF NOT EXISTS verzant.works_databases (
+    version integer PRIMARY KEY,
+    bytes bytea NOT NULL,
+    sha256 bytea NOT NULL,
+    published_at timestamptz NOT NULL DEFAULT pg_catalog.now(),
+    published_by text NOT NULL        -- the teacher's database login
+);
+ALTER TABLE verzant.works_databases OWNER TO verzant_vlastnik;
+REVOKE ALL ON verzant.works_databases FROM PUBLIC;
+INSERT INTO verzant.settings (name, value, meaning) VALUES
+    ('works_database_bytes', 16777216, 'the largest works database a teacher may publish, in bytes')
+ON CONFLICT (name) DO NOTHING;
+-- The version a test was drawn from; none from older programs and from a
+-- program using a works database of its own.
+ALTER TABLE verzant.tests ADD COLUMN IF NOT EXISTS database_version integer
+    REFERENCES verzant.works_databases (version) ON DELETE SET NULL;
+
 ALTER TABLE verzant.tests OWNER TO verzant_vlastnik;
 ALTER TABLE verzant.answers OWNER TO verzant_vlastnik;
 ALTER TABLE verzant.test_topics OWNER TO verzant_vlastnik;
@@ -192,7 +214,7 @@ CREATE OR REPLACE FUNCTION verzant.schema_version()
 RETURNS integer
 LANGUAGE sql IMMUTABLE
 SET search_path = pg_catalog, pg_temp
-AS $$ SELECT 2 $$;
+AS $$ SELECT 3 $$;
 
 -- A school setting (verzant.settings).
 CREATE OR REPLACE FUNCTION verzant.setting(setting_name text)
@@ -250,6 +272,7 @@ DECLARE
     work_count integer;
     answered_numbers integer[] := '{}';
     n integer;
+    v_database integer;
 BEGIN
     IF payload IS NULL THEN
         RAISE EXCEPTION 'prázdná data testu' USING ERRCODE = '22023';
@@ -264,7 +287,7 @@ BEGIN
     IF (SELECT count(*) FROM jsonb_object_keys(t) k
         WHERE k NOT IN ('version', 'id', 'user_name', 'started', 'ended', 'database_path', 'database_records',
                         'mode', 'clock_on', 'topics', 'works_in_test', 'good', 'bad', 'skipped',
-                        'percentage', 'grade', 'end', 'works')) > 0 THEN
+                        'percentage', 'grade', 'end', 'works', 'database_version')) > 0 THEN
         RAISE EXCEPTION 'neznámé pole v datech testu' USING ERRCODE = '22023';
     END IF;
     IF t->'version' IS DISTINCT FROM '1'::jsonb THEN
@@ -327,6 +350,14 @@ BEGIN
     PERFORM verzant.check_count(t, 'grade', 1, 5);
     -- A practice test is graded over its own works, every other over 20.
     v_graded := CASE WHEN t->>'mode' = 'practice' THEN v_works ELSE 20 END;
+
+    -- The published works database the test was drawn from, if any.
+    IF jsonb_typeof(t->'database_version') IS DISTINCT FROM 'null' AND t ? 'database_version' THEN
+        v_database := verzant.check_count(t, 'database_version', 1, 999999999);
+        IF NOT EXISTS (SELECT FROM verzant.works_databases WHERE version = v_database) THEN
+            RAISE EXCEPTION 'databáze děl verze % nebyla zveřejněna', v_database USING ERRCODE = '22023';
+        END IF;
+    END IF;
 
     -- Topics: an array of names.
     IF jsonb_typeof(t->'topics') IS DISTINCT FROM 'array' OR jsonb_array_length(t->'topics') > 1000
@@ -418,13 +449,13 @@ BEGIN
 
     INSERT INTO verzant.tests (id, login, user_name, started, ended, database_path, database_records, mode,
                                clock_on, topics, works_in_test, good, bad, skipped, percentage, success, grade,
-                               end_reason)
+                               end_reason, database_version)
     VALUES (v_id, session_user, t->>'user_name', v_started, v_ended,
             t->>'database_path', (t->>'database_records')::integer, t->>'mode', (t->>'clock_on')::boolean,
             topic_list, v_works, v_good, v_bad, v_skipped, shown_percentage,
             CASE WHEN shown_percentage = '0 %' THEN 0
                  ELSE rtrim(shown_percentage, ' %')::numeric END,
-            (t->>'grade')::integer, t->>'end')
+            (t->>'grade')::integer, t->>'end', v_database)
     ON CONFLICT (id) DO NOTHING;
     GET DIAGNOSTICS n = ROW_COUNT;
     IF n = 0 THEN
@@ -485,6 +516,70 @@ BEGIN
 END
 $$;
 
+-- Publishes a works database for the class as its next version; teachers
+-- only. The same bytes as the newest version publish nothing new. Returns
+-- the version that holds them. A database over the school's limit is
+-- refused with 22023.
+CREATE OR REPLACE FUNCTION verzant.zverejni_databazi(database bytea)
+RETURNS integer
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    newest record;
+    v integer;
+BEGIN
+    IF NOT pg_has_role(session_user, 'verzant_ucitel', 'MEMBER') THEN
+        RAISE EXCEPTION 'databázi děl smí zveřejnit jen učitel' USING ERRCODE = '42501';
+    END IF;
+    IF database IS NULL OR octet_length(database) = 0 THEN
+        RAISE EXCEPTION 'databáze děl je prázdná' USING ERRCODE = '22023';
+    END IF;
+    IF octet_length(database) > verzant.setting('works_database_bytes') THEN
+        RAISE EXCEPTION 'databáze děl má víc než % bajtů', verzant.setting('works_database_bytes')
+            USING ERRCODE = '22023';
+    END IF;
+    -- One teacher at a time takes the next number.
+    LOCK TABLE verzant.works_databases IN EXCLUSIVE MODE;
+    SELECT d.version, d.sha256 INTO newest FROM verzant.works_databases d ORDER BY d.version DESC LIMIT 1;
+    IF FOUND AND newest.sha256 = sha256(database) THEN
+        RETURN newest.version;
+    END IF;
+    v := coalesce(newest.version, 0) + 1;
+    INSERT INTO verzant.works_databases (version, bytes, sha256, published_at, published_by)
+    VALUES (v, database, sha256(database), now(), session_user);
+    RETURN v;
+END
+$$;
+
+-- The newest published works database, for every program of the class: its
+-- version, when and by whom it was published, its SHA-256, and its bytes
+-- unless the caller already holds that version (`known`). No row when none
+-- was published.
+CREATE OR REPLACE FUNCTION verzant.nejnovejsi_databaze(known integer DEFAULT NULL)
+RETURNS TABLE (version integer, published_at timestamptz, published_by text, sha256 bytea, bytes bytea)
+LANGUAGE sql STABLE
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT d.version, d.published_at, d.published_by, d.sha256,
+           CASE WHEN d.version IS NOT DISTINCT FROM known THEN NULL ELSE d.bytes END
+    FROM verzant.works_databases d ORDER BY d.version DESC LIMIT 1
+$$;
+
+-- One published version whole, for the teacher's window, which judges the
+-- tests drawn from it.
+CREATE OR REPLACE FUNCTION verzant.databaze_verze(wanted integer)
+RETURNS TABLE (version integer, published_at timestamptz, published_by text, sha256 bytea, bytes bytea)
+LANGUAGE sql STABLE
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT d.version, d.published_at, d.published_by, d.sha256, d.bytes
+    FROM verzant.works_databases d WHERE d.version = wanted
+$$;
+
 -- The per-login limits of verzant.settings, set on every member of the two
 -- groups, or on the one login named (a group's own settings do not pass to
 -- its members). Run by a superuser: temp_file_limit is a superuser's
@@ -528,6 +623,13 @@ ALTER FUNCTION verzant.check_name(text, text) OWNER TO verzant_vlastnik;
 ALTER FUNCTION verzant.check_text(jsonb, text, integer, integer) OWNER TO verzant_vlastnik;
 ALTER FUNCTION verzant.check_count(jsonb, text, integer, integer) OWNER TO verzant_vlastnik;
 ALTER FUNCTION verzant.zapis_test(json) OWNER TO verzant_vlastnik;
+ALTER FUNCTION verzant.zverejni_databazi(bytea) OWNER TO verzant_vlastnik;
+ALTER FUNCTION verzant.nejnovejsi_databaze(integer) OWNER TO verzant_vlastnik;
+ALTER FUNCTION verzant.databaze_verze(integer) OWNER TO verzant_vlastnik;
+REVOKE ALL ON FUNCTION verzant.zverejni_databazi(bytea), verzant.nejnovejsi_databaze(integer),
+    verzant.databaze_verze(integer) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION verzant.nejnovejsi_databaze(integer) TO verzant_zak, verzant_ucitel;
+GRANT EXECUTE ON FUNCTION verzant.zverejni_databazi(bytea), verzant.databaze_verze(integer) TO verzant_ucitel;
 REVOKE ALL ON FUNCTION verzant.percent_text(integer, integer), verzant.grade_for(integer),
     verzant.grade_for(integer, integer), verzant.schema_version(), verzant.setting(text),
     verzant.check_name(text, text), verzant.check_text(jsonb, text, integer, integer),
@@ -543,13 +645,13 @@ GRANT EXECUTE ON FUNCTION verzant.schema_version() TO verzant_ucitel;
 -- Every test, a row each.
 CREATE OR REPLACE VIEW verzant.class_tests AS
 SELECT id, user_name, login, started, ended, mode, clock_on, topics, works_in_test, good, bad, skipped,
-       percentage, success, grade, end_reason, received
+       percentage, success, grade, end_reason, received, database_version
 FROM verzant.tests;
 
 -- Every answer with its test's student, time and topics.
 CREATE OR REPLACE VIEW verzant.class_answers AS
 SELECT a.test_id, t.user_name, t.ended, t.topics, a.number, a.title, a.surname, a.first_name, a.outcome,
-       a.correct_authors, a.position, a.topic, t.login
+       a.correct_authors, a.position, a.topic, t.login, t.database_version
 FROM verzant.answers a JOIN verzant.tests t ON t.id = a.test_id;
 
 -- The students: tests, the last one, the average success and the trend (the

@@ -13,12 +13,15 @@
 #include "platform/application.h"
 #include "platform/end_signals.h"
 #include "platform/file_places.h"
+#include "platform/guarded.h"
 #include "platform/first_frame.h"
 #include "platform/message_box.h"
 #include "platform/start_prefetch.h"
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
+#include "services/school_database_service.h"
 #include "services/school_service.h"
+#include "platform/spoken.h"
 #include "services/exam_list_sending.h"
 #include "school/class_report.h"
 #include "school/outbox.h"
@@ -215,7 +218,22 @@ int RunProgram(int argc, char** argv)
                      &SchoolService::SendSoon);
     if (!request.quitAfterShow)
         SendStoredExamListSoon(form1->DatabasePath());
-    form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
+    // With skola.ini, the newest works database the school published is
+    // fetched in the background and kept; a test drawn from it names its version.
+    SchoolDatabaseService::Instance().Start(
+        school, file_places::SchoolDatabasePath(), [form = form1.get()] { return form->TestRunning(); },
+        [form = form1.get()] { RunGuarded([form] { form->DatabaseReplaced(); }); });
+    const auto stopFetching = qScopeGuard([] { SchoolDatabaseService::Instance().Stop(); });
+    QObject::connect(&SchoolDatabaseService::Instance(), &SchoolDatabaseService::StateChanged, form1.get(),
+                     [form = form1.get()](const QString& text) {
+                         SchoolService::Instance().TellStateAgain();
+                         if (!text.isEmpty())
+                             AnnounceNews(form, text);
+                     });
+    form1->SetTestRecorder([](verzant::history::FinishedTest test) {
+        test.databaseVersion = SchoolDatabaseService::Instance().VersionOf(test.databasePath);
+        HistoryService::Instance().Record(test);
+    });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())
         return 0;

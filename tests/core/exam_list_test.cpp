@@ -335,7 +335,9 @@ TEST(ListStore, OlderHistoriesGetTheListAndKeepTheirTests)
             history::HistoryStore::Migrate(db, 0, version);
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(QStringLiteral(
-                "INSERT INTO tests VALUES ('t1', '2026-12-01T08:00:00Z', '2026-12-01T08:05:00Z', 'žák', 'v.ini', 5, "
+                "INSERT INTO tests (id, started, ended, user_name, database_path, database_records, mode, clock_on, "
+                "topics, works_in_test, good, bad, skipped, percentage, percent, grade, ended_by) "
+                "VALUES ('t1', '2026-12-01T08:00:00Z', '2026-12-01T08:05:00Z', 'žák', 'v.ini', 5, "
                 "'classic', 0, 'Romantismus', 20, 2, 18, 0, '10.0 %', 10.0, 5, 'end_button')")));
             db.close();
             db = QSqlDatabase();

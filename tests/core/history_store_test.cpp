@@ -4,6 +4,7 @@
 // damaged and newer files, and the faults that must not lose a result silently.
 #include "database/title_topics.h"
 #include "history/history_store.h"
+#include "history/pending_tests.h"
 #include "history_fixtures.h"
 #include "temp_folder.h"
 #include "text/file_error.h"
@@ -355,6 +356,42 @@ TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
     // A file of version 2 never asks the works database again.
     HistoryStore again(path, options);
     EXPECT_EQ(asked, 1);
+}
+
+// A history of version 2 brought to the current one: its tests name no published
+// works database; a test that names one keeps it, in the file and in the
+// JSON of the tests not yet saved.
+TEST(HistoryStore, TestsKeepTheVersionOfTheSchoolsDatabaseTheyUsed)
+{
+    TempFolder folder;
+    const auto path = folder / "historie.sqlite";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version-2"));
+        db.setDatabaseName(QString::fromStdString(path.string()));
+        ASSERT_TRUE(db.open());
+        HistoryStore::Migrate(db, 0, 2);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO tests VALUES ('%1', '2026-12-01T08:00:00Z', '2026-12-01T08:05:00Z', 'žák', 'v.ini', 5, "
+            "'classic', 0, 'Romantismus', 20, 2, 18, 0, '10.0 %', 10.0, 5, 'end_button')")
+                               .arg(SampleTest(0, TestMode::Classic, TestEnd::LastWork).id)));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("version-2"));
+    }
+    HistoryStore store(path);
+    EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
+    FinishedTest withVersion = SampleTest(1, TestMode::Real, TestEnd::Clock, 20);
+    withVersion.databaseVersion = 7;
+    store.Record(withVersion);
+    EXPECT_EQ(store.Test(SampleTest(0, TestMode::Classic, TestEnd::LastWork).id)->databaseVersion, std::nullopt);
+    EXPECT_EQ(store.Test(withVersion.id)->databaseVersion, 7);
+    EXPECT_EQ(JsonOf(withVersion).value(QStringLiteral("database_version")).toInt(), 7);
+    EXPECT_FALSE(JsonOf(*store.Test(SampleTest(0, TestMode::Classic, TestEnd::LastWork).id))
+                     .contains(QStringLiteral("database_version")));
+    const std::vector<FinishedTest> pending = PendingTestsFrom(PendingTestsBytes({withVersion}));
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].databaseVersion, 7);
 }
 
 struct DamagedCase {

@@ -210,7 +210,7 @@ TEST_F(Sending, TestsAnOlderSchemaRefusedAreSentAfterTheUpgrade)
     };
     EXPECT_EQ(inOld(QStringLiteral("SELECT count(*), sum(skipped) FROM verzant.tests")), "3|1\n");
     EXPECT_EQ(inOld(QStringLiteral("SELECT count(*) FROM verzant.answers")), "61\n");
-    EXPECT_EQ(inOld(QStringLiteral("SELECT verzant.schema_version()")), "2\n");
+    EXPECT_EQ(inOld(QStringLiteral("SELECT verzant.schema_version()")), "3\n");
     // The test stored before the upgrade counts in its topics too, once.
     EXPECT_EQ(inOld(QStringLiteral("SELECT string_agg(topic || ':' || tests || ':' || success, ',' ORDER BY topic) "
                                    "FROM verzant.class_topics")),

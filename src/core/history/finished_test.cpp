@@ -74,7 +74,7 @@ QJsonObject JsonOf(const FinishedTest& test)
             {QStringLiteral("correct_authors"), work.correctAuthors},
             {QStringLiteral("topic"), work.topic.isNull() ? QStringLiteral("") : work.topic},
         });
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("id"), test.id},
         {QStringLiteral("user_name"), test.userName},
         {QStringLiteral("started"), time(test.started)},
@@ -93,6 +93,11 @@ QJsonObject JsonOf(const FinishedTest& test)
         {QStringLiteral("end"), EndName(test.end)},
         {QStringLiteral("works"), works},
     };
+    // Only when known: a school server older than the published databases
+    // knows no such field.
+    if (test.databaseVersion)
+        object.insert(QStringLiteral("database_version"), *test.databaseVersion);
+    return object;
 }
 
 } // namespace verzant::history

@@ -64,6 +64,9 @@ struct FinishedTest {
     int grade = 0;      // 1..5 as shown
     TestEnd end = TestEnd::LastWork;
     std::vector<WorkAnswer> works;
+    // The version of the school's published works database the test was
+    // drawn from; none for any other works database.
+    std::optional<int> databaseVersion = {};
 };
 
 // Stable names used in files and payloads: "good", "first_name_wrong",

@@ -212,9 +212,11 @@ void FillAnswerTopics(QSqlDatabase& db, const TitleTopics& titleTopics)
     Exec(db, QStringLiteral("DROP TABLE temp.title_topics"));
 }
 
-// Version 3 is another change of the schema's; this step stands in for it
-// so that version 4 keeps its number.
-void KeepVersion3(QSqlDatabase&, const TitleTopics&) {}
+// Version 3: the version of the school's published works database each test used.
+void AddDatabaseVersion(QSqlDatabase& db, const TitleTopics&)
+{
+    Exec(db, QStringLiteral("ALTER TABLE tests ADD COLUMN database_version INTEGER"));
+}
 
 // Version 4: the student's list of works for the oral exam and her term.
 void AddExamList(QSqlDatabase& db, const TitleTopics&)
@@ -253,12 +255,13 @@ void AddMockExams(QSqlDatabase& db)
 using MigrationStep = void (*)(QSqlDatabase&, const TitleTopics&);
 // kMigrations[N - 1] brings version N-1 to N.
 constexpr MigrationStep kMigrations[] = {[](QSqlDatabase& db, const TitleTopics&) { CreateVersion1(db); },
-                                         AddAnswerTopics, KeepVersion3, AddExamList,
+                                         AddAnswerTopics, AddDatabaseVersion, AddExamList,
                                          [](QSqlDatabase& db, const TitleTopics&) { AddMockExams(db); }};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
 const char* const kTestColumns = "id, started, ended, user_name, database_path, database_records, mode, clock_on, "
-                                 "topics, works_in_test, good, bad, skipped, percentage, grade, ended_by";
+                                 "topics, works_in_test, good, bad, skipped, percentage, grade, ended_by, "
+                                 "database_version";
 
 FinishedTest TestFrom(const QSqlQuery& q)
 {
@@ -281,6 +284,8 @@ FinishedTest TestFrom(const QSqlQuery& q)
     test.percentage = q.value(13).toString();
     test.grade = q.value(14).toInt();
     test.end = EndFromName(q.value(15).toString()).value_or(TestEnd::LastWork);
+    if (!q.value(16).isNull())
+        test.databaseVersion = q.value(16).toInt();
     return test;
 }
 
@@ -512,8 +517,8 @@ void HistoryStore::Record(const FinishedTest& test)
         QSqlQuery insert(db_);
         insert.prepare(QStringLiteral(
             "INSERT INTO tests (id, started, ended, user_name, database_path, database_records, mode, clock_on, "
-            "topics, works_in_test, good, bad, skipped, percentage, percent, grade, ended_by) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "topics, works_in_test, good, bad, skipped, percentage, percent, grade, ended_by, database_version) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         insert.addBindValue(Text(test.id));
         insert.addBindValue(TimeText(test.started));
         insert.addBindValue(TimeText(test.ended));
@@ -531,6 +536,7 @@ void HistoryStore::Record(const FinishedTest& test)
         insert.addBindValue(PercentOf(test.percentage));
         insert.addBindValue(test.grade);
         insert.addBindValue(EndName(test.end));
+        insert.addBindValue(test.databaseVersion ? QVariant(*test.databaseVersion) : QVariant(QMetaType::fromType<int>()));
         if (!insert.exec())
             Fail(write, insert.lastError());
 

@@ -11,7 +11,7 @@
 // ISO 8601 ("2026-12-16T14:05:12Z"):
 //   tests(id TEXT PRIMARY KEY, started, ended, user_name, database_path,
 //         database_records, mode, clock_on, topics, works_in_test, good, bad,
-//         skipped, percentage, percent, grade, ended_by)
+//         skipped, percentage, percent, grade, ended_by, database_version)
 //   answers(test_id -> tests.id ON DELETE CASCADE, number, title, surname,
 //           first_name, outcome, correct_authors, topic)
 //   topic_results(topic, test_id -> tests.id ON DELETE CASCADE, asked, good;
@@ -33,6 +33,8 @@
 // an answer's `topic` is the name of its work's topic, '' when not known
 // (version 2 added it; older answers got the topic their title alone stands
 // in, in the works database found when the file was brought to version 2).
+// `database_version` is the version of the school's published works
+// database the test was drawn from, NULL for any other (version 3 added it).
 
 #include "history/finished_test.h"
 #include "text/file_error.h"

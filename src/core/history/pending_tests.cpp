@@ -39,6 +39,8 @@ std::optional<FinishedTest> TestOf(const QJsonObject& object)
     test.skipped = object.value(QStringLiteral("skipped")).toInt();
     test.percentage = object.value(QStringLiteral("percentage")).toString();
     test.grade = object.value(QStringLiteral("grade")).toInt();
+    if (const QJsonValue version = object.value(QStringLiteral("database_version")); version.isDouble())
+        test.databaseVersion = version.toInt();
     for (const QJsonValue& value : object.value(QStringLiteral("works")).toArray()) {
         const QJsonObject work = value.toObject();
         test.works.push_back(WorkAnswer{

@@ -2,13 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "school/class_reader.h"
 
+#include "school/published_database.h"
 #include "exam_list/list_rules.h"
 #include "exam_list/school_list.h"
 #include "exam_list/list_for_school.h"
 #include "school/server_error.h"
 #include "text/file_error.h"
 
+#include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
 
 #include <atomic>
 
@@ -54,6 +58,28 @@ QSqlDatabase& ClassReader::Server()
     return server_;
 }
 
+const WorksJudge* ClassReader::JudgeOf(int version)
+{
+    if (version == 0)
+        return judge_.get();
+    const auto found = publishedJudges_.find(version);
+    if (found != publishedJudges_.end())
+        return found->second.get();
+    std::unique_ptr<WorksJudge>& judge = publishedJudges_[version];
+    const ServerAnswer<PublishedDatabase> fetched = FetchDatabaseVersion(server_.connectOptions(), version);
+    if (!fetched.value || !fetched.value->bytes)
+        return nullptr;
+    // The judge reads a file exactly as the students' programs read theirs.
+    QTemporaryFile file;
+    if (!file.open() || file.write(*fetched.value->bytes) != fetched.value->bytes->size() || !file.flush())
+        return nullptr;
+    try {
+        judge = std::make_unique<WorksJudge>(std::filesystem::path(QFile::encodeName(file.fileName()).toStdString()));
+    } catch (const FileError&) {
+    }
+    return judge.get();
+}
+
 void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
 {
     if (!judgeRead_) {
@@ -79,6 +105,11 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
     };
     try {
         QSqlDatabase& server = Server();
+        if (!publishedDatabases_) {
+            QSqlQuery version(server);
+            publishedDatabases_ = version.exec(QStringLiteral("SELECT verzant.schema_version()")) && version.next() &&
+                                  version.value(0).toInt() >= 3;
+        }
         send([&](ClassReading& piece) { piece.students = ClassStudents(server, filter); });
         if (withTopicNames)
             send([&](ClassReading& piece) { piece.topicNames = ClassTopicNames(server); });
@@ -86,16 +117,22 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
         send([&](ClassReading& piece) { piece.topics = ClassTopics(server, filter); });
         send([&](ClassReading& piece) {
             piece.checked = true;
-            piece.judged = judge_ != nullptr;
-            piece.notJudged = notJudged_;
             piece.complete = true;
-            if (!judge_)
-                return;
+            // Each answer is judged against the database its test was drawn
+            // from: a published version, or else the teacher's own.
             std::vector<ClaimedGood> refuted;
-            for (ClaimedGood& answer : ClassGoodAnswers(server, filter))
-                if (!judge_->GoodHolds(answer.title, answer.surname, answer.firstName))
+            bool judgedAny = false;
+            for (ClaimedGood& answer : ClassGoodAnswers(server, filter, *publishedDatabases_)) {
+                const WorksJudge* judge = JudgeOf(answer.databaseVersion);
+                if (judge == nullptr)
+                    continue;
+                judgedAny = true;
+                if (!judge->GoodHolds(answer.title, answer.surname, answer.firstName))
                     refuted.push_back(std::move(answer));
-            piece.disagreeing = TestsHolding(server, filter, refuted);
+            }
+            piece.judged = judge_ != nullptr || judgedAny;
+            piece.notJudged = piece.judged ? QString() : notJudged_;
+            piece.disagreeing = TestsHolding(server, filter, refuted, *publishedDatabases_);
         });
     } catch (const ClassReportError& error) {
         send([&](ClassReading& piece) {

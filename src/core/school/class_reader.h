@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <map>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -80,6 +81,10 @@ Q_SIGNALS:
 
 private:
     QSqlDatabase& Server();
+    // The judge of a test that names published version `version` of the
+    // works database (read from the server once), or of one that names
+    // none: the teacher's own. Null when there is none to judge with.
+    const WorksJudge* JudgeOf(int version);
     void CheckExamLists(std::vector<ClassExamList>& lists);
 
     QString sourceName_;
@@ -89,6 +94,8 @@ private:
     std::unique_ptr<WorksJudge> judge_;
     QString notJudged_;
     bool judgeRead_ = false;
+    std::optional<bool> publishedDatabases_; // the server knows them (schema 3 and later)
+    std::map<int, std::unique_ptr<WorksJudge>> publishedJudges_; // null: that version could not be read
     std::optional<std::vector<exam_list::SchoolWork>> schoolList_; // the teacher's, for checking the lists
 };
 

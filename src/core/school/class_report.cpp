@@ -198,20 +198,31 @@ std::vector<PickedWork> ClassPickedWorks(QSqlDatabase& server)
     return works;
 }
 
-std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter)
+namespace {
+
+QString VersionColumn(bool publishedDatabases)
+{
+    return publishedDatabases ? QStringLiteral("coalesce(database_version, 0)") : QStringLiteral("0");
+}
+
+} // namespace
+
+std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter, bool publishedDatabases)
 {
     QSqlQuery query = Run(server,
-                          QStringLiteral("SELECT title, surname, first_name FROM verzant.class_answers") + kWhere +
-                              QStringLiteral(" AND outcome = 'good' GROUP BY title, surname, first_name"),
+                          QStringLiteral("SELECT title, surname, first_name, ") + VersionColumn(publishedDatabases) +
+                              QStringLiteral(" FROM verzant.class_answers") +
+                              kWhere + QStringLiteral(" AND outcome = 'good' GROUP BY 1, 2, 3, 4"),
                           filter);
     std::vector<ClaimedGood> answers;
     while (query.next())
-        answers.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+        answers.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                           query.value(3).toInt()});
     return answers;
 }
 
 QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFilter& filter,
-                                             const std::vector<ClaimedGood>& refuted)
+                                             const std::vector<ClaimedGood>& refuted, bool publishedDatabases)
 {
     QHash<QString, DisagreeingTest> tests;
     if (refuted.empty())
@@ -219,12 +230,12 @@ QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFi
     // The answers go as one JSON parameter, never into the SQL.
     QJsonArray list;
     for (const ClaimedGood& answer : refuted)
-        list.append(QJsonArray{answer.title, answer.surname, answer.firstName});
+        list.append(QJsonArray{answer.title, answer.surname, answer.firstName, answer.databaseVersion});
     QSqlQuery query = Run(
         server,
         QStringLiteral("SELECT test_id, user_name, count(*) FROM verzant.class_answers") + kWhere +
-            QStringLiteral(" AND outcome = 'good' AND (title, surname, first_name) IN"
-                           " (SELECT e->>0, e->>1, e->>2 FROM json_array_elements(?::json) e)"
+            QStringLiteral(" AND outcome = 'good' AND (title, surname, first_name, ") + VersionColumn(publishedDatabases) +
+            QStringLiteral(") IN (SELECT e->>0, e->>1, e->>2, (e->>3)::integer FROM json_array_elements(?::json) e)"
                            " GROUP BY test_id, user_name"),
         filter, {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
     while (query.next())

@@ -67,11 +67,13 @@ struct StudentTest {
     QString login;
 };
 
-// An answer stored as good, as given (each different one once).
+// An answer stored as good, as given (each different one once for each
+// published works database its tests were drawn from).
 struct ClaimedGood {
     QString title;
     QString surname;
     QString firstName;
+    int databaseVersion = 0; // the published version its test names; 0 for none
 };
 
 // Of the tests in the filter, those holding answers stored as good that are
@@ -108,11 +110,13 @@ std::vector<WorkSuccess> ClassWorks(QSqlDatabase& server, const ClassFilter& fil
 std::vector<TopicAverage> ClassTopics(QSqlDatabase& server, const ClassFilter& filter);
 // Every topic any test asked about, for the filter's list.
 QStringList ClassTopicNames(QSqlDatabase& server);
-// Every different answer stored as good in the filter's tests.
-std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter);
+// Every different answer stored as good in the filter's tests. A server of
+// a schema before 3 knows no published works databases: pass false.
+std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter,
+                                          bool publishedDatabases = true);
 // By test id.
 QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFilter& filter,
-                                             const std::vector<ClaimedGood>& refuted);
+                                             const std::vector<ClaimedGood>& refuted, bool publishedDatabases = true);
 
 // A student's exam list as her program last sent it.
 struct ClassExamList {

@@ -3,6 +3,7 @@
 #include "class_window/form_trida.h"
 
 #include "charts/graf_uspesnosti.h"
+#include "class_window/database_publishing.h"
 #include "class_window/exam_lists_page.h"
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
@@ -106,6 +107,9 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     Obnovit->setObjectName(QStringLiteral("Obnovit"));
     ExportCsv = new QPushButton(QStringLiteral("&Exportovat CSV…"), this);
     ExportCsv->setObjectName(QStringLiteral("ExportCsv"));
+    ZverejnitDatabazi = new QPushButton(QStringLiteral("&Zveřejnit databázi…"), this);
+    ZverejnitDatabazi->setObjectName(QStringLiteral("ZverejnitDatabazi"));
+    publishing_ = new DatabasePublishing(this, server_.connectOptions(), worksDatabase);
 
     auto* filters = new QHBoxLayout;
     const auto addLabelled = [&](const QString& caption, QWidget* field) {
@@ -123,6 +127,7 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     filters->addWidget(Nacitani);
     filters->addStretch();
     filters->addWidget(ExportCsv);
+    filters->addWidget(ZverejnitDatabazi);
 
     ZaciTable = MakeReadOnlyTable(this, "ZaciTable",
                           {QStringLiteral("Žák"), QStringLiteral("Testů"), QStringLiteral("Poslední test"),
@@ -185,6 +190,9 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
 
     connect(Obnovit, &QPushButton::clicked, this, &FormTrida::Reload);
     connect(ExportCsv, &QPushButton::clicked, this, &FormTrida::ExportCsvClick);
+    connect(ZverejnitDatabazi, &QPushButton::clicked, publishing_, &DatabasePublishing::Start);
+    connect(publishing_, &DatabasePublishing::BusyChanged, ZverejnitDatabazi,
+            [this](bool busy) { ZverejnitDatabazi->setEnabled(!busy); });
     connect(ZaciTable, &QTableWidget::itemSelectionChanged, this, &FormTrida::ShowStudent);
     connect(OkruhFiltr, &QComboBox::activated, this, &FormTrida::FilterEdited);
     connect(DatumOd, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class DatabasePublishing;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -43,6 +44,8 @@ public:
     QComboBox* OkruhFiltr;
     QPushButton* Obnovit;
     QPushButton* ExportCsv;
+    // "Zveřejnit databázi…": the works database of this program for the class.
+    QPushButton* ZverejnitDatabazi;
     QTableWidget* ZaciTable;
     GrafUspesnosti* GrafZaka; // the history window's chart
     QTableWidget* TestyZakaTable; // the chosen student's tests, each with its login and check
@@ -97,5 +100,6 @@ private:
     std::vector<verzant::school::StudentSummary> students_;
     std::vector<verzant::school::WorkSuccess> works_;
     std::vector<verzant::school::TopicAverage> topics_;
+    DatabasePublishing* publishing_;
     verzant::school::StudentReading tests_; // the chosen student's, shown
 };

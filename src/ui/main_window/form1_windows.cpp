@@ -17,6 +17,7 @@
 #include "platform/spoken.h"
 #include "platform/window_place.h"
 #include "results_window/tform3.h"
+#include "works_export_window/works_export_dialog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -171,6 +172,11 @@ FormDatabaze* TForm1::databaseWindow()
     if (!databaseForm_) {
         databaseForm_ = new FormDatabaze(this);
         connect(databaseForm_, &FormDatabaze::Saved, this, Guarded(this, &TForm1::DatabaseReplaced));
+        // The document as the editor holds it, saved or not.
+        connect(databaseForm_, &FormDatabaze::ExportRequested, databaseForm_,
+                [editor = databaseForm_](const QStringList& topics) {
+                    RunGuarded([&] { ExportWorksWithDialog(editor, editor->CurrentBytes(), topics); });
+                });
     }
     return databaseForm_;
 }

@@ -97,6 +97,8 @@ public:
     // program hands it to the history.
     using TestRecorder = std::function<void(const verzant::history::FinishedTest&)>;
     void SetTestRecorder(TestRecorder recorder) { recorder_ = std::move(recorder); }
+    // A test is drawn and not yet evaluated.
+    bool TestRunning() const;
     // The history window, built on first use.
     FormHistorie* historyWindow();
     // The works editor, built on first use.
@@ -377,8 +379,6 @@ private:
     QStringList MyListTitles() const;
     // The ticks of the topic panel, topic 1 first.
     std::vector<bool> TickedTopics() const;
-    // A test is drawn and not yet evaluated.
-    bool TestRunning() const;
     void ReadSettings();
     // Shows the count panel exactly when "Zobrazovat počet děl" is checked.
     void ShowCountPanelAsChecked();

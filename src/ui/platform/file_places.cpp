@@ -5,6 +5,8 @@
 #include "build_settings.h"
 
 #include "platform/application.h"
+#include "school/published_database.h"
+#include "school/school_config.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,7 +109,13 @@ void SetFolderWritableCheck(std::function<bool(const std::filesystem::path&)> ch
 
 std::vector<std::filesystem::path> DatabaseCandidates()
 {
-    std::vector<std::filesystem::path> candidates{Application::Instance().FileBeside(kDatabaseName)};
+    std::vector<std::filesystem::path> candidates;
+    if (!verzant::school::SchoolIniPath().isEmpty()) {
+        const std::filesystem::path school = SchoolDatabasePath();
+        if (verzant::school::ReadKeptDatabase(school))
+            candidates.push_back(school);
+    }
+    candidates.push_back(Application::Instance().FileBeside(kDatabaseName));
     const auto add = [&candidates](const std::filesystem::path& file) {
         if (std::find(candidates.begin(), candidates.end(), file) == candidates.end())
             candidates.push_back(file);
@@ -200,6 +208,14 @@ QString DocumentationFolder()
         return QFile::decodeName(folder.c_str());
     return QFile::decodeName(
         (folder / build_settings::DocumentationFromProgram.toStdString()).lexically_normal().c_str());
+}
+
+std::filesystem::path SchoolDatabasePath()
+{
+    if (CurrentMode() == Mode::Portable)
+        return Application::Instance().FileBeside(verzant::school::kSchoolDatabaseName);
+    return ToPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)) /
+           verzant::school::kSchoolDatabaseName;
 }
 
 QString SaveFolder()

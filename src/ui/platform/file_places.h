@@ -60,6 +60,12 @@ std::filesystem::path SavedDatabasePath();
 // The folder with the program's README.md: beside a portable copy that has
 // one, else the install's documentation folder.
 QString DocumentationFolder();
+// The copy of the works database the school published, kept for this user
+// (school/published_database.h): beside a portable copy, else in the user's
+// data folder. With skola.ini, a copy that agrees with its version file is
+// the works database, before every other candidate.
+std::filesystem::path SchoolDatabasePath();
+
 // Where a save dialog opens: the user's Documents folder when it exists,
 // else the home folder (never the working folder, which may be anything).
 QString SaveFolder();

@@ -3,6 +3,7 @@
 #include "services/school_service.h"
 
 #include "platform/sql_drivers.h"
+#include "services/school_database_service.h"
 #include "school/school_sender.h"
 
 using verzant::school::OutboxState;
@@ -43,6 +44,12 @@ void SchoolService::SendSoon()
         link_->SendSoon();
 }
 
+void SchoolService::TellStateAgain()
+{
+    if (link_)
+        Q_EMIT StateChanged(link_->State());
+}
+
 void SchoolService::SendExamList(const QByteArray& payload)
 {
     if (link_)
@@ -55,9 +62,12 @@ QString SchoolService::StateText(const OutboxState& state) const
         return {};
     if (!config_.error.isEmpty())
         return QStringLiteral("Do školy se neodesílá: %1").arg(config_.error);
-    // A connection that does not check the server is said on a line of its own.
+    // A connection that does not check the server, and the school's works
+    // database in use, are said on lines of their own.
     const QString weak = verzant::school::WeakSslText(config_);
-    const QString afterState = weak.isEmpty() ? QString() : u'\n' + weak;
+    QString afterState = weak.isEmpty() ? QString() : u'\n' + weak;
+    if (const QString database = SchoolDatabaseService::Instance().StateText(); !database.isEmpty())
+        afterState += u'\n' + database;
     QStringList parts;
     if (state.waiting == 0 && state.rejected == 0 && state.lastError.isEmpty())
         return QStringLiteral("Odesláno do školy") + afterState;

@@ -42,6 +42,8 @@ public:
 
     // The line the history window shows; empty without skola.ini.
     QString StateText(const verzant::school::OutboxState& state) const;
+    // Tells the last state again: something the line shows besides it changed.
+    void TellStateAgain();
 
 Q_SIGNALS:
     void StateChanged(const verzant::school::OutboxState& state);
