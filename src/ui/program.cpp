@@ -18,6 +18,7 @@
 #include "platform/translation.h"
 #include "printing/paper_test_command.h"
 #include "services/school_service.h"
+#include "school_list_command.h"
 #include "school/class_report.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
@@ -48,6 +49,23 @@ int RunCheckCommand(const QString& file)
         return 2;
     }
     return RunDatabaseCheck(*database, out, err);
+}
+
+// `verzant --import-seznamu LIST [-o DATABASE]`: no window, no display.
+int RunImportListCommand(const CommandLineRequest::ImportList& request)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto database = file_places::FindDatabase();
+    if (!database) {
+        err << QStringLiteral("Soubor \"verzant.ini\" nelze najít. ") << file_places::DatabaseCandidatesLine() << '\n';
+        return 2;
+    }
+    const auto path = [](const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); };
+    std::optional<std::filesystem::path> output;
+    if (!request.output.isEmpty())
+        output = path(request.output);
+    return RunSchoolListImport(path(request.list), *database, output, request.sectionsAsTopics, out, err);
 }
 
 // `verzant --tisk-testu …`: the fonts need a GUI application, which needs
@@ -179,6 +197,8 @@ int RunProgram(int argc, char** argv)
             return RunCheckCommand(request.checkFile);
         if (request.exportFolder)
             return RunExportCommand(*request.exportFolder);
+        if (request.importList)
+            return RunImportListCommand(*request.importList);
         if (request.paperTest)
             paperTest = request;
         else

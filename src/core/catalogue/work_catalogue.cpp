@@ -62,6 +62,8 @@ Catalogue ReadCatalogue(const std::filesystem::path& database)
         KeepFirst(facts.genre, found.genre);
         KeepFirst(facts.group, found.group);
         KeepFirst(facts.year, found.year);
+        if (facts.parts.empty())
+            facts.parts = found.parts;
     }
     return catalogue;
 }

@@ -24,12 +24,16 @@ struct WorkFacts {
     std::optional<Genre> genre;
     std::optional<PeriodGroup> group;
     std::optional<int> year; // negative before Christ
+    // The titles of the poems, stories or ballads a collection is made of,
+    // as a school's list may name them instead of the whole work.
+    std::vector<QString> parts;
 
     bool operator==(const WorkFacts&) const = default;
 };
 
 // A facts line stands between records and belongs to the record before it:
 //   #žánr: poezie; skupina: 2; rok: 1853
+//   #části: Polednice, Vodník
 // The record grammar ignores every line there, and no marker starts with
 // '#', so older programs read such a file exactly as before. A '#' line
 // without any "key:" is a note and carries nothing.

@@ -1,0 +1,281 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sheet_table.h"
+
+#include "text/file_error.h"
+#include "text/text_encoding.h"
+
+#include <orcus/csv_parser.hpp>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
+
+#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+
+namespace verzant::school_list {
+
+namespace ss = orcus::spreadsheet;
+
+namespace {
+
+// The apostrophe a CSV export puts before a text a spreadsheet would take
+// for a formula (csv/csv_files.h) is not part of the text.
+QString WithoutFormulaGuard(QString text)
+{
+    static const QString guarded = QStringLiteral("=+-@\t\r");
+    if (text.size() >= 2 && text[0] == u'\'' && guarded.contains(text[1]))
+        text.remove(0, 1);
+    return text;
+}
+
+void Put(SheetTable& table, std::size_t row, std::size_t column, QString text)
+{
+    if (table.rows.size() <= row)
+        table.rows.resize(row + 1);
+    auto& cells = table.rows[row];
+    if (cells.size() <= column)
+        cells.resize(column + 1);
+    cells[column] = WithoutFormulaGuard(std::move(text));
+}
+
+QString NumberText(double value)
+{
+    // A whole number (a year) without a decimal part, the rest as a Czech
+    // spreadsheet shows it.
+    return QLocale(QLocale::Czech).toString(value, 'g', 15);
+}
+
+class SharedStrings final : public ss::iface::import_shared_strings {
+public:
+    std::vector<QString> strings;
+
+    std::size_t append(std::string_view s) override
+    {
+        strings.push_back(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+        return strings.size() - 1;
+    }
+    std::size_t add(std::string_view s) override
+    {
+        const QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+        const auto [place, added] = indexOf_.try_emplace(text, strings.size());
+        if (added)
+            strings.push_back(text);
+        return place->second;
+    }
+    void set_segment_font(std::size_t) override {}
+    void set_segment_bold(bool) override {}
+    void set_segment_italic(bool) override {}
+    void set_segment_font_name(std::string_view) override {}
+    void set_segment_font_size(double) override {}
+    void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
+    void append_segment(std::string_view s) override { segments_.append(s); }
+    std::size_t commit_segments() override
+    {
+        const std::size_t index = append(segments_);
+        segments_.clear();
+        return index;
+    }
+
+private:
+    std::map<QString, std::size_t> indexOf_;
+    std::string segments_;
+};
+
+class Sheet final : public ss::iface::import_sheet, public ss::iface::import_sheet_properties {
+public:
+    Sheet(const SharedStrings& strings) : strings_(strings) {}
+
+    SheetTable table;
+    std::vector<ss::range_t> merged;
+
+    ss::iface::import_sheet_properties* get_sheet_properties() override { return this; }
+
+    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
+    {
+        Put(table, Index(row), Index(col), QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+    }
+    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t index) override
+    {
+        if (index < strings_.strings.size())
+            Put(table, Index(row), Index(col), strings_.strings[index]);
+    }
+    void set_value(ss::row_t row, ss::col_t col, double value) override
+    {
+        Put(table, Index(row), Index(col), NumberText(value));
+    }
+    void set_bool(ss::row_t row, ss::col_t col, bool value) override
+    {
+        Put(table, Index(row), Index(col), value ? QStringLiteral("PRAVDA") : QStringLiteral("NEPRAVDA"));
+    }
+    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int, int, double) override
+    {
+        Put(table, Index(row), Index(col), QStringLiteral("%1.%2.%3").arg(day).arg(month).arg(year));
+    }
+    void set_format(ss::row_t, ss::col_t, std::size_t) override {}
+    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, std::size_t) override {}
+    void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t size) override
+    {
+        const QString text = table.Cell(Index(row), Index(col));
+        for (ss::row_t below = 1; below <= size; ++below)
+            Put(table, Index(row + below), Index(col), text);
+    }
+    ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+
+    void set_column_width(ss::col_t, double, orcus::length_unit_t) override {}
+    void set_column_hidden(ss::col_t, bool) override {}
+    void set_row_height(ss::row_t, double, orcus::length_unit_t) override {}
+    void set_row_hidden(ss::row_t, bool) override {}
+    void set_merge_cell_range(const ss::range_t& range) override { merged.push_back(range); }
+
+    // Every cell of a merged area shows its top-left text: a section merged
+    // down over its works belongs to each of them.
+    void SpreadMergedCells()
+    {
+        for (const ss::range_t& range : merged) {
+            const QString text = table.Cell(Index(range.first.row), Index(range.first.column));
+            if (text.isEmpty())
+                continue;
+            for (ss::row_t row = range.first.row; row <= range.last.row; ++row) {
+                for (ss::col_t col = range.first.column; col <= range.last.column; ++col)
+                    Put(table, Index(row), Index(col), text);
+            }
+        }
+    }
+
+private:
+    static std::size_t Index(int value) { return static_cast<std::size_t>(std::max(value, 0)); }
+    const SharedStrings& strings_;
+};
+
+class Workbook final : public ss::iface::import_factory {
+public:
+    std::vector<std::unique_ptr<Sheet>> sheets;
+
+    ss::iface::import_shared_strings* get_shared_strings() override { return &strings_; }
+    ss::iface::import_sheet* append_sheet(ss::sheet_t, std::string_view) override
+    {
+        sheets.push_back(std::make_unique<Sheet>(strings_));
+        return sheets.back().get();
+    }
+    ss::iface::import_sheet* get_sheet(std::string_view) override { return nullptr; }
+    ss::iface::import_sheet* get_sheet(ss::sheet_t index) override
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < sheets.size() ? sheets[index].get() : nullptr;
+    }
+    void finalize() override {}
+
+private:
+    SharedStrings strings_;
+};
+
+SheetTable FirstSheetWithCells(Workbook& book)
+{
+    for (auto& sheet : book.sheets) {
+        sheet->SpreadMergedCells();
+        if (!sheet->table.rows.empty())
+            return std::move(sheet->table);
+    }
+    return {};
+}
+
+class CsvCells {
+public:
+    SheetTable table;
+
+    void begin_parse() {}
+    void end_parse() {}
+    void begin_row() { column_ = 0; }
+    void end_row() { ++row_; }
+    void cell(const char* p, std::size_t n, bool)
+    {
+        if (n > 0)
+            Put(table, row_, column_, QString::fromUtf8(p, static_cast<qsizetype>(n)));
+        ++column_;
+    }
+
+private:
+    std::size_t row_ = 0;
+    std::size_t column_ = 0;
+};
+
+// The separator a spreadsheet used: the one of ';', ',' and tab found most
+// often outside quotes in the first lines.
+char GuessSeparator(std::string_view text)
+{
+    std::array<std::size_t, 3> counts{};
+    constexpr std::array<char, 3> separators{';', ',', '\t'};
+    bool quoted = false;
+    int lines = 0;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == '\n' && ++lines == 20)
+            break;
+        else if (!quoted)
+            for (std::size_t i = 0; i < separators.size(); ++i)
+                counts[i] += c == separators[i];
+    }
+    return separators[static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin())];
+}
+
+} // namespace
+
+QString SheetTable::Cell(std::size_t row, std::size_t column) const
+{
+    return row < rows.size() && column < rows[row].size() ? rows[row][column] : QString();
+}
+
+std::size_t SheetTable::Width() const
+{
+    std::size_t width = 0;
+    for (const auto& row : rows)
+        width = std::max(width, row.size());
+    return width;
+}
+
+SheetTable ReadCsvTable(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    // The parser ends a row at LF alone; a CR before it is no part of a cell.
+    QString decoded = DecodeText(bytes, DetectEncoding(bytes));
+    decoded.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const std::string text = decoded.toStdString();
+    orcus::csv::parser_config config;
+    config.delimiters.push_back(GuessSeparator(text));
+    config.text_qualifier = '"';
+    CsvCells cells;
+    orcus::csv_parser<CsvCells> parser(text.data(), text.size(), cells, config);
+    parser.parse();
+    return std::move(cells.table);
+}
+
+SheetTable ReadSheetTable(const std::filesystem::path& file)
+{
+    const std::string bytes = ReadOnlyFile(file).ReadAll();
+    const auto* blob = reinterpret_cast<const unsigned char*>(bytes.data());
+    try {
+        Workbook book;
+        if (orcus::orcus_ods::detect(blob, bytes.size())) {
+            orcus::orcus_ods(&book).read_stream(bytes);
+            return FirstSheetWithCells(book);
+        }
+        if (orcus::orcus_xlsx::detect(blob, bytes.size())) {
+            orcus::orcus_xlsx(&book).read_stream(bytes);
+            return FirstSheetWithCells(book);
+        }
+        if (bytes.starts_with("PK\x03\x04"))
+            throw FileError(file, "soubor je archiv, ale ne tabulka ODS ani XLSX");
+        return ReadCsvTable(bytes);
+    } catch (const FileError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw FileError(file, std::string("tabulku nelze přečíst (") + error.what() + ")");
+    }
+}
+
+} // namespace verzant::school_list
