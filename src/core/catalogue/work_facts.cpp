@@ -129,9 +129,9 @@ ParsedFacts ParseFactsLine(const QString& line)
             once(partsSeen, kPartsKey);
             for (const QString& part : value.split(u',')) {
                 if (!part.trimmed().isEmpty())
-                    parsed.facts.parts.push_back(part.trimmed());
+                    parsed.parts.push_back(part.trimmed());
             }
-            if (parsed.facts.parts.empty())
+            if (parsed.parts.empty())
                 parsed.errors.push_back(QStringLiteral("údaj „části“ nejmenuje žádnou část díla"));
         } else {
             parsed.warnings.push_back(
@@ -141,7 +141,7 @@ ParsedFacts ParseFactsLine(const QString& line)
     return parsed;
 }
 
-QString FactsLine(const WorkFacts& facts)
+QString FactsLine(const WorkFacts& facts, const std::vector<QString>& parts)
 {
     QStringList fields;
     if (facts.genre)
@@ -150,8 +150,8 @@ QString FactsLine(const WorkFacts& facts)
         fields << kGroupKey + QStringLiteral(": ") + QString::number(static_cast<int>(*facts.group));
     if (facts.year)
         fields << kYearKey + QStringLiteral(": ") + QString::number(*facts.year);
-    if (!facts.parts.empty())
-        fields << kPartsKey + QStringLiteral(": ") + QStringList(facts.parts.begin(), facts.parts.end()).join(kPartsSeparator);
+    if (!parts.empty())
+        fields << kPartsKey + QStringLiteral(": ") + QStringList(parts.begin(), parts.end()).join(kPartsSeparator);
     return fields.isEmpty() ? QString() : QLatin1Char(kFactsLineStart) + fields.join(QStringLiteral("; "));
 }
 

@@ -24,9 +24,6 @@ struct WorkFacts {
     std::optional<Genre> genre;
     std::optional<PeriodGroup> group;
     std::optional<int> year; // negative before Christ
-    // The titles of the poems, stories or ballads a collection is made of,
-    // as a school's list may name them instead of the whole work.
-    std::vector<QString> parts;
 
     bool operator==(const WorkFacts&) const = default;
 };
@@ -46,6 +43,9 @@ inline bool IsFactsLine(std::string_view line)
 
 struct ParsedFacts {
     WorkFacts facts;
+    // "části": the titles of the poems, stories or ballads a collection is
+    // made of, as a school's list may name them instead of the whole work.
+    std::vector<QString> parts;
     std::vector<QString> errors;   // Czech, for the teacher
     std::vector<QString> warnings; // Czech, for the teacher
 };
@@ -53,8 +53,8 @@ struct ParsedFacts {
 // The line as text (already decoded), starting with '#'.
 ParsedFacts ParseFactsLine(const QString& line);
 
-// The line ParseFactsLine reads back as `facts`; empty when facts are empty.
-QString FactsLine(const WorkFacts& facts);
+// The line ParseFactsLine reads back as `facts` and `parts`; empty when both are.
+QString FactsLine(const WorkFacts& facts, const std::vector<QString>& parts = {});
 
 QString GenreName(Genre genre);        // "próza", "poezie", "drama"
 QString GroupName(PeriodGroup group);  // the group as the exam's rules name it

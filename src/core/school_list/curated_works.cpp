@@ -37,6 +37,7 @@ CuratedWorks::CuratedWorks(const std::filesystem::path& database)
         lines.push_back(reader.ReadLine());
     const TextEncoding encoding = DetectFileEncoding(database);
     const catalogue::Catalogue facts = catalogue::ReadCatalogue(database);
+    const auto parts = catalogue::ReadPartsOfWorks(database);
     const auto isMarker = [](std::string_view line) { return line == kTopicHeader || line == kRecordMarker; };
     std::map<std::string, int> workOfTitle;
     QString topic;
@@ -60,6 +61,8 @@ CuratedWorks::CuratedWorks(const std::filesystem::path& database)
                     work.topic = topic;
                     if (const auto found = facts.find(title); found != facts.end())
                         work.facts = found->second;
+                    if (const auto found = parts.find(title); found != parts.end())
+                        work.parts = found->second;
                     works_.push_back(std::move(work));
                 }
                 works_[static_cast<std::size_t>(place->second)].authors.push_back(
@@ -79,7 +82,7 @@ void CuratedWorks::Index()
         const int index = static_cast<int>(i);
         byKey_[TitleKey(works_[i].title)].push_back(index);
         byFoldedKey_[FoldedTitleKey(works_[i].title)].push_back(index);
-        for (const QString& part : works_[i].facts.parts)
+        for (const QString& part : works_[i].parts)
             partsByKey_[TitleKey(part)].push_back(Part{index, part});
     }
 }

@@ -26,6 +26,7 @@ struct CuratedWork {
     QString topic;
     std::vector<Author> authors;
     catalogue::WorkFacts facts;
+    std::vector<QString> parts; // of a collection
 };
 
 // The title as a list and the database are compared: letters and digits

@@ -167,7 +167,6 @@ catalogue::WorkFacts ListFactsOver(const catalogue::WorkFacts& listed, const cat
     FillFrom(facts.genre, known.genre);
     FillFrom(facts.group, known.group);
     FillFrom(facts.year, known.year);
-    facts.parts.clear();
     return facts;
 }
 
@@ -187,11 +186,10 @@ void TakeWork(RowMatch& match, const CuratedWork& work)
 {
     match.title = work.title;
     match.facts = ListFactsOver(match.row.facts, work.facts);
-    if (match.row.authors.empty() || NamesAll(match.row.authors, work.authors)) {
-        match.authors = work.authors;
+    const bool same = NamesAll(match.row.authors, work.authors);
+    match.authors = match.row.authors.empty() || (same && !match.row.namesApart) ? work.authors : match.row.authors;
+    if (match.row.authors.empty() || same)
         return;
-    }
-    match.authors = match.row.authors;
     match.outcome = match.outcome == Outcome::Found ? Outcome::FoundDifferent : match.outcome;
     const QString other = QStringLiteral("jiný autor (v databázi %1)").arg(AuthorsText(work.authors));
     match.difference = match.difference.isEmpty() ? other : match.difference + QStringLiteral("; ") + other;
@@ -337,6 +335,7 @@ std::vector<ListRow> ReadListRows(const SheetTable& table, const ListLayout& lay
             row.authors = ParseAuthors(authorText);
         else if (surname && !authorText.isEmpty())
             row.authors.push_back(Author{authorText, cell(r, firstName)});
+        row.namesApart = !author && surname;
         row.facts.genre = GenreOfCell(cell(r, genre));
         row.facts.group = GroupOfCell(cell(r, group));
         row.facts.year = YearOfCell(cell(r, year));

@@ -51,6 +51,7 @@ struct ListRow {
     int line = 0; // the sheet's row, from 1
     QString title;
     std::vector<Author> authors;
+    bool namesApart = false; // surname and first name in columns of their own
     QString section;
     catalogue::WorkFacts facts; // the list's own genre, group and year
 };
@@ -87,9 +88,11 @@ QString OutcomeName(Outcome outcome); // "nalezeno", "nalezeno s rozdílem", …
 
 // Each row against the works database: the title's key first, then its key
 // without diacritics, then the titles of the parts of works; the surname
-// decides between works of one key. A work with authors the list does not
-// give takes the database's (all its accepted forms); where the list names
-// other authors, they stand and the difference is said.
+// decides between works of one key. A row without authors, or with one
+// author column naming the database's authors ("K. J. Erben"), takes the
+// database's records (all its accepted forms); authors in surname and first
+// name columns stand as the list spells them (so an exported database comes
+// back unchanged); other authors stand and the difference is said.
 std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedWorks& curated);
 
 // Where the resolved rows go in the imported database.

@@ -15,6 +15,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace verzant::school_list {
 
@@ -151,17 +152,63 @@ private:
     const SharedStrings& strings_;
 };
 
+// The XLSX reader places each cell by its "A1" name. liborcus leaves the
+// names to the formula engine (libixion, not installed with it): a cell name
+// is letters and digits, the one rule needed here.
+class CellNames final : public ss::iface::import_reference_resolver {
+public:
+    ss::src_address_t resolve_address(std::string_view name) override
+    {
+        if (const auto mark = name.rfind('!'); mark != std::string_view::npos)
+            name.remove_prefix(mark + 1);
+        ss::src_address_t address{0, 0, 0};
+        int column = 0;
+        int row = 0;
+        for (const char c : name) {
+            if (c >= 'A' && c <= 'Z')
+                column = column * 26 + (c - 'A' + 1);
+            else if (c >= 'a' && c <= 'z')
+                column = column * 26 + (c - 'a' + 1);
+            else if (c >= '0' && c <= '9')
+                row = row * 10 + (c - '0');
+            else if (c != '$')
+                throw std::invalid_argument("cell name " + std::string(name));
+            if (column > 16384 || row > 1048576)
+                throw std::invalid_argument("cell name " + std::string(name));
+        }
+        address.column = std::max(column - 1, 0);
+        address.row = std::max(row - 1, 0);
+        return address;
+    }
+    ss::src_range_t resolve_range(std::string_view range) override
+    {
+        const auto colon = range.find(':');
+        const ss::src_address_t first = resolve_address(range.substr(0, colon));
+        return {first, colon == std::string_view::npos ? first : resolve_address(range.substr(colon + 1))};
+    }
+};
+
 class Workbook final : public ss::iface::import_factory {
 public:
     std::vector<std::unique_ptr<Sheet>> sheets;
 
+    ss::iface::import_reference_resolver* get_reference_resolver(ss::formula_ref_context_t) override
+    {
+        return &cellNames_;
+    }
+
     ss::iface::import_shared_strings* get_shared_strings() override { return &strings_; }
-    ss::iface::import_sheet* append_sheet(ss::sheet_t, std::string_view) override
+    ss::iface::import_sheet* append_sheet(ss::sheet_t, std::string_view name) override
     {
         sheets.push_back(std::make_unique<Sheet>(strings_));
+        names_.emplace_back(name);
         return sheets.back().get();
     }
-    ss::iface::import_sheet* get_sheet(std::string_view) override { return nullptr; }
+    ss::iface::import_sheet* get_sheet(std::string_view name) override
+    {
+        const auto found = std::find(names_.begin(), names_.end(), name);
+        return found == names_.end() ? nullptr : sheets[static_cast<std::size_t>(found - names_.begin())].get();
+    }
     ss::iface::import_sheet* get_sheet(ss::sheet_t index) override
     {
         return index >= 0 && static_cast<std::size_t>(index) < sheets.size() ? sheets[index].get() : nullptr;
@@ -170,6 +217,8 @@ public:
 
 private:
     SharedStrings strings_;
+    CellNames cellNames_;
+    std::vector<std::string> names_;
 };
 
 SheetTable FirstSheetWithCells(Workbook& book)

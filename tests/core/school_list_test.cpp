@@ -1,0 +1,222 @@
+// SPDX-FileCopyrightText: 2026 The Verzant developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A school's reading list read from a spreadsheet and matched against the
+// shipped works database.
+#include "database/database_check.h"
+#include "school_list/list_import.h"
+#include "temp_folder.h"
+#include "text/cp1250.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace verzant::school_list {
+namespace {
+
+using enum Outcome;
+
+const CuratedWorks& Shipped()
+{
+    static const CuratedWorks works(VERZANT_SHIPPED_DATABASE);
+    return works;
+}
+
+// A spreadsheet as LibreOffice itself saves it, converted from the CSV
+// fixture (UTF-8, ';'); nothing when LibreOffice is not installed.
+std::optional<std::filesystem::path> ConvertedBySoffice(const TempFolder& folder, const std::string& format)
+{
+    const auto csv = folder / "skolni_seznam.csv";
+    if (!std::filesystem::exists(csv))
+        std::filesystem::copy_file(VERZANT_SCHOOL_LIST_CSV, csv);
+    QProcess soffice;
+    soffice.start(QStringLiteral("soffice"),
+                  {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString((folder / "lo").string()),
+                   QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76,1"),
+                   QStringLiteral("--convert-to"), QString::fromStdString(format), QStringLiteral("--outdir"),
+                   QString::fromStdString(folder.path().string()), QString::fromStdString(csv.string())});
+    if (!soffice.waitForStarted(10'000))
+        return std::nullopt;
+    if (!soffice.waitForFinished(120'000)) {
+        soffice.kill();
+        soffice.waitForFinished();
+        ADD_FAILURE() << "soffice did not finish converting to " << format;
+        return std::nullopt;
+    }
+    const auto converted = folder / ("skolni_seznam." + format);
+    EXPECT_TRUE(std::filesystem::exists(converted)) << soffice.readAllStandardError().toStdString();
+    return converted;
+}
+
+struct RowOutcome {
+    int line;
+    std::string title; // the imported database's title, UTF-8
+    Outcome outcome;
+    std::string authors; // as AuthorsText gives them
+    std::string section;
+
+    bool operator==(const RowOutcome&) const = default;
+};
+
+void PrintTo(const RowOutcome& row, std::ostream* out)
+{
+    *out << row.line << " " << row.title << " " << OutcomeName(row.outcome).toStdString() << " [" << row.authors
+         << "] " << row.section;
+}
+
+std::vector<RowOutcome> OutcomesOf(const std::vector<RowMatch>& matches)
+{
+    std::vector<RowOutcome> rows;
+    for (const RowMatch& match : matches)
+        rows.push_back({match.row.line, match.title.toStdString(), match.outcome,
+                        AuthorsText(match.authors).toStdString(), match.row.section.toStdString()});
+    return rows;
+}
+
+const std::string kOld = "Literatura do konce 18. století";
+const std::string kNineteenth = "Literatura 19. století";
+const std::string kModern = "Literatura 20. a 21. století";
+
+// The fixture's rows: a title row above the header, a numbering column,
+// the section written once over its works, authors as "Jméno Příjmení",
+// "Příjmení, Jméno" and with initials.
+const std::vector<RowOutcome> kExpected = {
+    {3, "Dekameron", Found, "Boccaccio", kOld},
+    {4, "Canterburské povídky", Found, "Chaucer", kOld},
+    {5, "Máj", Found, "Mácha", kNineteenth},
+    {6, "Polednice", PartOfWork, "Erben", kNineteenth},
+    {7, "Týden v tichém domě", PartOfWork, "Neruda", kNineteenth},
+    {8, "Babička", FoundDifferent, "Němcová", kNineteenth},
+    {9, "R.U.R.", FoundDifferent, "Karel Čapek", kModern},
+    {10, "Bílá nemoc", FoundDifferent, "Josef Čapek", kModern},
+    {11, "Žluťoučký kůň", New, "Jana Nováková", kModern},
+    {12, "Kniha bez autora", New, "", kModern},
+    {13, "Máj", Repeated, "Mácha", kModern},
+};
+
+TEST(SchoolList, EachRowsOutcomeInEveryFormat)
+{
+    TempFolder folder;
+    const std::string utf8 = TempFolder::ReadFile(VERZANT_SCHOOL_LIST_CSV);
+    // The same list as Excel saves it in a Czech Windows: code page 1250, ','.
+    std::string commas;
+    for (const QString& line : QString::fromStdString(utf8).split(QStringLiteral("\r\n"))) {
+        // The one field holding a comma is quoted in the fixture already.
+        const QStringList fields = line.split(u';');
+        commas += ToCp1250(fields.join(u',')) + "\r\n";
+    }
+    std::vector<std::pair<std::string, std::filesystem::path>> files = {
+        {"csv UTF-8", VERZANT_SCHOOL_LIST_CSV},
+        {"csv cp1250", folder.Write("excel.csv", commas)},
+    };
+    for (const std::string format : {"ods", "xlsx"}) {
+        if (const auto converted = ConvertedBySoffice(folder, format))
+            files.emplace_back(format, *converted);
+    }
+    if (files.size() < 4)
+        std::cerr << "LibreOffice is missing: only the CSV files are read\n";
+    for (const auto& [format, file] : files) {
+        const SheetTable table = ReadSheetTable(file);
+        const ListLayout layout = GuessLayout(table);
+        EXPECT_EQ(layout.headerRow, std::optional<std::size_t>(1)) << format;
+        EXPECT_EQ(OutcomesOf(MatchRows(ReadListRows(table, layout), Shipped())), kExpected) << format;
+    }
+}
+
+TEST(SchoolList, DifferencesAreSaidAndUnresolvedRowsListed)
+{
+    const SheetTable table = ReadSheetTable(VERZANT_SCHOOL_LIST_CSV);
+    const std::vector<RowMatch> matches = MatchRows(ReadListRows(table, GuessLayout(table)), Shipped());
+    QStringList lines;
+    for (const RowMatch& match : matches)
+        lines << MatchLine(match);
+    EXPECT_EQ(lines[3], QStringLiteral("ř. 6: Polednice – část díla „Kytice“; Erben"));
+    EXPECT_EQ(lines[5], QStringLiteral("ř. 8: Babicka – nalezeno s rozdílem: jiný pravopis (v databázi „Babička“); Němcová"));
+    EXPECT_EQ(lines[6], QStringLiteral("ř. 9: R. U. R. – nalezeno s rozdílem: v databázi „R.U.R.“; Karel Čapek"));
+    EXPECT_EQ(lines[7], QStringLiteral("ř. 10: Bílá nemoc – nalezeno s rozdílem: jiný autor (v databázi Karel Čapek); "
+                                       "Josef Čapek"));
+    std::vector<int> unresolved;
+    for (const RowMatch* match : UnresolvedRows(matches))
+        unresolved.push_back(match->row.line);
+    EXPECT_EQ(unresolved, (std::vector<int>{12, 13}));
+
+    // Matched rows carry the database's genre and group; the list's genre
+    // stands where it gives one, a new work takes its section's group.
+    const ImportedDatabase database = BuildDatabase(matches, TopicChoice::Sections);
+    EXPECT_EQ(database.encoding, TextEncoding::Cp1250);
+    EXPECT_EQ(database.works, 9);
+    EXPECT_EQ(database.topics, 3);
+    const QString text = FromCp1250(database.bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("++\r\nPolednice\r\nErben\r\n\r\n#žánr: poezie; skupina: 2\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("++\r\nŽluťoučký kůň\r\nNováková\r\nJana\r\n#žánr: próza\r\n")));
+    const CheckReport report = CheckDatabaseBytes(database.bytes);
+    EXPECT_EQ(report.Count(Severity::Error), 0) << (report.problems.empty() ? "" : report.problems[0].text.toStdString());
+    const ImportedDatabase oneTopic = BuildDatabase(matches, TopicChoice::SchoolList);
+    EXPECT_EQ(oneTopic.topics, 1);
+    EXPECT_TRUE(FromCp1250(oneTopic.bytes).startsWith(QStringLiteral("-*-\r\nŠkolní seznam\r\n++\r\nDekameron\r\n")));
+}
+
+// The table an export writes (one row a record, a work by two authors in two
+// rows) comes back as the database it was exported from.
+TEST(SchoolList, ExportedTableComesBackUnchanged)
+{
+    const std::string database =
+        "-*-\r\nČeský romantismus\r\n"
+        "++\r\nMáj\r\nMácha\r\nKarel Hynek\r\n#žánr: poezie; skupina: 2; rok: 1836\r\n\r\n"
+        "++\r\nPolednice\r\nErben\r\n\r\n#žánr: poezie; skupina: 2\r\n\r\n"
+        "-*-\r\nČeská literatura 1918–1945\r\n"
+        "++\r\nZe života hmyzu\r\nČapek\r\nKarel\r\n++\r\nZe života hmyzu\r\nČapek\r\nJosef\r\n"
+        "#žánr: drama; skupina: 4; rok: 1921\r\n\r\n"
+        "++\r\nNaše paní učitelka\r\nDvořáková\r\nEva\r\n#žánr: próza; skupina: 4\r\n\r\n";
+    const std::string table = std::string(kUtf8ByteOrderMark) +
+                              "Okruh;Název;Příjmení;Jméno;Žánr;Skupina;Rok\r\n"
+                              "Český romantismus;Máj;Mácha;Karel Hynek;poezie;2;1836\r\n"
+                              "Český romantismus;Polednice;Erben;;poezie;2;\r\n"
+                              "Česká literatura 1918–1945;Ze života hmyzu;Čapek;Karel;drama;4;1921\r\n"
+                              "Česká literatura 1918–1945;Ze života hmyzu;Čapek;Josef;drama;4;1921\r\n"
+                              "Česká literatura 1918–1945;Naše paní učitelka;Dvořáková;Eva;próza;4;\r\n";
+    const SheetTable sheet = ReadCsvTable(table);
+    const auto matches = MatchRows(ReadListRows(sheet, GuessLayout(sheet)), Shipped());
+    EXPECT_EQ(FromCp1250(BuildDatabase(matches, TopicChoice::Sections).bytes), QString::fromStdString(database));
+}
+
+TEST(SchoolList, CsvAsSpreadsheetsWriteIt)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::vector<QString>> rows;
+    };
+    const std::vector<Case> cases = {
+        {"quotes, separators and a line break in a field",
+         "Název;Autor\r\n\"Hrst \"\"povídek\"\"; a jiné\";\"Jan\nNeruda\"\r\n",
+         {{"Název", "Autor"}, {"Hrst \"povídek\"; a jiné", "Jan\nNeruda"}}},
+        {"the export's apostrophe before a formula's sign", "Název,Autor\n'=Ráj,'-Tyl\n'Ahoj,x\n",
+         {{"Název", "Autor"}, {"=Ráj", "-Tyl"}, {"'Ahoj", "x"}}},
+        {"code page 1250 with tabs", ToCp1250(QStringLiteral("Název\tAutor\r\nŠvejk\tHašek\r\n")),
+         {{"Název", "Autor"}, {"Švejk", "Hašek"}}},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(ReadCsvTable(row.bytes).rows, row.rows) << row.name;
+}
+
+TEST(SchoolList, AuthorsInOneColumn)
+{
+    const std::vector<std::pair<const char*, std::vector<Author>>> cases = {
+        {"Karel Čapek", {{"Čapek", "Karel"}}},
+        {"Čapek, Karel", {{"Čapek", "Karel"}}},
+        {"Homér", {{"Homér", ""}}},
+        {"Jiří Voskovec a Jan Werich", {{"Voskovec", "Jiří"}, {"Werich", "Jan"}}},
+        {"Čapek, Karel; Čapek, Josef", {{"Čapek", "Karel"}, {"Čapek", "Josef"}}},
+        {"  ", {}},
+    };
+    for (const auto& [text, authors] : cases)
+        EXPECT_EQ(ParseAuthors(QString::fromUtf8(text)), authors) << text;
+}
+
+} // namespace
+} // namespace verzant::school_list
