@@ -434,6 +434,15 @@ std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedW
     return matches;
 }
 
+void TypeAuthors(RowMatch& match, const std::vector<Author>& authors)
+{
+    if (match.outcome == Outcome::Repeated || authors.empty())
+        return;
+    match.authors = authors;
+    if (match.outcome == Outcome::New)
+        match.difference = QStringLiteral("autoři zadáni");
+}
+
 ImportedDatabase BuildDatabase(const std::vector<RowMatch>& matches, TopicChoice topics)
 {
     // Topics in the order the list first names them, each with its works.

@@ -95,6 +95,10 @@ QString OutcomeName(Outcome outcome); // "nalezeno", "nalezeno s rozdílem", …
 // back unchanged); other authors stand and the difference is said.
 std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedWorks& curated);
 
+// The teacher's own authors for a row (a new work, or another author than
+// the database's); none takes the row back to its match's.
+void TypeAuthors(RowMatch& match, const std::vector<Author>& authors);
+
 // Where the resolved rows go in the imported database.
 enum class TopicChoice {
     SchoolList, // one topic "Školní seznam"
