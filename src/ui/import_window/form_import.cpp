@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -45,9 +46,20 @@ FormImport::FormImport(QWidget* parent, QString listName, sl::SheetTable table, 
 {
     setObjectName(QStringLiteral("FormImport"));
     setWindowTitle(QStringLiteral("Importovat seznam – %1").arg(listName));
-    auto* whole = new QVBoxLayout(this);
+    // Where large fonts or scaling leave the window taller or wider than the
+    // screen, everything but the buttons scrolls.
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ObsahImportu"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+    auto* whole = new QVBoxLayout(content);
+    whole->setContentsMargins(0, 0, 0, 0);
 
-    auto* mapping = new QGroupBox(QStringLiteral("Co je ve sloupcích seznamu"), this);
+    auto* mapping = new QGroupBox(QStringLiteral("Co je ve sloupcích seznamu"), content);
     mapping->setObjectName(QStringLiteral("SloupceSeznamu"));
     auto* grid = new QGridLayout(mapping);
     const std::size_t width = std::min(std::max(table_.Width(), layout_.roles.size()), kMappedColumns);
@@ -63,8 +75,8 @@ FormImport::FormImport(QWidget* parent, QString listName, sl::SheetTable table, 
             combo->addItem(sl::RoleName(role), static_cast<int>(role));
         combo->setCurrentIndex(combo->findData(static_cast<int>(layout_.RoleOf(column))));
         label->setBuddy(combo);
-        const int row = static_cast<int>(column / 3);
-        const int place = static_cast<int>(column % 3) * 2;
+        const int row = static_cast<int>(column / 2);
+        const int place = static_cast<int>(column % 2) * 2;
         grid->addWidget(label, row, place);
         grid->addWidget(combo, row, place + 1);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, column, combo]() {
@@ -78,9 +90,9 @@ FormImport::FormImport(QWidget* parent, QString listName, sl::SheetTable table, 
     whole->addWidget(mapping);
 
     auto* topics = new QHBoxLayout;
-    oneTopic_ = new QRadioButton(QStringLiteral("Jeden okruh „%1“").arg(sl::kSchoolListTopic), this);
+    oneTopic_ = new QRadioButton(QStringLiteral("Jeden okruh „%1“").arg(sl::kSchoolListTopic), content);
     oneTopic_->setObjectName(QStringLiteral("OkruhSkolniSeznam"));
-    sections_ = new QRadioButton(QStringLiteral("Okruhy podle oddílů seznamu"), this);
+    sections_ = new QRadioButton(QStringLiteral("Okruhy podle oddílů seznamu"), content);
     sections_->setObjectName(QStringLiteral("OkruhyPodleOddilu"));
     oneTopic_->setChecked(true);
     topics->addWidget(oneTopic_);
@@ -88,31 +100,34 @@ FormImport::FormImport(QWidget* parent, QString listName, sl::SheetTable table, 
     topics->addStretch();
     whole->addLayout(topics);
 
-    summary_ = new QLabel(this);
+    summary_ = new QLabel(content);
+    summary_->setWordWrap(true);
     summary_->setObjectName(QStringLiteral("SouhrnImportu"));
     whole->addWidget(summary_);
 
-    importTable_ = MakeReadOnlyTable(this, "ImportTable",
+    importTable_ = MakeReadOnlyTable(content, "ImportTable",
                                      {QStringLiteral("Řádek"), QStringLiteral("Název v seznamu"),
                                       QStringLiteral("Výsledek"), QStringLiteral("Rozdíl"), QStringLiteral("Autoři"),
                                       QStringLiteral("Oddíl")},
                                      QStringLiteral("Řádky seznamu"), StretchedColumn::Last);
     importTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    importTable_->setMinimumHeight(importTable_->fontMetrics().height() * 8);
     whole->addWidget(importTable_, 1);
 
     auto* typing = new QHBoxLayout;
-    auto* authorsLabel = new QLabel(QStringLiteral("&Autoři vybraného řádku (např. „Karel Čapek; Josef Čapek“):"), this);
-    authors_ = new QLineEdit(this);
+    auto* authorsLabel = new QLabel(QStringLiteral("&Autoři řádku:"), content);
+    authors_ = new QLineEdit(content);
+    authors_->setPlaceholderText(QStringLiteral("Čapek, Karel; Čapek, Josef"));
     authors_->setObjectName(QStringLiteral("AutoriRadku"));
     authorsLabel->setBuddy(authors_);
-    useAuthors_ = new QPushButton(QStringLiteral("&Použít autory"), this);
+    useAuthors_ = new QPushButton(QStringLiteral("&Použít autory"), content);
     useAuthors_->setObjectName(QStringLiteral("PouzitAutory"));
     typing->addWidget(authorsLabel);
     typing->addWidget(authors_, 1);
     typing->addWidget(useAuthors_);
     whole->addLayout(typing);
 
-    unresolved_ = new QLabel(this);
+    unresolved_ = new QLabel(content);
     unresolved_->setObjectName(QStringLiteral("NevyreseneRadky"));
     unresolved_->setWordWrap(true);
     unresolved_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -130,7 +145,7 @@ FormImport::FormImport(QWidget* parent, QString listName, sl::SheetTable table, 
     buttons->addStretch();
     buttons->addWidget(import);
     buttons->addWidget(cancel);
-    whole->addLayout(buttons);
+    outer->addLayout(buttons);
 
     connect(importTable_, &QTableWidget::currentCellChanged, this, &FormImport::ShowCurrentAuthors);
     connect(useAuthors_, &QPushButton::clicked, this, &FormImport::UseTypedAuthors);
