@@ -252,8 +252,8 @@ void FormImport::Import()
     }
     if (!unresolved.empty() &&
         ShowMessage(MessageKind::Question,
-                    QStringLiteral("%1 řádků seznamu nebude importováno (vynechané nebo bez autora).\rImportovat "
-                                   "ostatní?")
+                    QStringLiteral("Řádků seznamu, které do databáze nepřijdou (vynechané nebo bez autora): "
+                                   "%1.\rImportovat ostatní?")
                         .arg(unresolved.size()),
                     MessageButtons::OkCancel) != ModalResult::Ok)
         return;
