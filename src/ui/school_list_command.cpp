@@ -24,10 +24,11 @@ int RunSchoolListImport(const std::filesystem::path& list, const std::filesystem
             return fail(QStringLiteral("Importovaná databáze nesmí přepsat databázi děl, s níž se seznam porovnává."));
         const sl::SheetTable table = sl::ReadSheetTable(list);
         const sl::ListLayout layout = sl::GuessLayout(table);
-        const std::vector<sl::ListRow> rows = sl::ReadListRows(table, layout);
+        const sl::CuratedWorks works(curated);
+        const std::vector<sl::ListRow> rows = sl::ReadListRows(table, layout, &works);
         if (rows.empty())
             return fail(QStringLiteral("V seznamu %1 není žádné dílo.").arg(QString::fromStdString(list.string())));
-        const std::vector<sl::RowMatch> matches = sl::MatchRows(rows, sl::CuratedWorks(curated));
+        const std::vector<sl::RowMatch> matches = sl::MatchRows(rows, works);
         int counts[5] = {};
         for (const sl::RowMatch& match : matches) {
             ++counts[static_cast<int>(match.outcome)];

@@ -123,14 +123,14 @@ TEST(SchoolList, EachRowsOutcomeInEveryFormat)
         const SheetTable table = ReadSheetTable(file);
         const ListLayout layout = GuessLayout(table);
         EXPECT_EQ(layout.headerRow, std::optional<std::size_t>(1)) << format;
-        EXPECT_EQ(OutcomesOf(MatchRows(ReadListRows(table, layout), Shipped())), kExpected) << format;
+        EXPECT_EQ(OutcomesOf(MatchRows(ReadListRows(table, layout, &Shipped()), Shipped())), kExpected) << format;
     }
 }
 
 TEST(SchoolList, DifferencesAreSaidAndUnresolvedRowsListed)
 {
     const SheetTable table = ReadSheetTable(VERZANT_SCHOOL_LIST_CSV);
-    const std::vector<RowMatch> matches = MatchRows(ReadListRows(table, GuessLayout(table)), Shipped());
+    const std::vector<RowMatch> matches = MatchRows(ReadListRows(table, GuessLayout(table), &Shipped()), Shipped());
     QStringList lines;
     for (const RowMatch& match : matches)
         lines << MatchLine(match);
@@ -180,8 +180,27 @@ TEST(SchoolList, ExportedTableComesBackUnchanged)
                               "Česká literatura 1918–1945;Ze života hmyzu;Čapek;Josef;drama;4;1921\r\n"
                               "Česká literatura 1918–1945;Naše paní učitelka;Dvořáková;Eva;próza;4;\r\n";
     const SheetTable sheet = ReadCsvTable(table);
-    const auto matches = MatchRows(ReadListRows(sheet, GuessLayout(sheet)), Shipped());
+    const auto matches = MatchRows(ReadListRows(sheet, GuessLayout(sheet), &Shipped()), Shipped());
     EXPECT_EQ(FromCp1250(BuildDatabase(matches, TopicChoice::Sections).bytes), QString::fromStdString(database));
+}
+
+// Without a section column, the rows of one text alone that name a period
+// are the sections; a work without an author in the list is still a work.
+TEST(SchoolList, HeadingRowsNameTheSections)
+{
+    const SheetTable sheet = ReadCsvTable("Název;Autor\n"
+                                          "LITERATURA DO KONCE 18. STOLETÍ;\n"
+                                          "Bible;\n"
+                                          "Epos o Gilgamešovi;\n"
+                                          "Drama:;\n"
+                                          "Lakomec;Molière\n");
+    const auto matches = MatchRows(ReadListRows(sheet, GuessLayout(sheet), &Shipped()), Shipped());
+    const std::vector<RowOutcome> expected = {
+        {3, "Bible", Found, "neznámý", "LITERATURA DO KONCE 18. STOLETÍ"},
+        {4, "Epos o Gilgamešovi", Found, "neznámý", "LITERATURA DO KONCE 18. STOLETÍ"},
+        {6, "Lakomec", Found, "Moliere", "Drama"}, // the database keeps code page 1250's form
+    };
+    EXPECT_EQ(OutcomesOf(matches), expected);
 }
 
 TEST(SchoolList, CsvAsSpreadsheetsWriteIt)

@@ -112,10 +112,13 @@ std::optional<catalogue::PeriodGroup> GroupOfSection(const QString& section)
     return groups.size() == 1 ? std::optional(groups.front()) : std::nullopt;
 }
 
-bool LooksLikeHeading(const QString& text)
+bool LooksLikeHeading(const QString& text, const CuratedWorks* curated)
 {
-    return !catalogue::GroupsOfTopic(text).empty() || text.endsWith(u':') || text == text.toUpper() ||
-           Folded(text).contains(QStringLiteral("literatura"));
+    if (curated && (!curated->WithKey(TitleKey(text)).empty() || !curated->PartsWithKey(TitleKey(text)).empty()))
+        return false; // "Bible" is a work
+    return !catalogue::GroupsOfTopic(text).empty() || text.endsWith(u':') ||
+           Folded(text).contains(QStringLiteral("literatura")) ||
+           (text == text.toUpper() && text.contains(u' ') && text != text.toLower());
 }
 
 // Whether the list's author is one of the database's names for the work:
@@ -279,7 +282,7 @@ QString AuthorsText(const std::vector<Author>& authors)
     return names.join(QStringLiteral(", "));
 }
 
-std::vector<ListRow> ReadListRows(const SheetTable& table, const ListLayout& layout)
+std::vector<ListRow> ReadListRows(const SheetTable& table, const ListLayout& layout, const CuratedWorks* curated)
 {
     const auto columnOf = [&layout](ColumnRole role) -> std::optional<std::size_t> {
         const auto found = std::find(layout.roles.begin(), layout.roles.end(), role);
@@ -318,7 +321,7 @@ std::vector<ListRow> ReadListRows(const SheetTable& table, const ListLayout& lay
                                                                             }) -
                                                                table.rows[r].begin())))
                                               : QString();
-            if (!alone.isEmpty() && namesAuthors && authorText.isEmpty() && LooksLikeHeading(alone)) {
+            if (!alone.isEmpty() && namesAuthors && authorText.isEmpty() && LooksLikeHeading(alone, curated)) {
                 currentSection = alone.endsWith(u':') ? alone.chopped(1).trimmed() : alone;
                 continue;
             }

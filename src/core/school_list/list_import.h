@@ -56,11 +56,13 @@ struct ListRow {
     catalogue::WorkFacts facts; // the list's own genre, group and year
 };
 
-// The rows below the header with a title. A row holding only one text where
-// the layout has more columns and no author, e.g. "Literatura 19. století",
-// is a heading: the section of the rows under it. An empty section cell
-// keeps the section above (a section written once over its works).
-std::vector<ListRow> ReadListRows(const SheetTable& table, const ListLayout& layout);
+// The rows below the header with a title. Without a section column, a row
+// holding one text alone that names a period or ends with ':' and is no
+// title of `curated` ("Literatura 19. století", "DRAMA:") is a heading: the
+// section of the rows under it. An empty section cell keeps the section
+// above (a section written once over its works).
+std::vector<ListRow> ReadListRows(const SheetTable& table, const ListLayout& layout,
+                                  const CuratedWorks* curated = nullptr);
 
 enum class Outcome {
     Found,          // the title and the authors as the database has them

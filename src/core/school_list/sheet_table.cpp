@@ -318,12 +318,12 @@ SheetTable ReadSheetTable(const std::filesystem::path& file)
             return FirstSheetWithCells(book);
         }
         if (bytes.starts_with("PK\x03\x04"))
-            throw FileError(file, "soubor je archiv, ale ne tabulka ODS ani XLSX");
+            throw FileError(file, "nelze přečíst jako tabulku: je to archiv ZIP, ale ne celá tabulka ODS ani XLSX (je poškozený nebo neúplný?)");
         return ReadCsvTable(bytes);
     } catch (const FileError&) {
         throw;
     } catch (const std::exception& error) {
-        throw FileError(file, std::string("tabulku nelze přečíst (") + error.what() + ")");
+        throw FileError(file, std::string("nelze přečíst jako tabulku (chyba ve formátu: ") + error.what() + ")");
     }
 }
 

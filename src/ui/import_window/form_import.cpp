@@ -160,7 +160,7 @@ FormImport::FormImport(QWidget* parent, QString listName, sl::SheetTable table, 
 
 void FormImport::Rematch()
 {
-    matches_ = sl::MatchRows(sl::ReadListRows(table_, layout_), curated_);
+    matches_ = sl::MatchRows(sl::ReadListRows(table_, layout_, &curated_), curated_);
     for (sl::RowMatch& match : matches_) {
         if (const auto typed = typed_.find(match.row.line); typed != typed_.end())
             sl::TypeAuthors(match, typed->second);
