@@ -203,6 +203,27 @@ TEST(SchoolList, HeadingRowsNameTheSections)
     EXPECT_EQ(OutcomesOf(matches), expected);
 }
 
+// A cell the database's grammar would read as a marker, or with a Ctrl+Z
+// that ends the file for the reader, cannot cut the imported database short.
+TEST(SchoolList, CellsThatWouldBreakTheGrammar)
+{
+    const SheetTable sheet = ReadCsvTable("Oddíl;Název;Autor\n"
+                                          "-*-;++;Tyl\n"
+                                          "-*-;Strakonický dudák;-*-\n"
+                                          "-*-;\"Fidlovačka\x1A\";Tyl\n"
+                                          "Drama;\"Lucerna\n\";\"Alois\nJirásek\"\n");
+    const auto matches = MatchRows(ReadListRows(sheet, GuessLayout(sheet), &Shipped()), Shipped());
+    std::vector<bool> resolved;
+    for (const RowMatch& match : matches)
+        resolved.push_back(match.Resolved());
+    EXPECT_EQ(resolved, (std::vector<bool>{false, false, true, true}));
+    const ImportedDatabase database = BuildDatabase(matches, TopicChoice::Sections);
+    const CheckReport report = CheckDatabaseBytes(database.bytes);
+    EXPECT_EQ(report.records, 2);
+    EXPECT_EQ(report.Count(Severity::Error), 0) << FromCp1250(database.bytes).toStdString();
+    EXPECT_TRUE(FromCp1250(database.bytes).startsWith(QStringLiteral("-*-\r\nŠkolní seznam\r\n++\r\nFidlovačka\r\nTyl")));
+}
+
 TEST(SchoolList, CsvAsSpreadsheetsWriteIt)
 {
     struct Case {

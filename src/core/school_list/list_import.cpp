@@ -352,6 +352,37 @@ std::vector<ListRow> ReadListRows(const SheetTable& table, const ListLayout& lay
     return rows;
 }
 
+namespace {
+
+// A text as one line of the database: no line break, no Ctrl+Z (which ends
+// the file for the reader), no other control character, spaces simplified.
+QString AsLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return text.simplified();
+}
+
+bool IsMarkerLine(const QString& text)
+{
+    const QString line = AsLine(text);
+    return line == QLatin1StringView(kTopicHeader.data(), static_cast<qsizetype>(kTopicHeader.size())) ||
+           line == QLatin1StringView(kRecordMarker.data(), static_cast<qsizetype>(kRecordMarker.size()));
+}
+
+} // namespace
+
+bool RowMatch::Resolved() const
+{
+    if (outcome == Outcome::Repeated || AsLine(title).isEmpty() || authors.empty() || IsMarkerLine(title))
+        return false;
+    return std::none_of(authors.begin(), authors.end(), [](const Author& author) {
+        return IsMarkerLine(author.surname) || IsMarkerLine(author.firstName);
+    });
+}
+
 QString OutcomeName(Outcome outcome)
 {
     switch (outcome) {
@@ -453,8 +484,9 @@ ImportedDatabase BuildDatabase(const std::vector<RowMatch>& matches, TopicChoice
     for (const RowMatch& match : matches) {
         if (!match.Resolved())
             continue;
-        const QString topic = topics == TopicChoice::SchoolList || match.row.section.isEmpty() ? kSchoolListTopic
-                                                                                               : match.row.section;
+        const QString section = AsLine(match.row.section);
+        const QString topic =
+            topics == TopicChoice::SchoolList || section.isEmpty() || IsMarkerLine(section) ? kSchoolListTopic : section;
         auto place = std::find_if(grouped.begin(), grouped.end(), [&topic](const auto& kept) { return kept.first == topic; });
         if (place == grouped.end()) {
             grouped.emplace_back(topic, std::vector<const RowMatch*>{});
@@ -463,7 +495,7 @@ ImportedDatabase BuildDatabase(const std::vector<RowMatch>& matches, TopicChoice
         place->second.push_back(&match);
     }
     // A line break inside a cell would end the line of the record.
-    const auto line = [](const QString& text) { return text.simplified() + QStringLiteral("\r\n"); };
+    const auto line = [](const QString& text) { return AsLine(text) + QStringLiteral("\r\n"); };
     ImportedDatabase database;
     QString text;
     for (const auto& [topic, works] : grouped) {

@@ -82,8 +82,9 @@ struct RowMatch {
     catalogue::WorkFacts facts;  // the list's where it gives them, else the database's
     int repeats = 0;           // for a repeated title: the line listing it first
 
-    // Imported (a title and at least one author) and not left out.
-    bool Resolved() const { return outcome != Outcome::Repeated && !title.isEmpty() && !authors.empty(); }
+    // Imported: a title and at least one author, none of them a line the
+    // database's grammar reads as a marker ("++", "-*-"), and not left out.
+    bool Resolved() const;
 };
 
 QString OutcomeName(Outcome outcome); // "nalezeno", "nalezeno s rozdílem", …
