@@ -224,6 +224,25 @@ TEST(SchoolList, CellsThatWouldBreakTheGrammar)
     EXPECT_TRUE(FromCp1250(database.bytes).startsWith(QStringLiteral("-*-\r\nŠkolní seznam\r\n++\r\nFidlovačka\r\nTyl")));
 }
 
+// The imported database is read back in the encoding it was written in.
+TEST(SchoolList, EncodingOfTheImportedDatabase)
+{
+    struct Case {
+        const char* title; // UTF-8
+        TextEncoding encoding;
+    };
+    for (const Case& row : {Case{"Žluťoučký kůň", TextEncoding::Cp1250},
+                            Case{"Ă©ko", TextEncoding::Utf8}, // in code page 1250 the bytes of UTF-8 "é"
+                            Case{"Le Comte de Monte-Cristo à Paris", TextEncoding::Utf8}}) {
+        const SheetTable sheet = ReadCsvTable(std::string("Oddíl;Název;Autor\nDrama;") + row.title + ";Jan Novák\n");
+        const ImportedDatabase database =
+            BuildDatabase(MatchRows(ReadListRows(sheet, GuessLayout(sheet)), CuratedWorks()), TopicChoice::Sections);
+        EXPECT_EQ(database.encoding, row.encoding) << row.title;
+        EXPECT_EQ(DetectEncoding(database.bytes), row.encoding) << row.title;
+        EXPECT_TRUE(DecodeText(database.bytes, row.encoding).contains(QString::fromUtf8(row.title))) << row.title;
+    }
+}
+
 TEST(SchoolList, CsvAsSpreadsheetsWriteIt)
 {
     struct Case {

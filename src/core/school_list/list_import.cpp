@@ -514,9 +514,17 @@ ImportedDatabase BuildDatabase(const std::vector<RowMatch>& matches, TopicChoice
             ++database.works;
         }
     }
-    database.encoding = FirstCharacterOutsideCp1250(text).isEmpty() ? TextEncoding::Cp1250 : TextEncoding::Utf8;
-    database.bytes = database.encoding == TextEncoding::Cp1250 ? ToCp1250(text)
-                                                               : std::string(kUtf8ByteOrderMark) + text.toStdString();
+    // Code page 1250 whose first letters above ASCII happen to form UTF-8
+    // ("Ă©") would be read back as UTF-8: such a text goes as UTF-8 too.
+    database.encoding = TextEncoding::Utf8;
+    if (FirstCharacterOutsideCp1250(text).isEmpty()) {
+        database.bytes = ToCp1250(text);
+        if (DetectEncoding(database.bytes) == TextEncoding::Cp1250) {
+            database.encoding = TextEncoding::Cp1250;
+            return database;
+        }
+    }
+    database.bytes = std::string(kUtf8ByteOrderMark) + text.toStdString();
     return database;
 }
 

@@ -118,8 +118,8 @@ struct ImportedDatabase {
 };
 
 // The works database of the resolved rows, each work's facts on the line
-// under its last record: code page 1250 when it holds every character, else
-// UTF-8 with a byte-order mark.
+// under its last record: code page 1250 when it holds every character (and
+// is read back as code page 1250), else UTF-8 with a byte-order mark.
 ImportedDatabase BuildDatabase(const std::vector<RowMatch>& matches, TopicChoice topics);
 
 // The rows the import leaves out or cannot take: repeated titles and rows
