@@ -410,21 +410,26 @@ std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedW
         match.row = row;
         const QString key = TitleKey(row.title);
         const auto sameKey = curated.WithKey(key);
+        const auto folded = sameKey.empty() ? curated.WithFoldedKey(FoldedTitleKey(row.title)) : sameKey;
         const auto parts = curated.PartsWithKey(key);
-        if (!sameKey.empty()) {
-            const CuratedWork& work = curated.works()[static_cast<std::size_t>(ChooseWork(sameKey, row.authors, curated))];
-            match.outcome = Outcome::Found;
+        if (!folded.empty()) {
+            const int chosen = ChooseWork(folded, row.authors, curated);
+            const CuratedWork& work = curated.works()[static_cast<std::size_t>(chosen)];
+            match.work = chosen;
+            match.outcome = work.title == row.title ? Outcome::Found : Outcome::FoundDifferent;
             if (work.title != row.title)
-                match.difference = QStringLiteral("v databázi %1").arg(Quoted(work.title));
+                match.difference = sameKey.empty() ? QStringLiteral("jiný pravopis (v databázi %1)").arg(Quoted(work.title))
+                                                   : QStringLiteral("v databázi %1").arg(Quoted(work.title));
             TakeWork(match, work);
-            if (!match.difference.isEmpty() && match.outcome == Outcome::Found)
-                match.outcome = Outcome::FoundDifferent;
-        } else if (const auto folded = curated.WithFoldedKey(FoldedTitleKey(row.title)); !folded.empty()) {
-            const CuratedWork& work = curated.works()[static_cast<std::size_t>(ChooseWork(folded, row.authors, curated))];
-            match.outcome = Outcome::FoundDifferent;
-            match.difference = QStringLiteral("jiný pravopis (v databázi %1)").arg(Quoted(work.title));
-            TakeWork(match, work);
-        } else if (parts.empty()) {
+        } else if (!parts.empty()) {
+            // A part the database does not hold as a work of its own takes
+            // the whole work's authors and facts under the part's title.
+            match.outcome = Outcome::PartOfWork;
+            TakeWork(match, curated.works()[static_cast<std::size_t>(parts.front().work)]);
+            match.title = parts.front().title;
+            if (match.title != row.title)
+                match.difference = QStringLiteral("v databázi %1").arg(Quoted(match.title));
+        } else {
             match.outcome = Outcome::New;
             match.title = row.title;
             match.authors = row.authors;
@@ -434,25 +439,12 @@ std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedW
                 match.difference = QStringLiteral("chybí autor");
         }
         if (!parts.empty()) {
-            // Named as a part of a collection; a part the database holds as
-            // a work of its own keeps that work's record.
-            const CuratedWork& whole = curated.works()[static_cast<std::size_t>(parts.front().work)];
-            const QString partOf = Quoted(whole.title);
-            if (sameKey.empty()) {
-                match.outcome = Outcome::PartOfWork;
-                match.difference.clear();
-                TakeWork(match, whole);
-                match.title = parts.front().title;
-                if (match.title != row.title)
-                    match.difference = QStringLiteral("v databázi %1").arg(Quoted(match.title));
-            } else {
-                match.outcome = Outcome::PartOfWork;
-            }
+            // Said as a part of its collection, whether or not the database
+            // also holds it as a work ("Polednice" of "Kytice").
+            const QString whole = Quoted(curated.works()[static_cast<std::size_t>(parts.front().work)].title);
+            match.outcome = Outcome::PartOfWork;
             match.work = parts.front().work;
-            match.difference = match.difference.isEmpty() ? partOf : partOf + QStringLiteral("; ") + match.difference;
-        } else if (!sameKey.empty() || match.outcome == Outcome::FoundDifferent) {
-            const auto& candidates = !sameKey.empty() ? sameKey : curated.WithFoldedKey(FoldedTitleKey(row.title));
-            match.work = ChooseWork(candidates, row.authors, curated);
+            match.difference = match.difference.isEmpty() ? whole : whole + QStringLiteral("; ") + match.difference;
         }
         // A title stands in one topic only, and once in it.
         const QString finalKey = TitleKey(match.title.isEmpty() ? row.title : match.title);
