@@ -261,6 +261,10 @@ TEST(SchoolList, CsvAsSpreadsheetsWriteIt)
     };
     for (const Case& row : cases)
         EXPECT_EQ(ReadCsvTable(row.bytes).rows, row.rows) << row.name;
+    // A few bytes must not make a table that fills the memory.
+    EXPECT_THROW(ReadCsvTable(std::string(100'000, '\n') + "x\n"), std::runtime_error);
+    EXPECT_THROW(ReadCsvTable(std::string(100, ';') + "x\n"), std::runtime_error);
+    EXPECT_EQ(ReadCsvTable(std::string(99'999, '\n') + "x;" + std::string(98, ';') + "y\n").Width(), 100u);
 }
 
 TEST(SchoolList, AuthorsInOneColumn)

@@ -33,8 +33,19 @@ QString WithoutFormulaGuard(QString text)
     return text;
 }
 
+// A reading list has some hundreds of rows and a few columns; a file far
+// beyond that (a few bytes can repeat a cell a million times) is refused
+// rather than filling the memory.
+constexpr std::size_t kMaxRows = 100'000;
+constexpr std::size_t kMaxColumns = 100;
+struct TooLarge : std::runtime_error {
+    TooLarge() : std::runtime_error("tabulka má víc než 100 000 řádků nebo 100 sloupců") {}
+};
+
 void Put(SheetTable& table, std::size_t row, std::size_t column, QString text)
 {
+    if (row >= kMaxRows || column >= kMaxColumns)
+        throw TooLarge{};
     if (table.rows.size() <= row)
         table.rows.resize(row + 1);
     auto& cells = table.rows[row];
@@ -322,6 +333,8 @@ SheetTable ReadSheetTable(const std::filesystem::path& file)
         return ReadCsvTable(bytes);
     } catch (const FileError&) {
         throw;
+    } catch (const TooLarge& error) {
+        throw FileError(file, std::string("nelze přečíst jako seznam děl: ") + error.what());
     } catch (const std::exception& error) {
         throw FileError(file, std::string("nelze přečíst jako tabulku (chyba ve formátu: ") + error.what() + ")");
     }

@@ -24,10 +24,11 @@ struct SheetTable {
 // holding any cell) through liborcus, anything else as CSV (UTF-8 with or
 // without a byte-order mark, or code page 1250; ';', ',' or tab between the
 // fields, told from the first lines). Throws FileError when the file cannot
-// be read or is no spreadsheet.
+// be read, is no spreadsheet, or has a cell beyond row 100,000 or column 100.
 SheetTable ReadSheetTable(const std::filesystem::path& file);
 
-// The CSV rule alone, on the bytes of a file.
+// The CSV rule alone, on the bytes of a file; throws std::runtime_error for
+// bytes no CSV parser takes and for a table past those limits.
 SheetTable ReadCsvTable(std::string_view bytes);
 
 } // namespace verzant::school_list
