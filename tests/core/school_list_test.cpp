@@ -96,6 +96,7 @@ const std::vector<RowOutcome> kExpected = {
     {11, "Žluťoučký kůň", New, "Jana Nováková", kModern},
     {12, "Kniha bez autora", New, "", kModern},
     {13, "Máj", Repeated, "Mácha", kModern},
+    {14, "Krysař", Found, "Dyk", kModern}, // quotes are no difference
 };
 
 TEST(SchoolList, EachRowsOutcomeInEveryFormat)
@@ -148,7 +149,7 @@ TEST(SchoolList, DifferencesAreSaidAndUnresolvedRowsListed)
     // stands where it gives one, a new work takes its section's group.
     const ImportedDatabase database = BuildDatabase(matches, TopicChoice::Sections);
     EXPECT_EQ(database.encoding, TextEncoding::Cp1250);
-    EXPECT_EQ(database.works, 9);
+    EXPECT_EQ(database.works, 10);
     EXPECT_EQ(database.topics, 3);
     const QString text = FromCp1250(database.bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("++\r\nPolednice\r\nErben\r\n\r\n#žánr: poezie; skupina: 2\r\n")));

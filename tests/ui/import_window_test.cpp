@@ -48,7 +48,7 @@ TEST(ImportWindow, MappingTypedAuthorsAndTopicsReachTheImportedDatabase)
                     sl::CuratedWorks(VERZANT_SHIPPED_DATABASE));
     auto* table = Find<QTableWidget>(form, "ImportTable");
     auto* unresolved = Find<QLabel>(form, "NevyreseneRadky");
-    ASSERT_EQ(table->rowCount(), 11);
+    ASSERT_EQ(table->rowCount(), 12);
     EXPECT_EQ(Find<QComboBox>(form, "SloupecC")->currentText(), sl::RoleName(sl::ColumnRole::Title));
     EXPECT_EQ(table->item(RowOfLine(*table, 12), 2)->text(), QStringLiteral("nové dílo – nevyřešeno"));
     EXPECT_EQ(unresolved->text(), QStringLiteral("Nevyřešené řádky (do databáze nepřijdou): ř. 12 Kniha bez autora, "

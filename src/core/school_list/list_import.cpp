@@ -198,6 +198,19 @@ void TakeWork(RowMatch& match, const CuratedWork& work)
     match.difference = match.difference.isEmpty() ? other : match.difference + QStringLiteral("; ") + other;
 }
 
+// A title in quotes, or spaced otherwise, is the same title: the database
+// writes titles bare.
+bool SameTitle(const QString& listed, const QString& known)
+{
+    static const QString quotes = QStringLiteral("\"'„“”‚‘’«»‹›");
+    QString bare;
+    for (const QChar c : listed) {
+        if (!quotes.contains(c))
+            bare.append(c);
+    }
+    return bare.simplified() == known.simplified();
+}
+
 QString Quoted(const QString& text)
 {
     return QStringLiteral("„%1“").arg(text);
@@ -416,8 +429,9 @@ std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedW
             const int chosen = ChooseWork(folded, row.authors, curated);
             const CuratedWork& work = curated.works()[static_cast<std::size_t>(chosen)];
             match.work = chosen;
-            match.outcome = work.title == row.title ? Outcome::Found : Outcome::FoundDifferent;
-            if (work.title != row.title)
+            const bool same = SameTitle(row.title, work.title);
+            match.outcome = same ? Outcome::Found : Outcome::FoundDifferent;
+            if (!same)
                 match.difference = sameKey.empty() ? QStringLiteral("jiný pravopis (v databázi %1)").arg(Quoted(work.title))
                                                    : QStringLiteral("v databázi %1").arg(Quoted(work.title));
             TakeWork(match, work);
@@ -427,7 +441,7 @@ std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedW
             match.outcome = Outcome::PartOfWork;
             TakeWork(match, curated.works()[static_cast<std::size_t>(parts.front().work)]);
             match.title = parts.front().title;
-            if (match.title != row.title)
+            if (!SameTitle(row.title, match.title))
                 match.difference = QStringLiteral("v databázi %1").arg(Quoted(match.title));
         } else {
             match.outcome = Outcome::New;
