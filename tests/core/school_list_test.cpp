@@ -26,19 +26,23 @@ const CuratedWorks& Shipped()
     return works;
 }
 
-// A spreadsheet as LibreOffice itself saves it, converted from the CSV
-// fixture (UTF-8, ';'); nothing when LibreOffice is not installed.
-std::optional<std::filesystem::path> ConvertedBySoffice(const TempFolder& folder, const std::string& format)
+// A spreadsheet as LibreOffice itself saves it, converted from a fixture (a
+// CSV in UTF-8 with ';', or a flat OpenDocument file); nothing when
+// LibreOffice is not installed.
+std::optional<std::filesystem::path> ConvertedBySoffice(const TempFolder& folder, const std::string& format,
+                                                        const std::filesystem::path& fixture = VERZANT_SCHOOL_LIST_CSV)
 {
-    const auto csv = folder / "skolni_seznam.csv";
-    if (!std::filesystem::exists(csv))
-        std::filesystem::copy_file(VERZANT_SCHOOL_LIST_CSV, csv);
+    const auto source = folder.path() / fixture.filename();
+    if (!std::filesystem::exists(source))
+        std::filesystem::copy_file(fixture, source);
+    QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString((folder / "lo").string()),
+                          QStringLiteral("--headless")};
+    if (fixture.extension() == ".csv")
+        arguments << QStringLiteral("--infilter=CSV:59,34,76,1");
+    arguments << QStringLiteral("--convert-to") << QString::fromStdString(format) << QStringLiteral("--outdir")
+              << QString::fromStdString(folder.path().string()) << QString::fromStdString(source.string());
     QProcess soffice;
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString((folder / "lo").string()),
-                   QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76,1"),
-                   QStringLiteral("--convert-to"), QString::fromStdString(format), QStringLiteral("--outdir"),
-                   QString::fromStdString(folder.path().string()), QString::fromStdString(csv.string())});
+    soffice.start(QStringLiteral("soffice"), arguments);
     if (!soffice.waitForStarted(10'000))
         return std::nullopt;
     if (!soffice.waitForFinished(120'000)) {
@@ -47,7 +51,7 @@ std::optional<std::filesystem::path> ConvertedBySoffice(const TempFolder& folder
         ADD_FAILURE() << "soffice did not finish converting to " << format;
         return std::nullopt;
     }
-    const auto converted = folder / ("skolni_seznam." + format);
+    const auto converted = folder.path() / (fixture.stem().string() + "." + format);
     EXPECT_TRUE(std::filesystem::exists(converted)) << soffice.readAllStandardError().toStdString();
     return converted;
 }
@@ -125,6 +129,29 @@ TEST(SchoolList, EachRowsOutcomeInEveryFormat)
         const ListLayout layout = GuessLayout(table);
         EXPECT_EQ(layout.headerRow, std::optional<std::size_t>(1)) << format;
         EXPECT_EQ(OutcomesOf(MatchRows(ReadListRows(table, layout, &Shipped()), Shipped())), kExpected) << format;
+    }
+}
+
+// Merged cells as a teacher makes them: a title over the header, a section
+// and an author each merged down over their works.
+TEST(SchoolList, MergedCells)
+{
+    TempFolder folder;
+    const std::string modern = "Česká literatura 1918–1945";
+    const std::vector<RowOutcome> expected = {
+        {3, "Máj", Found, "Mácha", "Český romantismus"},
+        {4, "Kytice", Found, "Erben", "Český romantismus"},
+        {5, "Válka s mloky", FoundDifferent, "Josef Čapek", modern},
+        {6, "Ze života hmyzu", Found, "Čapkové, Karel Čapek, Josef Čapek", modern},
+        {7, "Saturnin", Found, "Jirotka", modern},
+    };
+    for (const std::string format : {"ods", "xlsx"}) {
+        const auto file = ConvertedBySoffice(folder, format, VERZANT_SCHOOL_LIST_FODS);
+        if (!file)
+            GTEST_SKIP() << "LibreOffice is missing";
+        const SheetTable table = ReadSheetTable(*file);
+        EXPECT_EQ(OutcomesOf(MatchRows(ReadListRows(table, GuessLayout(table), &Shipped()), Shipped())), expected)
+            << format;
     }
 }
 

@@ -8,6 +8,9 @@
 #include <orcus/csv_parser.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/sax_parser.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
 #include <QLocale>
@@ -143,6 +146,28 @@ public:
     void set_row_hidden(ss::row_t, bool) override {}
     void set_merge_cell_range(const ss::range_t& range) override { merged.push_back(range); }
 
+    // Puts each cell of a row back after the covered cells liborcus passed
+    // over (see CoveredCellsOfOds).
+    void PlaceAfterCoveredCells(const std::vector<std::vector<bool>>& covered)
+    {
+        for (std::size_t row = 0; row < table.rows.size() && row < covered.size(); ++row) {
+            if (covered[row].empty())
+                continue;
+            std::vector<QString> placed;
+            std::size_t column = 0;
+            for (QString& cell : table.rows[row]) {
+                while (column < covered[row].size() && covered[row][column])
+                    ++column;
+                if (column >= kMaxColumns)
+                    throw TooLarge{};
+                if (placed.size() <= column)
+                    placed.resize(column + 1);
+                placed[column++] = std::move(cell);
+            }
+            table.rows[row] = std::move(placed);
+        }
+    }
+
     // Every cell of a merged area shows its top-left text: a section merged
     // down over its works belongs to each of them.
     void SpreadMergedCells()
@@ -232,9 +257,119 @@ private:
     std::vector<std::string> names_;
 };
 
-SheetTable FirstSheetWithCells(Workbook& book)
+// liborcus 0.17 reads an ODS row's covered cells (the hidden part of a
+// merged area, <table:covered-table-cell>) as no cells at all, so each cell
+// after them comes one column early per covered cell, and it reports no
+// merged areas. The sheets' content.xml, read again with liborcus's own zip
+// and XML parsers, tells where the covered cells and the merged areas are.
+struct OdsSheetShape {
+    std::vector<std::vector<bool>> covered; // by row, by column
+    std::vector<ss::range_t> merged;
+};
+
+class OdsShapeReader {
+public:
+    std::vector<OdsSheetShape> sheets;
+
+    void doctype(const orcus::sax::doctype_declaration&) {}
+    void start_declaration(std::string_view) {}
+    void end_declaration(std::string_view) {}
+    void characters(std::string_view, bool) {}
+    void attribute(const orcus::sax::parser_attribute& attribute)
+    {
+        if (attribute.ns != "table")
+            return;
+        const auto number = [&attribute]() {
+            std::size_t value = 0;
+            for (const char c : attribute.value) {
+                if (c < '0' || c > '9')
+                    return std::size_t{1};
+                value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(c - '0'), kMaxRows);
+            }
+            return std::max<std::size_t>(value, 1);
+        };
+        if (attribute.name == "number-rows-repeated")
+            rowsRepeated_ = number();
+        else if (attribute.name == "number-columns-repeated")
+            columnsRepeated_ = number();
+        else if (attribute.name == "number-rows-spanned")
+            rowsSpanned_ = number();
+        else if (attribute.name == "number-columns-spanned")
+            columnsSpanned_ = number();
+    }
+    void start_element(const orcus::sax::parser_element& element)
+    {
+        if (element.ns == "table" && element.name == "table") {
+            sheets.emplace_back();
+            row_ = 0;
+        } else if (element.ns == "table" && element.name == "table-row" && !sheets.empty()) {
+            column_ = 0;
+            rowRepeats_ = rowsRepeated_;
+        } else if (element.ns == "table" && (element.name == "table-cell" || element.name == "covered-table-cell") &&
+                   !sheets.empty()) {
+            if (element.name == "covered-table-cell" && row_ < kMaxRows) {
+                auto& covered = sheets.back().covered;
+                if (covered.size() <= row_)
+                    covered.resize(row_ + 1);
+                const std::size_t end = std::min(column_ + columnsRepeated_, kMaxColumns);
+                if (covered[row_].size() < end)
+                    covered[row_].resize(end);
+                for (std::size_t column = column_; column < end; ++column)
+                    covered[row_][column] = true;
+            } else if ((rowsSpanned_ > 1 || columnsSpanned_ > 1) && row_ < kMaxRows && column_ < kMaxColumns) {
+                const auto at = [](std::size_t value) { return static_cast<int>(std::min(value, kMaxRows)); };
+                sheets.back().merged.push_back(
+                    {{at(row_), at(column_)}, {at(row_ + rowsSpanned_ - 1), at(column_ + columnsSpanned_ - 1)}});
+            }
+            column_ += columnsRepeated_;
+        }
+        rowsRepeated_ = columnsRepeated_ = rowsSpanned_ = columnsSpanned_ = 1;
+    }
+    void end_element(const orcus::sax::parser_element& element)
+    {
+        if (element.ns == "table" && element.name == "table-row" && !sheets.empty()) {
+            // A repeated row repeats its covered cells.
+            auto& covered = sheets.back().covered;
+            if (row_ < covered.size() && rowRepeats_ > 1) {
+                const std::vector<bool> same = covered[row_];
+                covered.resize(std::min(row_ + rowRepeats_, kMaxRows), same);
+            }
+            row_ = std::min(row_ + rowRepeats_, kMaxRows);
+        }
+    }
+
+private:
+    std::size_t row_ = 0;
+    std::size_t column_ = 0;
+    std::size_t rowRepeats_ = 1;
+    std::size_t rowsRepeated_ = 1;
+    std::size_t columnsRepeated_ = 1;
+    std::size_t rowsSpanned_ = 1;
+    std::size_t columnsSpanned_ = 1;
+};
+
+std::vector<OdsSheetShape> ShapesOfOds(std::string_view bytes)
 {
-    for (auto& sheet : book.sheets) {
+    orcus::zip_archive_stream_blob stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    orcus::zip_archive archive(&stream);
+    archive.load();
+    std::vector<unsigned char> content;
+    if (!archive.read_file_entry("content.xml", content))
+        return {};
+    OdsShapeReader reader;
+    orcus::sax_parser<OdsShapeReader> parser(reinterpret_cast<const char*>(content.data()), content.size(), reader);
+    parser.parse();
+    return std::move(reader.sheets);
+}
+
+SheetTable FirstSheetWithCells(Workbook& book, const std::vector<OdsSheetShape>& shapes = {})
+{
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        auto& sheet = book.sheets[i];
+        if (i < shapes.size()) {
+            sheet->PlaceAfterCoveredCells(shapes[i].covered);
+            sheet->merged.insert(sheet->merged.end(), shapes[i].merged.begin(), shapes[i].merged.end());
+        }
         sheet->SpreadMergedCells();
         if (!sheet->table.rows.empty())
             return std::move(sheet->table);
@@ -322,7 +457,7 @@ SheetTable ReadSheetTable(const std::filesystem::path& file)
         Workbook book;
         if (orcus::orcus_ods::detect(blob, bytes.size())) {
             orcus::orcus_ods(&book).read_stream(bytes);
-            return FirstSheetWithCells(book);
+            return FirstSheetWithCells(book, ShapesOfOds(bytes));
         }
         if (orcus::orcus_xlsx::detect(blob, bytes.size())) {
             orcus::orcus_xlsx(&book).read_stream(bytes);
