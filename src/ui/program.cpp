@@ -56,8 +56,8 @@ int RunImportListCommand(const CommandLineRequest::ImportList& request)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const auto database = file_places::FindDatabase();
-    if (!database) {
+    const auto curated = file_places::CuratedDatabases();
+    if (curated.empty()) {
         err << QStringLiteral("Soubor \"verzant.ini\" nelze najít. ") << file_places::DatabaseCandidatesLine() << '\n';
         return 2;
     }
@@ -65,7 +65,7 @@ int RunImportListCommand(const CommandLineRequest::ImportList& request)
     std::optional<std::filesystem::path> output;
     if (!request.output.isEmpty())
         output = path(request.output);
-    return RunSchoolListImport(path(request.list), *database, output, request.sectionsAsTopics, out, err);
+    return RunSchoolListImport(path(request.list), curated, output, request.sectionsAsTopics, out, err);
 }
 
 // `verzant --tisk-testu …`: the fonts need a GUI application, which needs

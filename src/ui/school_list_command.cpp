@@ -9,7 +9,7 @@
 
 namespace sl = verzant::school_list;
 
-int RunSchoolListImport(const std::filesystem::path& list, const std::filesystem::path& curated,
+int RunSchoolListImport(const std::filesystem::path& list, const std::vector<std::filesystem::path>& curated,
                         const std::optional<std::filesystem::path>& output, bool sectionsAsTopics, QTextStream& out,
                         QTextStream& err)
 {
@@ -20,8 +20,10 @@ int RunSchoolListImport(const std::filesystem::path& list, const std::filesystem
     };
     try {
         std::error_code ignored;
-        if (output && std::filesystem::equivalent(*output, curated, ignored))
-            return fail(QStringLiteral("Importovaná databáze nesmí přepsat databázi děl, s níž se seznam porovnává."));
+        for (const auto& database : curated) {
+            if (output && std::filesystem::equivalent(*output, database, ignored))
+                return fail(QStringLiteral("Importovaná databáze nesmí přepsat databázi děl, s níž se seznam porovnává."));
+        }
         const sl::SheetTable table = sl::ReadSheetTable(list);
         const sl::ListLayout layout = sl::GuessLayout(table);
         const sl::CuratedWorks works(curated);

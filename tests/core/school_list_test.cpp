@@ -155,6 +155,22 @@ TEST(SchoolList, MergedCells)
     }
 }
 
+// The teacher's own database comes first; the shipped one still knows the
+// works hers leaves out.
+TEST(SchoolList, OwnDatabaseBeforeTheShippedOne)
+{
+    TempFolder folder;
+    const auto own = folder.Write("verzant.ini", ToCp1250(QStringLiteral("-*-\r\nŠkolní seznam\r\n++\r\nR.U.R.\r\n"
+                                                                     "Čapek\r\nKarel\r\n#žánr: drama; skupina: 3\r\n")));
+    const CuratedWorks works(std::vector<std::filesystem::path>{own, VERZANT_SHIPPED_DATABASE});
+    const SheetTable sheet = ReadCsvTable("Název;Autor\nR.U.R.;Čapek\nMáj;Mácha\n");
+    const auto matches = MatchRows(ReadListRows(sheet, GuessLayout(sheet), &works), works);
+    ASSERT_EQ(matches.size(), 2u);
+    EXPECT_EQ(matches[0].facts.group, catalogue::PeriodGroup::WorldModern); // hers, not the shipped 4
+    EXPECT_EQ(matches[1].outcome, Found);
+    EXPECT_EQ(matches[1].facts.genre, catalogue::Genre::Poetry);
+}
+
 TEST(SchoolList, DifferencesAreSaidAndUnresolvedRowsListed)
 {
     const SheetTable table = ReadSheetTable(VERZANT_SCHOOL_LIST_CSV);

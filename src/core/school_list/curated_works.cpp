@@ -7,6 +7,7 @@
 #include "text/line_reader.h"
 #include "text/text_encoding.h"
 
+#include <QSet>
 #include <map>
 #include <string>
 
@@ -29,8 +30,18 @@ QString FoldedTitleKey(const QString& title)
     return TitleKey(title.normalized(QString::NormalizationForm_D));
 }
 
-CuratedWorks::CuratedWorks(const std::filesystem::path& database)
+CuratedWorks::CuratedWorks(const std::filesystem::path& database) : CuratedWorks(std::vector{database}) {}
+
+CuratedWorks::CuratedWorks(const std::vector<std::filesystem::path>& databases)
 {
+    for (const auto& database : databases)
+        Read(database);
+    Index();
+}
+
+void CuratedWorks::Read(const std::filesystem::path& database)
+{
+    const std::size_t known = works_.size();
     std::vector<std::string> lines;
     LineReader reader(database);
     while (!reader.AtEnd())
@@ -40,6 +51,9 @@ CuratedWorks::CuratedWorks(const std::filesystem::path& database)
     const auto parts = catalogue::ReadPartsOfWorks(database);
     const auto isMarker = [](std::string_view line) { return line == kTopicHeader || line == kRecordMarker; };
     std::map<std::string, int> workOfTitle;
+    QSet<QString> earlier;
+    for (std::size_t i = 0; i < known; ++i)
+        earlier.insert(works_[i].title);
     QString topic;
     // Records as the catalogue and --check read them: a marker line cuts a
     // record short, and such a record counts for nothing.
@@ -52,7 +66,7 @@ CuratedWorks::CuratedWorks(const std::filesystem::path& database)
             std::size_t fields = 0;
             while (fields < 3 && i + 1 + fields < lines.size() && !isMarker(lines[i + 1 + fields]))
                 ++fields;
-            if (fields == 3 && !lines[i + 1].empty()) {
+            if (fields == 3 && !lines[i + 1].empty() && !earlier.contains(DecodeText(lines[i + 1], encoding))) {
                 const std::string& title = lines[i + 1];
                 auto [place, added] = workOfTitle.try_emplace(title, static_cast<int>(works_.size()));
                 if (added) {
@@ -73,7 +87,6 @@ CuratedWorks::CuratedWorks(const std::filesystem::path& database)
             ++i;
         }
     }
-    Index();
 }
 
 void CuratedWorks::Index()

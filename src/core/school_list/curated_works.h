@@ -40,8 +40,11 @@ QString FoldedTitleKey(const QString& title);
 class CuratedWorks {
 public:
     CuratedWorks() = default;
-    // Throws FileError when the file cannot be read.
+    // Throws FileError when a file cannot be read.
     explicit CuratedWorks(const std::filesystem::path& database);
+    // The works of each database in turn; a title an earlier one holds is
+    // not taken again (the teacher's own database before the shipped one).
+    explicit CuratedWorks(const std::vector<std::filesystem::path>& databases);
 
     const std::vector<CuratedWork>& works() const { return works_; }
     // Indexes of the works whose title has this key (TitleKey), in file order.
@@ -55,6 +58,7 @@ public:
     std::vector<Part> PartsWithKey(const QString& key) const;
 
 private:
+    void Read(const std::filesystem::path& database);
     void Index();
 
     std::vector<CuratedWork> works_;

@@ -263,7 +263,7 @@ void FormImport::Import()
 }
 
 std::optional<std::string> RunImport(QWidget* parent, const std::filesystem::path& list,
-                                     const std::filesystem::path& curated)
+                                     const std::vector<std::filesystem::path>& curated)
 {
     std::optional<FormImport> form;
     try {
@@ -280,8 +280,8 @@ std::optional<std::string> RunImport(QWidget* parent, const std::filesystem::pat
 
 std::optional<std::string> RunImport(QWidget* parent)
 {
-    const auto curated = file_places::FindDatabase();
-    if (!curated) {
+    const auto curated = file_places::CuratedDatabases();
+    if (curated.empty()) {
         ShowMessage(MessageKind::Error,
                     QStringLiteral("Soubor \"verzant.ini\" nelze najít. ") + file_places::DatabaseCandidatesLine());
         return std::nullopt;
@@ -291,5 +291,5 @@ std::optional<std::string> RunImport(QWidget* parent)
                                                       QStringLiteral("Tabulky (*.ods *.xlsx *.csv);;Všechny soubory (*)"));
     if (file.isEmpty())
         return std::nullopt;
-    return RunImport(parent, std::filesystem::path(QFile::encodeName(file).toStdString()), *curated);
+    return RunImport(parent, std::filesystem::path(QFile::encodeName(file).toStdString()), curated);
 }

@@ -57,9 +57,10 @@ private:
 };
 
 // Asks for the list (.ods, .xlsx, .csv), shows its preview against the works
-// database the program uses, and gives the imported database's bytes, or
+// databases of file_places::CuratedDatabases(), and gives the imported database's bytes, or
 // nothing when the teacher gave up or the list cannot be read (said in a box).
 std::optional<std::string> RunImport(QWidget* parent);
-// The same for a list already chosen and a works database to match against.
+// The same for a list already chosen and the works databases to match
+// against (CuratedWorks).
 std::optional<std::string> RunImport(QWidget* parent, const std::filesystem::path& list,
-                                     const std::filesystem::path& curated);
+                                     const std::vector<std::filesystem::path>& curated);
