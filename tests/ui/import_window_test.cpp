@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Verzant developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The import preview of a school's list, driven through its controls.
+#include "database_window/form_databaze.h"
+#include "form_fixture.h"
 #include "import_window/form_import.h"
 #include "platform/message_box.h"
 #include "text/cp1250.h"
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace sl = verzant::school_list;
 
@@ -78,4 +82,31 @@ TEST(ImportWindow, MappingTypedAuthorsAndTopicsReachTheImportedDatabase)
     EXPECT_EQ(form.imported()->topics, 3);
     EXPECT_TRUE(verzant::FromCp1250(form.imported()->bytes).contains(QStringLiteral("++\r\nKniha bez autora\r\nNováková\r\nJana\r\n")));
     SetMessageHandler({});
+}
+
+// "Importovat seznam…" in the works editor: the list chosen, previewed and
+// confirmed becomes the editor's database, not saved until the teacher saves.
+class ImportFromEditor : public FormFixture {};
+
+TEST_F(ImportFromEditor, TheConfirmedListOpensInTheEditorUnsaved)
+{
+    WriteDatabase({{"Realismus", {{"R.U.R.", "Čapek", "Karel"}}}});
+    Start();
+    const std::string before = folder.Read("verzant.ini");
+    Trigger("UpravitDatabazi1");
+    auto* editor = form->findChild<FormDatabaze*>(QStringLiteral("FormDatabaze"));
+    ASSERT_NE(editor, nullptr);
+    SetListChooser([](QWidget*) { return QStringLiteral(VERZANT_SCHOOL_LIST_CSV); });
+    bool previewed = false;
+    QTimer::singleShot(0, [&previewed]() {
+        auto* preview = qobject_cast<FormImport*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        previewed = true;
+        preview->findChild<QPushButton*>(QStringLiteral("Importovat"))->click();
+    });
+    editor->ImportSeznamu->click();
+    SetListChooser({});
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(verzant::FromCp1250(editor->CurrentBytes()).startsWith(QStringLiteral("-*-\r\nŠkolní seznam\r\n++\r\nDekameron\r\n")));
+    EXPECT_EQ(folder.Read("verzant.ini"), before); // nothing saved
 }

@@ -39,7 +39,18 @@ QString ColumnLetter(std::size_t column)
     return QString(QChar(u'A' + static_cast<char16_t>(column)));
 }
 
+ListChooser& Chooser()
+{
+    static ListChooser chooser;
+    return chooser;
+}
+
 } // namespace
+
+void SetListChooser(ListChooser chooser)
+{
+    Chooser() = std::move(chooser);
+}
 
 FormImport::FormImport(QWidget* parent, QString listName, sl::SheetTable table, sl::CuratedWorks curated)
     : QDialog(parent), table_(std::move(table)), curated_(std::move(curated)), layout_(sl::GuessLayout(table_))
@@ -286,9 +297,10 @@ std::optional<std::string> RunImport(QWidget* parent)
                     QStringLiteral("Soubor \"verzant.ini\" nelze najít. ") + file_places::DatabaseCandidatesLine());
         return std::nullopt;
     }
-    const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Importovat seznam"),
-                                                      file_places::SaveFolder(),
-                                                      QStringLiteral("Tabulky (*.ods *.xlsx *.csv);;Všechny soubory (*)"));
+    const QString file = Chooser() ? Chooser()(parent)
+                                   : QFileDialog::getOpenFileName(
+                                         parent, QStringLiteral("Importovat seznam"), file_places::SaveFolder(),
+                                         QStringLiteral("Tabulky (*.ods *.xlsx *.csv);;Všechny soubory (*)"));
     if (file.isEmpty())
         return std::nullopt;
     return RunImport(parent, std::filesystem::path(QFile::encodeName(file).toStdString()), curated);

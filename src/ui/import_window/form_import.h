@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ private:
 // databases of file_places::CuratedDatabases(), and gives the imported database's bytes, or
 // nothing when the teacher gave up or the list cannot be read (said in a box).
 std::optional<std::string> RunImport(QWidget* parent);
+// Where RunImport(parent) takes the list from: the file dialog, or a
+// chooser of the tests' own (an empty one restores the dialog). An empty
+// name: nothing chosen.
+using ListChooser = std::function<QString(QWidget* parent)>;
+void SetListChooser(ListChooser chooser);
 // The same for a list already chosen and the works databases to match
 // against (CuratedWorks).
 std::optional<std::string> RunImport(QWidget* parent, const std::filesystem::path& list,

@@ -63,6 +63,92 @@ void TForm1::RefuseToStart(const QString& reason)
     Application::Instance().Terminate();
 }
 
+// The topics' boxes and their counts, from the database's overview.
+void TForm1::BuildTopicPanel(const verzant::DatabaseOverview& overview)
+{
+    topicCount = 0;
+    QWidget* previous = BitBtn3;
+    const verzant::TextEncoding encoding = verzant::DetectFileEncoding(databasePath_);
+    CheckBoxHeights boxHeights;
+    for (const std::string& name : overview.topicNames) {
+        ++topicCount;
+        auto* box = new QCheckBox(ShownText(verzant::DecodeText(name, encoding)), GroupBox3);
+        box->setGeometry(8, 16 * topicCount, 340, boxHeights.Of(box));
+        box->show();
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, pouzivat_cas);
+    setTabOrder(pouzivat_cas, SpeedButton1);
+
+    countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
+    SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
+    countPanel->setSpokenAsList(QStringLiteral("Počty děl v okruzích"));
+    // Each label is made with its count, so that its text is measured
+    // once, and only the first label of each count measures it: a
+    // database of many topics has hundreds of them.
+    // Black on grey: silver on grey could not be read (2.2:1).
+    QPalette countColours = countPanel->palette();
+    for (const auto role : {QPalette::Window, QPalette::Base})
+        countColours.setColor(role, QColor(128, 128, 128));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        countColours.setColor(role, Qt::black);
+    const std::vector<int>& counts = overview.worksPerTopic;
+    const QList<QCheckBox*> boxes = TopicBoxes();
+    QHash<QString, QSize> labelSizes;
+    // The panel grows where it would cut a count: one of four digits is
+    // wider than its 25 pixels (the trailing space may go), and with one
+    // to three topics the last label reaches below its 17 pixels a topic.
+    QSize room = countPanel->size();
+    for (int topic = 1; topic <= topicCount; ++topic) {
+        const int count = counts[static_cast<std::size_t>(topic - 1)];
+        const QString caption = verzant::CountLabelText(count);
+        const auto measured = labelSizes.constFind(caption);
+        TLabel* label = nullptr;
+        if (measured == labelSizes.cend()) {
+            label = new TLabel(countPanel, "", 1, 16 * topic - 9, caption);
+            labelSizes.insert(caption, label->size());
+            QString digits = caption;
+            while (digits.endsWith(u' '))
+                digits.chop(1);
+            room.setWidth(std::max(room.width(), label->x() + label->fontMetrics().horizontalAdvance(digits) + 1));
+        } else {
+            label = new TLabel(countPanel, "", 1, 16 * topic - 9, caption, *measured);
+        }
+        room.setHeight(std::max(room.height(), label->y() + label->height()));
+        label->setPalette(countColours);
+        label->setAutoFillBackground(true);
+        label->setAccessibleName(boxes.value(topic - 1)->text() + QStringLiteral(": ") +
+                                 verzant::WorkCountText(count));
+        // The box says its count too, as the Tab reaches it.
+        boxes.value(topic - 1)->setAccessibleDescription(verzant::WorkCountText(count));
+    }
+    // Wider to the left: its right edge stays.
+    const QRect panel = countPanel->geometry();
+    countPanel->setGeometry(panel.right() + 1 - room.width(), panel.top(), room.width(), room.height());
+    countPanel->show();
+
+    GroupBox3->resize(GroupBox3->width(), verzant::TopicGroupHeight(topicCount));
+}
+
+void TForm1::DatabaseReplaced()
+{
+    // The ticks stay with their topics' names; the boxes and counts are built anew.
+    QStringList ticked;
+    for (QCheckBox* box : TopicBoxes()) {
+        if (box->isChecked())
+            ticked.append(box->text());
+    }
+    if (const auto found = file_places::FindDatabase())
+        databasePath_ = *found;
+    qDeleteAll(TopicBoxes());
+    delete countPanel;
+    countPanel = nullptr;
+    BuildTopicPanel(overviewSource_(databasePath_));
+    for (QCheckBox* box : TopicBoxes())
+        box->setChecked(ticked.contains(box->text()));
+}
+
 void TForm1::Construct()
 {
     for (int slot = 1; slot <= 20; ++slot)
@@ -91,69 +177,7 @@ void TForm1::Construct()
 
         // The questions of the first start share one pass over the file.
         overview = overviewSource_(database);
-        topicCount = 0;
-        QWidget* previous = BitBtn3;
-        const verzant::TextEncoding encoding = verzant::DetectFileEncoding(database);
-        CheckBoxHeights boxHeights;
-        for (const std::string& name : overview->topicNames) {
-            ++topicCount;
-            auto* box = new QCheckBox(ShownText(verzant::DecodeText(name, encoding)), GroupBox3);
-            box->setGeometry(8, 16 * topicCount, 340, boxHeights.Of(box));
-            box->show();
-            setTabOrder(previous, box);
-            previous = box;
-        }
-        setTabOrder(previous, pouzivat_cas);
-        setTabOrder(pouzivat_cas, SpeedButton1);
-
-        countPanel = new TPanel(GroupBox3, "countPanel", 330, 10, 25, 17 * topicCount);
-        SetHint(countPanel, QStringLiteral("Počet děl v okruhu"));
-        countPanel->setSpokenAsList(QStringLiteral("Počty děl v okruzích"));
-        // Each label is made with its count, so that its text is measured
-        // once, and only the first label of each count measures it: a
-        // database of many topics has hundreds of them.
-        // Black on grey: silver on grey could not be read (2.2:1).
-        QPalette countColours = countPanel->palette();
-        for (const auto role : {QPalette::Window, QPalette::Base})
-            countColours.setColor(role, QColor(128, 128, 128));
-        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            countColours.setColor(role, Qt::black);
-        const std::vector<int>& counts = overview->worksPerTopic;
-        const QList<QCheckBox*> boxes = TopicBoxes();
-        QHash<QString, QSize> labelSizes;
-        // The panel grows where it would cut a count: one of four digits is
-        // wider than its 25 pixels (the trailing space may go), and with one
-        // to three topics the last label reaches below its 17 pixels a topic.
-        QSize room = countPanel->size();
-        for (int topic = 1; topic <= topicCount; ++topic) {
-            const int count = counts[static_cast<std::size_t>(topic - 1)];
-            const QString caption = verzant::CountLabelText(count);
-            const auto measured = labelSizes.constFind(caption);
-            TLabel* label = nullptr;
-            if (measured == labelSizes.cend()) {
-                label = new TLabel(countPanel, "", 1, 16 * topic - 9, caption);
-                labelSizes.insert(caption, label->size());
-                QString digits = caption;
-                while (digits.endsWith(u' '))
-                    digits.chop(1);
-                room.setWidth(std::max(room.width(), label->x() + label->fontMetrics().horizontalAdvance(digits) + 1));
-            } else {
-                label = new TLabel(countPanel, "", 1, 16 * topic - 9, caption, *measured);
-            }
-            room.setHeight(std::max(room.height(), label->y() + label->height()));
-            label->setPalette(countColours);
-            label->setAutoFillBackground(true);
-            label->setAccessibleName(boxes.value(topic - 1)->text() + QStringLiteral(": ") +
-                                     verzant::WorkCountText(count));
-            // The box says its count too, as the Tab reaches it.
-            boxes.value(topic - 1)->setAccessibleDescription(verzant::WorkCountText(count));
-        }
-        // Wider to the left: its right edge stays.
-        const QRect panel = countPanel->geometry();
-        countPanel->setGeometry(panel.right() + 1 - room.width(), panel.top(), room.width(), room.height());
-        countPanel->show();
-
-        GroupBox3->resize(GroupBox3->width(), verzant::TopicGroupHeight(topicCount));
+        BuildTopicPanel(*overview);
 
         ReadSettings();
         for (QCheckBox* box : TopicBoxes())

@@ -6,6 +6,8 @@
 #include "about_window/tform4.h"
 #include "help_window/tform2.h"
 #include "platform/controls.h"
+#include "database_window/form_databaze.h"
+#include "import_window/form_import.h"
 #include "history_window/form_historie.h"
 #include "services/history_service.h"
 #include "platform/guarded.h"
@@ -105,6 +107,8 @@ void TForm1::SetDatabaseLinkAvailable(bool available)
     aboutState_.databaseLinkAvailable = available;
     if (Form4)
         Form4->SetDatabaseLinkAvailable(available);
+    // The works database is not changed under a running test.
+    UpravitDatabazi1->setEnabled(available);
 }
 
 void TForm1::Button2Click()
@@ -155,6 +159,31 @@ FormHistorie* TForm1::historyWindow()
     }
     historyForm_->Reload();
     return historyForm_;
+}
+
+FormDatabaze* TForm1::databaseWindow()
+{
+    if (!databaseForm_) {
+        databaseForm_ = new FormDatabaze(this);
+        connect(databaseForm_, &FormDatabaze::Saved, this, Guarded(this, &TForm1::DatabaseReplaced));
+        // A school's list, once previewed and confirmed, opens in the editor
+        // as a database not saved yet.
+        connect(databaseForm_, &FormDatabaze::ImportRequested, databaseForm_, [editor = databaseForm_]() {
+            RunGuarded([editor]() {
+                if (const auto imported = RunImport(editor))
+                    editor->OpenUnsaved(*imported);
+            });
+        });
+    }
+    return databaseForm_;
+}
+
+void TForm1::UpravitDatabazi1Click()
+{
+    FormDatabaze* editor = databaseWindow();
+    if (!editor->isVisible())
+        editor->OpenFile(DatabasePath());
+    ShowActive(editor);
 }
 
 void TForm1::MojeVysledky1Click()

@@ -303,6 +303,8 @@ void TForm1::CreateMenu()
     Zobrazit1->setEnabled(false);
     AddSeparator(Okruhy2, "N5");
     ShowCount = MakeItem(Okruhy2, "ShowCount", QStringLiteral("Zobrazovat &počet děl"), true);
+    AddSeparator(Okruhy2, "N11");
+    UpravitDatabazi1 = MakeItem(Okruhy2, "UpravitDatabazi1", QStringLiteral("&Upravit databázi…"));
     NepouzivatJmeno = MakeItem(Nastaven1, "NepouzivatJmeno", QStringLiteral("&Nepoužívat kolonku \"Jméno\""), true);
     // For a screen reader: the counts on screen are not read after an answer.
     HlasitPocty1 = MakeItem(Nastaven1, "HlasitPocty1", QStringLiteral("&Hlásit počty po odpovědi"), true);
@@ -374,6 +376,7 @@ void TForm1::ConnectHandlers()
     connect(Reln1, &QAction::triggered, this, Guarded(this, &TForm1::Reln1Click));
     connect(Oprogramu1, &QAction::triggered, this, Guarded(this, &TForm1::Oprogramu1Click));
     connect(MojeVysledky1, &QAction::triggered, this, Guarded(this, &TForm1::MojeVysledky1Click));
+    connect(UpravitDatabazi1, &QAction::triggered, this, Guarded(this, &TForm1::UpravitDatabazi1Click));
     connect(Historie1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Historie1Show));
     connect(ProcvicitChyby1, &QAction::triggered, this, Guarded(this, &TForm1::ProcvicitChyby1Click));
 

@@ -39,6 +39,7 @@ class TBitBtn;
 class TForm3;
 class TForm4;
 class FormHistorie;
+class FormDatabaze;
 class TImage;
 class TLabel;
 class TPageScroller;
@@ -95,6 +96,11 @@ public:
     void SetTestRecorder(TestRecorder recorder) { recorder_ = std::move(recorder); }
     // The history window, built on first use.
     FormHistorie* historyWindow();
+    // The works editor, built on first use.
+    FormDatabaze* databaseWindow();
+    // The works database was saved or replaced: the topic panel and its
+    // counts are built again from the file the program finds now.
+    void DatabaseReplaced();
 
     // --- controls of the form, under their design names ---
     TImage* Image1;
@@ -154,6 +160,7 @@ public:
     QAction* Pekreslit1;
     QMenu* Okruhy2;
     QAction* zmenit_okruhy1;
+    QAction* UpravitDatabazi1; // the works editor; off while a test runs
     QAction* Zobrazit1;
     QAction* ShowCount;
     QAction* NepouzivatJmeno;
@@ -204,6 +211,7 @@ public:
     void BitBtn2Click();
     void Oprogramu1Click();
     void MojeVysledky1Click();
+    void UpravitDatabazi1Click();
     // settings
     void ShowCountClick();
     void NepouzivatJmenoClick();
@@ -277,6 +285,7 @@ private:
 
     // The first control of the topic panel that can take the focus gets it.
     void FocusTopicPanel();
+    void BuildTopicPanel(const verzant::DatabaseOverview& overview);
     void CollectTopics();
     void PrepareTest();
     // Sets topicSelected and testFileName from the ticks; false when no topic
@@ -389,6 +398,7 @@ private:
     verzant::history::TestEnd testEnd_ = verzant::history::TestEnd::LastWork;
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
+    FormDatabaze* databaseForm_ = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;

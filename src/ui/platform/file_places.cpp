@@ -194,6 +194,17 @@ QString EditedDatabaseFolder()
     return dataFolders.isEmpty() ? QFile::decodeName(Application::Instance().Folder().c_str()) : dataFolders.first();
 }
 
+std::filesystem::path SavedDatabasePath()
+{
+    const std::filesystem::path own = ToPath(EditedDatabaseFolder()) / kDatabaseName;
+    const auto found = FindDatabase();
+    if (!found)
+        return own;
+    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    const bool usersOwn = *found == own || (!dataFolders.isEmpty() && *found == ToPath(dataFolders.first()) / kDatabaseName);
+    return usersOwn ? *found : own;
+}
+
 QString DocumentationFolder()
 {
     const std::filesystem::path folder = Application::Instance().Folder();

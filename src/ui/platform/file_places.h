@@ -57,6 +57,11 @@ QString PictureFolder();
 // Where a teacher puts an edited works database for this user: beside a
 // portable copy, else the user's data folder (looked in before the shipped one).
 QString EditedDatabaseFolder();
+// Where the works editor saves the database: the one found when it is the
+// user's own (beside a portable copy, or in the user's data folder), else
+// the user's own copy in EditedDatabaseFolder(), looked in before the
+// shipped one, which is never written.
+std::filesystem::path SavedDatabasePath();
 // The folder with the program's README.md: beside a portable copy that has
 // one, else the install's documentation folder.
 QString DocumentationFolder();

@@ -34,7 +34,10 @@ ModalResult ShowOnScreen(const MessageRequest& request)
                     QMessageBox::NoButton, QApplication::activeWindow());
     // Texts hold file and topic names: never read them as markup.
     box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    const bool save = request.buttons == MessageButtons::SaveDiscardCancel;
+    QPushButton* ok = box.addButton(save ? QStringLiteral("&Uložit") : QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        save ? box.addButton(QStringLiteral("&Neuložit"), QMessageBox::DestructiveRole) : nullptr;
     QPushButton* preferred = ok;
     if (request.buttons != MessageButtons::Ok) {
         QPushButton* cancel = box.addButton(QStringLiteral("&Storno"), QMessageBox::RejectRole);
@@ -46,6 +49,8 @@ ModalResult ShowOnScreen(const MessageRequest& request)
     }
     box.setDefaultButton(preferred);
     box.exec();
+    if (discard && box.clickedButton() == discard)
+        return ModalResult::Discard;
     return box.clickedButton() == ok ? ModalResult::Ok : ModalResult::Cancel;
 }
 

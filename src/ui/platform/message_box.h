@@ -11,8 +11,9 @@ class QWidget;
 // Czech button captions, and "\r" in a text shown as a line break.
 enum class MessageKind { Error, Warning, Information, Question };
 // OkCancelStornoDefault: a destructive question, "&Storno" the default button.
-enum class MessageButtons { Ok, OkCancel, OkCancelStornoDefault };
-enum class ModalResult { Ok, Cancel };
+// SaveDiscardCancel: "&Uložit" (Ok), "&Neuložit" (Discard), "&Storno" (Cancel).
+enum class MessageButtons { Ok, OkCancel, OkCancelStornoDefault, SaveDiscardCancel };
+enum class ModalResult { Ok, Cancel, Discard };
 
 struct MessageRequest {
     MessageKind kind;
