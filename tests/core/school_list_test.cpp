@@ -6,6 +6,7 @@
 #include "school_list/list_import.h"
 #include "temp_folder.h"
 #include "text/cp1250.h"
+#include "text/file_error.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,27 @@ TEST(SchoolList, EachRowsOutcomeInEveryFormat)
         const ListLayout layout = GuessLayout(table);
         EXPECT_EQ(layout.headerRow, std::optional<std::size_t>(1)) << format;
         EXPECT_EQ(OutcomesOf(MatchRows(ReadListRows(table, layout, &Shipped()), Shipped())), kExpected) << format;
+    }
+}
+
+// An archive whose directory claims gigabytes for an entry is refused at
+// once rather than read into as much memory.
+TEST(SchoolList, ArchiveClaimingGigabytesIsRefused)
+{
+    TempFolder folder;
+    const auto file = ConvertedBySoffice(folder, "xlsx");
+    if (!file)
+        GTEST_SKIP() << "LibreOffice is missing";
+    std::string bytes = TempFolder::ReadFile(*file);
+    const std::size_t entry = bytes.find("PK\x01\x02");
+    ASSERT_NE(entry, std::string::npos);
+    bytes.replace(entry + 20, 4, "\xD8\x01\x00\xFF"); // the compressed size: 4 GB
+    try {
+        ReadSheetTable(folder.Write("lze.xlsx", bytes));
+        ADD_FAILURE() << "read";
+    } catch (const FileError& error) {
+        // Told by the directory's check, before liborcus takes the size.
+        EXPECT_NE(std::string(error.what()).find("archiv ZIP je poškozený"), std::string::npos) << error.what();
     }
 }
 

@@ -14,8 +14,10 @@
 #include <orcus/spreadsheet/import_interface.hpp>
 
 #include <QLocale>
+#include <zip.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -59,8 +61,10 @@ void Put(SheetTable& table, std::size_t row, std::size_t column, QString text)
 
 QString NumberText(double value)
 {
-    // A whole number (a year) without a decimal part, the rest as a Czech
-    // spreadsheet shows it.
+    // A whole number (a year, "-430" before Christ) as digits, the rest as a
+    // Czech spreadsheet shows it ("2,5").
+    if (std::abs(value) < 1e15 && value == std::floor(value))
+        return QString::number(static_cast<long long>(value));
     return QLocale(QLocale::Czech).toString(value, 'g', 15);
 }
 
@@ -362,6 +366,37 @@ std::vector<OdsSheetShape> ShapesOfOds(std::string_view bytes)
     return std::move(reader.sheets);
 }
 
+// liborcus 0.17 takes an archive entry's sizes from its directory on trust
+// and allocates them at once: a few changed bytes ask for gigabytes. libzip
+// reads the directory first, and an entry larger than the file it lies in,
+// or beyond what a reading list needs, is refused.
+constexpr std::uint64_t kMaxEntryBytes = 128ull << 20;
+
+bool ArchiveSizesAreSound(std::string_view bytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        return false;
+    }
+    bool sound = true;
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; sound && i < entries; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        sound = zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
+                (stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_SIZE) && stat.comp_size <= bytes.size() &&
+                stat.size <= kMaxEntryBytes;
+    }
+    zip_discard(archive); // frees the source too
+    return sound;
+}
+
 SheetTable FirstSheetWithCells(Workbook& book, const std::vector<OdsSheetShape>& shapes = {})
 {
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
@@ -455,6 +490,8 @@ SheetTable ReadSheetTable(const std::filesystem::path& file)
     const auto* blob = reinterpret_cast<const unsigned char*>(bytes.data());
     try {
         Workbook book;
+        if (bytes.starts_with("PK\x03\x04") && !ArchiveSizesAreSound(bytes))
+            throw FileError(file, "nelze přečíst jako tabulku: archiv ZIP je poškozený nebo neúplný");
         if (orcus::orcus_ods::detect(blob, bytes.size())) {
             orcus::orcus_ods(&book).read_stream(bytes);
             return FirstSheetWithCells(book, ShapesOfOds(bytes));
