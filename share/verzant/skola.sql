@@ -600,6 +600,132 @@ REVOKE ALL ON verzant.class_tests, verzant.class_answers, verzant.class_students
 GRANT SELECT ON verzant.class_tests, verzant.class_answers, verzant.class_students, verzant.class_works,
     verzant.class_topic_rows, verzant.class_topics TO verzant_ucitel;
 
+-- Each student's list of works for the school-leaving exam: one row per
+-- login, the newest list replacing the older one. The program checks the
+-- list by the rules that apply to her and sends the outcome along; the
+-- teacher's window checks it again by its own rules.
+CREATE TABLE IF NOT EXISTS verzant.exam_lists (
+    login text PRIMARY KEY,
+    user_name text NOT NULL,
+    changed timestamptz NOT NULL,
+    rules text NOT NULL,
+    complete boolean NOT NULL,
+    missing jsonb NOT NULL,
+    works jsonb NOT NULL,
+    received timestamptz NOT NULL DEFAULT now()
+);
+ALTER TABLE verzant.exam_lists OWNER TO verzant_vlastnik;
+REVOKE ALL ON verzant.exam_lists FROM PUBLIC;
+
+-- Stores the list a student's program sends, as zapis_test stores a test:
+-- anything malformed is refused with 22023 naming the field. Only the
+-- sending login's own list is written. Returns false when a list changed
+-- at the same time or later is already stored.
+CREATE OR REPLACE FUNCTION verzant.zapis_seznam(payload json)
+RETURNS boolean
+LANGUAGE plpgsql
+SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    t jsonb;
+    w jsonb;
+    v_changed timestamptz;
+    n integer;
+BEGIN
+    IF payload IS NULL THEN
+        RAISE EXCEPTION 'prázdná data seznamu' USING ERRCODE = '22023';
+    END IF;
+    IF octet_length(payload::text) > 65536 THEN
+        RAISE EXCEPTION 'data seznamu mají víc než 65536 bajtů' USING ERRCODE = '22023';
+    END IF;
+    t := payload::jsonb;
+    IF jsonb_typeof(t) <> 'object'
+       OR (SELECT count(*) FROM jsonb_object_keys(t) k
+           WHERE k NOT IN ('version', 'user_name', 'changed', 'rules', 'complete', 'missing', 'works')) > 0 THEN
+        RAISE EXCEPTION 'data seznamu nejsou objekt se známými poli' USING ERRCODE = '22023';
+    END IF;
+    IF t->'version' IS DISTINCT FROM '1'::jsonb THEN
+        RAISE EXCEPTION 'nepodporovaná verze dat seznamu' USING ERRCODE = '22023';
+    END IF;
+    PERFORM verzant.check_text(t, 'user_name', 1, 256);
+    PERFORM verzant.check_name('user_name', t->>'user_name');
+    PERFORM verzant.check_text(t, 'changed', 1, 40);
+    PERFORM verzant.check_text(t, 'rules', 1, 200);
+    IF t->>'changed' !~ '^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{1,6})?Z$' THEN
+        RAISE EXCEPTION 'čas není ve tvaru ISO 8601 v UTC' USING ERRCODE = '22023';
+    END IF;
+    BEGIN
+        v_changed := (t->>'changed')::timestamptz;
+    EXCEPTION WHEN datetime_field_overflow OR invalid_datetime_format THEN
+        RAISE EXCEPTION 'čas seznamu neexistuje' USING ERRCODE = '22023';
+    END;
+    IF v_changed < '2026-01-01T00:00:00Z' OR v_changed > now() + interval '1 day' THEN
+        RAISE EXCEPTION 'seznam je datován mimo dobu, kdy program existuje' USING ERRCODE = '22023';
+    END IF;
+    IF jsonb_typeof(t->'complete') IS DISTINCT FROM 'boolean' THEN
+        RAISE EXCEPTION 'pole complete chybí nebo není logická hodnota' USING ERRCODE = '22023';
+    END IF;
+    IF jsonb_typeof(t->'missing') IS DISTINCT FROM 'array' OR jsonb_array_length(t->'missing') > 40
+       OR EXISTS (SELECT FROM jsonb_array_elements(t->'missing') e
+                  WHERE jsonb_typeof(e) <> 'string' OR length(e #>> '{}') > 300) THEN
+        RAISE EXCEPTION 'pole missing není seznam textů' USING ERRCODE = '22023';
+    END IF;
+    IF jsonb_typeof(t->'works') IS DISTINCT FROM 'array' OR jsonb_array_length(t->'works') > 40 THEN
+        RAISE EXCEPTION 'díla seznamu chybí nebo je jich víc než 40' USING ERRCODE = '22023';
+    END IF;
+    FOR w IN SELECT e FROM jsonb_array_elements(t->'works') e LOOP
+        IF jsonb_typeof(w) <> 'object'
+           OR (SELECT count(*) FROM jsonb_object_keys(w) k
+               WHERE k NOT IN ('title', 'authors', 'group', 'genre', 'topic')) > 0 THEN
+            RAISE EXCEPTION 'dílo seznamu není objekt se známými poli' USING ERRCODE = '22023';
+        END IF;
+        PERFORM verzant.check_text(w, 'title', 1, 1000);
+        PERFORM verzant.check_text(w, 'authors', 0, 2000);
+        PERFORM verzant.check_text(w, 'topic', 0, 1000);
+        IF w->'group' <> 'null'::jsonb THEN
+            PERFORM verzant.check_count(w, 'group', 1, 4);
+        END IF;
+        IF w->'genre' <> 'null'::jsonb AND coalesce(w->>'genre', '') NOT IN ('próza', 'poezie', 'drama') THEN
+            RAISE EXCEPTION 'neznámý žánr díla seznamu' USING ERRCODE = '22023';
+        END IF;
+    END LOOP;
+    IF (SELECT count(DISTINCT e->>'title') FROM jsonb_array_elements(t->'works') e) <> jsonb_array_length(t->'works') THEN
+        RAISE EXCEPTION 'dílo je v seznamu dvakrát' USING ERRCODE = '22023';
+    END IF;
+
+    INSERT INTO verzant.exam_lists AS l (login, user_name, changed, rules, complete, missing, works)
+    VALUES (session_user, t->>'user_name', v_changed, t->>'rules', (t->>'complete')::boolean, t->'missing',
+            t->'works')
+    ON CONFLICT (login) DO UPDATE
+        SET user_name = excluded.user_name, changed = excluded.changed, rules = excluded.rules,
+            complete = excluded.complete, missing = excluded.missing, works = excluded.works, received = now()
+        WHERE l.changed < excluded.changed;
+    GET DIAGNOSTICS n = ROW_COUNT;
+    RETURN n > 0;
+END
+$$;
+ALTER FUNCTION verzant.zapis_seznam(json) OWNER TO verzant_vlastnik;
+REVOKE ALL ON FUNCTION verzant.zapis_seznam(json) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION verzant.zapis_seznam(json) TO verzant_zak;
+
+-- The students' lists for the teacher's window, and the works the class
+-- picked, most picked first.
+CREATE OR REPLACE VIEW verzant.class_exam_lists AS
+SELECT login, user_name, changed, rules, complete, missing, works, received
+FROM verzant.exam_lists;
+
+CREATE OR REPLACE VIEW verzant.class_exam_works AS
+SELECT e->>'title' AS title, count(*) AS lists
+FROM verzant.exam_lists, jsonb_array_elements(works) e
+GROUP BY e->>'title'
+ORDER BY lists DESC, title;
+
+ALTER VIEW verzant.class_exam_lists OWNER TO verzant_vlastnik;
+ALTER VIEW verzant.class_exam_works OWNER TO verzant_vlastnik;
+REVOKE ALL ON verzant.class_exam_lists, verzant.class_exam_works FROM PUBLIC;
+GRANT SELECT ON verzant.class_exam_lists, verzant.class_exam_works TO verzant_ucitel;
+
 CALL verzant.apply_student_limits();
 
 COMMIT;

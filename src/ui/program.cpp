@@ -7,6 +7,7 @@
 #include "database_check_command.h"
 #include "history/history_csv.h"
 #include "services/history_service.h"
+#include "exam_list/list_store.h"
 #include "practice/practice_boxes.h"
 #include "main_window/tform1.h"
 #include "platform/application.h"
@@ -19,6 +20,7 @@
 #include "printing/paper_test_command.h"
 #include "services/school_service.h"
 #include "school_list_command.h"
+#include "services/exam_list_sending.h"
 #include "school/class_report.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
@@ -167,6 +169,8 @@ int RunClassWindow(QApplication& app)
 void AddRecordSteps(const verzant::school::SchoolConfig& school)
 {
     HistoryService::Instance().AddRecordStep(verzant::practice::BoxesStep());
+    // After the boxes' own step: her list's works stay due before her exam.
+    HistoryService::Instance().AddRecordStep(verzant::exam_list::ListBoxesStep());
     if (school.Usable())
         HistoryService::Instance().AddRecordStep(verzant::school::OutboxStep());
 }
@@ -229,6 +233,8 @@ int RunProgram(int argc, char** argv)
     SchoolService::Instance().Start(school, HistoryService::Instance().Path());
     QObject::connect(&HistoryService::Instance(), &HistoryService::Recorded, &SchoolService::Instance(),
                      &SchoolService::SendSoon);
+    if (!request.quitAfterShow)
+        SendStoredExamListSoon(form1->DatabasePath());
     form1->SetTestRecorder([](const verzant::history::FinishedTest& test) { HistoryService::Instance().Record(test); });
     // A missing or malformed works database ends the program here.
     if (Application::Instance().Terminated())

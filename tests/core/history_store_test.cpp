@@ -129,7 +129,7 @@ TEST(HistoryStore, NewFileGetsTheWholeSchemaAndItsSettings)
     HistoryStore store(folder / "historie.sqlite");
     QSqlDatabase& db = store.database();
     EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
-    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), 2);
+    EXPECT_EQ(One(db, QStringLiteral("PRAGMA user_version")).toInt(), kSchemaVersion);
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(One(db, QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
     const QStringList tables = db.tables();
@@ -334,7 +334,7 @@ TEST(HistoryStore, VersionOneAnswersGetTheTopicOfTheirTitle)
     };
     {
         HistoryStore store(path, options);
-        EXPECT_EQ(store.schemaVersion(), 2);
+        EXPECT_EQ(store.schemaVersion(), kSchemaVersion);
         const std::optional<FinishedTest> test = store.Test(QStringLiteral("t1"));
         ASSERT_TRUE(test);
         ASSERT_EQ(test->works.size(), 4u);

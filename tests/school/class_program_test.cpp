@@ -107,7 +107,7 @@ protected:
             const QByteArray idle = SchoolServer().Psql(
                 QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE usename = '%1' AND state = 'idle' "
                                // Qt's driver lets its prepared statements go once read.
-                               "AND (query LIKE '%class_tests%' OR query LIKE 'DEALLOCATE %')")
+                               "AND (query LIKE '%class_tests%' OR query LIKE '%class_exam%' OR query LIKE 'DEALLOCATE %')")
                     .arg(login));
             if (idle.trimmed() == "1")
                 return true;

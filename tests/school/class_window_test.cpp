@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The class window on a small seeded class, acted on through its controls.
 #include "charts/graf_uspesnosti.h"
+#include "class_window/exam_lists_page.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
 #include "keyboard_checks.h"
+#include "school/exam_list_payload.h"
 #include "school/school_payload.h"
 #include "school_server.h"
 #include "screen_fit.h"
@@ -118,6 +120,47 @@ TEST_F(ClassWindow, ShowsTheStudentsTheirChartsAndTheWorksMissedMost)
     EXPECT_NE(csv.find("\r\nsvoboda;2;"), std::string::npos);
     EXPECT_FALSE(window.ExportTo(QString::fromStdString((folder / "missing" / "trida.csv").string())));
     EXPECT_EQ(messages.size(), 1);
+}
+
+// Each student's exam list with its state, those who sent none, and the
+// works the class picked most.
+TEST_F(ClassWindow, ShowsEveryStudentsExamListAndWhoHandedNoneIn)
+{
+    using namespace verzant::school;
+    QSqlDatabase student = Open("zak1");
+    SentExamList list{.userName = QStringLiteral("novakova"),
+                      .changed = QDateTime::currentDateTimeUtc(),
+                      .rules = QStringLiteral("Pravidla maturitní zkoušky"),
+                      // Her program claims it complete: the teacher's own check says otherwise.
+                      .complete = true,
+                      .missing = {},
+                      .works = {{QStringLiteral("Kytice"), QStringLiteral("Karel Jaromír Erben"), 2,
+                                 QStringLiteral("poezie"), QStringLiteral("Romantismus")}}};
+    QSqlQuery send(student);
+    send.prepare(QStringLiteral("SELECT verzant.zapis_seznam(?::json)"));
+    send.addBindValue(QString::fromUtf8(ExamListPayload(list)));
+    ASSERT_TRUE(send.exec()) << send.lastError().text().toStdString();
+
+    const TempFolder folder;
+    folder.Write("verzant.ini", "-*-\r\nRomantismus\r\n++\r\nKytice\r\nErben\r\nKarel Jarom\xEDr\r\n"
+                                "#\xBE\xE1nr: poezie; skupina: 2\r\n");
+    FormTrida window(Open("ucitel"), folder / "verzant.ini");
+    Settle(window);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    QTableWidget* lists = window.SeznamyTridy->SeznamyTable;
+    EXPECT_EQ(Column(lists, 0),
+              (QStringList{QStringLiteral("dvorak"), QStringLiteral("novakova"), QStringLiteral("svoboda")}));
+    EXPECT_EQ(Column(lists, 1), (QStringList{QStringLiteral("neodevzdán"),
+                                             QStringLiteral("neúplný (program žáka hlásí jinak)"),
+                                             QStringLiteral("neodevzdán")}));
+    EXPECT_TRUE(lists->item(1, 3)->text().startsWith(QStringLiteral("Chybí ještě 19 děl."))) << lists->item(1, 3)->text().toStdString();
+    EXPECT_EQ(lists->item(1, 6)->text(), QStringLiteral("zak1 (jiný než žák)"));
+    EXPECT_EQ(window.SeznamyTridy->VybranaDilaTable->item(0, 0)->text(), QStringLiteral("Kytice"));
+    lists->selectRow(1);
+    auto* works = window.SeznamyTridy->findChild<QTableWidget*>(QStringLiteral("DilaSeznamuTable"));
+    ASSERT_NE(works, nullptr);
+    ASSERT_EQ(works->rowCount(), 1);
+    EXPECT_EQ(works->item(0, 1)->text(), QStringLiteral("Karel Jaromír Erben"));
 }
 
 // What the teacher cannot take on trust: a test sent from a classmate's

@@ -38,7 +38,7 @@ void LiftStudentLimits()
                                 "ALTER ROLE zak2 CONNECTION LIMIT -1; ALTER ROLE zak2 RESET ALL;"));
 }
 
-void ClearSchoolServer() { server->Psql(QStringLiteral("TRUNCATE verzant.tests CASCADE")); }
+void ClearSchoolServer() { server->Psql(QStringLiteral("TRUNCATE verzant.tests, verzant.exam_lists CASCADE")); }
 
 void SeedSmallClass()
 {

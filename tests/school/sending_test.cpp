@@ -4,6 +4,7 @@
 // down, nothing stored twice, a refused test kept aside, the login's faults
 // told in Czech; and skola.ini.
 #include "history/history_store.h"
+#include "school/exam_list_payload.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
 #include "school/school_payload.h"
@@ -75,6 +76,31 @@ TEST_F(Sending, TestsWaitWhileTheServerIsDownAndArriveOnceAfterwards)
     EXPECT_EQ(sender.SendWaiting(), OutboxState{});
     EXPECT_EQ(ServerCount(), 4);
     EXPECT_EQ(ServerCount(QStringLiteral("id = '%1' AND good = 5").arg(fourth.id)), 1);
+}
+
+TEST_F(Sending, TheExamListWaitsWhileTheServerIsDownAndOnlyTheNewestArrives)
+{
+    SchoolSender sender(folder / "historie.sqlite", SchoolServer().ConnectOptions(QStringLiteral("zak1")));
+    SentExamList list{.userName = QStringLiteral("novakova"),
+                      .changed = QDateTime::currentDateTimeUtc().addSecs(-60),
+                      .rules = QStringLiteral("Pravidla maturitní zkoušky"),
+                      .complete = false,
+                      .missing = {},
+                      .works = {{QStringLiteral("Kytice"), QStringLiteral("Karel Jaromír Erben"), 2,
+                                 QStringLiteral("poezie"), QStringLiteral("Romantismus")}}};
+    sender.QueueExamList(ExamListPayload(list));
+    SchoolServer().Stop(QStringLiteral("immediate"));
+    for (int round = 0; round < 2; ++round)
+        sender.SendWaiting();
+    SchoolServer().Start();
+    EXPECT_TRUE(sender.ExamListWaiting());
+    list.changed = QDateTime::currentDateTimeUtc();
+    list.works.push_back({QStringLiteral("R.U.R."), QStringLiteral("Karel Čapek"), 4, QStringLiteral("drama"), {}});
+    sender.QueueExamList(ExamListPayload(list));
+    EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    EXPECT_FALSE(sender.ExamListWaiting());
+    EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT login, jsonb_array_length(works) FROM verzant.exam_lists")),
+              "zak1|2\n");
 }
 
 // A round holds its connection only while it sends: a school's programs,

@@ -3,6 +3,8 @@
 // The server's schema on a real PostgreSQL: what zapis_test accepts and
 // refuses, who may do what, and text stored exactly.
 #include "engine/grading.h"
+#include "school/class_report.h"
+#include "school/exam_list_payload.h"
 #include "school/school_payload.h"
 #include "school/server_session.h"
 #include "school_server.h"
@@ -291,6 +293,118 @@ TEST_F(ServerSchema, MalformedPayloadsAreRefusedAsInvalidAndStoreNothing)
     EXPECT_FALSE(notJson.ok);
     EXPECT_TRUE(notJson.sqlState.startsWith(QStringLiteral("22"))) << notJson.sqlState.toStdString();
     EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT count(*) FROM verzant.tests")), "0\n");
+}
+
+namespace {
+
+verzant::school::SentExamList SampleList(const QString& userName, const QDateTime& changed)
+{
+    verzant::school::SentExamList list{.userName = userName,
+                                       .changed = changed,
+                                       .rules = QStringLiteral("Pravidla maturitní zkoušky"),
+                                       .complete = false,
+                                       .missing = {QStringLiteral("Chybí ještě 1 dílo české literatury 20. a 21. století")},
+                                       .works = {}};
+    list.works.push_back({QStringLiteral("Kytice"), QStringLiteral("Karel Jaromír Erben"), 2,
+                          QStringLiteral("poezie"), QStringLiteral("Romantismus")});
+    list.works.push_back({QStringLiteral("R.U.R."), QStringLiteral("Karel Čapek"), std::nullopt, QString(), QString()});
+    return list;
+}
+
+CallResult CallZapisSeznam(QSqlDatabase& db, const QByteArray& payload)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT verzant.zapis_seznam(?::json)"));
+    query.addBindValue(QString::fromUtf8(payload));
+    CallResult result;
+    result.ok = query.exec() && query.next();
+    if (result.ok)
+        result.stored = query.value(0).toBool();
+    result.sqlState = query.lastError().nativeErrorCode();
+    result.message = query.lastError().databaseText();
+    return result;
+}
+
+} // namespace
+
+TEST_F(ServerSchema, EachLoginKeepsItsOwnNewestExamList)
+{
+    using verzant::school::ExamListPayload;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(CallZapisSeznam(student, ExamListPayload(SampleList(QStringLiteral("novakova"), now))).stored);
+    // An older list sent late does not replace the newer one; a newer one does.
+    EXPECT_FALSE(CallZapisSeznam(student, ExamListPayload(SampleList(QStringLiteral("novakova"), now.addSecs(-60)))).stored);
+    auto newer = SampleList(QStringLiteral("novakova"), now.addSecs(60));
+    newer.works.pop_back();
+    ASSERT_TRUE(CallZapisSeznam(student, ExamListPayload(newer)).stored);
+    // A classmate's list under her name is the classmate's own row.
+    QSqlDatabase classmate = ConnectAs(QStringLiteral("zak2"));
+    ASSERT_TRUE(classmate.open());
+    ASSERT_TRUE(CallZapisSeznam(classmate, ExamListPayload(SampleList(QStringLiteral("novakova"), now.addSecs(120)))).stored);
+
+    QSqlDatabase teacher = ConnectAs(QStringLiteral("ucitel"));
+    ASSERT_TRUE(teacher.open());
+    const auto lists = verzant::school::ClassExamLists(teacher);
+    ASSERT_TRUE(lists.has_value());
+    ASSERT_EQ(lists->size(), 2u);
+    EXPECT_EQ((*lists)[0].login, QStringLiteral("zak1"));
+    EXPECT_EQ((*lists)[0].list.works, newer.works);
+    EXPECT_EQ((*lists)[0].list.missing, newer.missing);
+    EXPECT_EQ((*lists)[0].list.changed, newer.changed);
+    EXPECT_EQ((*lists)[1].login, QStringLiteral("zak2"));
+    const auto picked = verzant::school::ClassPickedWorks(teacher);
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_EQ(picked[0].title, QStringLiteral("Kytice"));
+    EXPECT_EQ(picked[0].lists, 2);
+    QSqlQuery peek(student);
+    EXPECT_FALSE(peek.exec(QStringLiteral("SELECT * FROM verzant.class_exam_lists")));
+    EXPECT_FALSE(peek.exec(QStringLiteral("SELECT * FROM verzant.exam_lists")));
+}
+
+TEST_F(ServerSchema, MalformedExamListsAreRefusedAsInvalid)
+{
+    const QJsonObject valid = QJsonDocument::fromJson(verzant::school::ExamListPayload(
+                                                          SampleList(QStringLiteral("novakova"),
+                                                                     QDateTime::currentDateTimeUtc())))
+                                  .object();
+    const auto set = [&](const char* field, const QJsonValue& value) {
+        QJsonObject changed = valid;
+        changed[QString::fromLatin1(field)] = value;
+        return changed;
+    };
+    const auto work = [&](const char* field, const QJsonValue& value) {
+        QJsonArray works = valid[QStringLiteral("works")].toArray();
+        QJsonObject first = works[0].toObject();
+        first[QString::fromLatin1(field)] = value;
+        works[0] = first;
+        return set("works", works);
+    };
+    QJsonArray twice = valid[QStringLiteral("works")].toArray();
+    twice.append(twice[0]);
+    QJsonArray many;
+    for (int i = 0; i < 41; ++i)
+        many.append(QJsonObject{{QStringLiteral("title"), QStringLiteral("Dílo %1").arg(i)},
+                                {QStringLiteral("authors"), QString()},
+                                {QStringLiteral("topic"), QString()}});
+    const std::vector<std::pair<const char*, QJsonObject>> cases{
+        {"unknown version", set("version", 2)},
+        {"unknown field", set("extra", 1)},
+        {"a look-alike name", set("user_name", QString::fromUtf16(u"nov\u0430kova"))},
+        {"dated in the future", set("changed", QStringLiteral("2099-01-01T00:00:00.000Z"))},
+        {"complete not a boolean", set("complete", 1)},
+        {"missing not texts", set("missing", QJsonArray{1})},
+        {"a work twice", set("works", twice)},
+        {"more than 40 works", set("works", many)},
+        {"group 5", work("group", 5)},
+        {"unknown genre", work("genre", QStringLiteral("román"))},
+        {"title empty", work("title", QString())},
+    };
+    for (const auto& [name, payload] : cases) {
+        const CallResult result = CallZapisSeznam(student, QJsonDocument(payload).toJson(QJsonDocument::Compact));
+        EXPECT_FALSE(result.ok) << name;
+        EXPECT_EQ(result.sqlState, QStringLiteral("22023")) << name << ": " << result.message.toStdString();
+    }
+    EXPECT_EQ(SchoolServer().Psql(QStringLiteral("SELECT count(*) FROM verzant.exam_lists")), "0\n");
 }
 
 TEST_F(ServerSchema, StudentsMaySendOnlyAndTeachersMayReadOnly)

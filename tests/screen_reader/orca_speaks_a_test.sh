@@ -13,6 +13,8 @@
 #               answer; the history's tests table walked with Down;
 #   real_clock  a real-mode test on a short clock: going back and forth with a
 #               changed answer, the time asked for, the warning and the end.
+#   my_list     "Můj maturitní seznam": works found by typing and added by
+#               Enter, the rules read, a work taken off the list by Delete.
 # Exit code 77 (skipped) when a piece of the desktop is not installed.
 set -u
 program=$(realpath "$1")
@@ -56,6 +58,22 @@ title='^VERZANT$'
 case $scenario in
 whole_test | real_clock) write_database 20 "" ;;
 results) write_database 23 "Novak" ;;
+my_list)
+    # The school's list: works with their genre and period group.
+    {
+        printf -- '-*-\r\nSeznam školy\r\n'
+        while IFS='|' read -r work surname first facts; do
+            printf '++\r\n%s\r\n%s\r\n%s\r\n#žánr: %s\r\n' "$work" "$surname" "$first" "$facts"
+        done <<'WORKS'
+Hamlet|Shakespeare|William|drama; skupina: 1
+Máj|Mácha|Karel Hynek|poezie; skupina: 2
+R.U.R.|Čapek|Karel|drama; skupina: 4
+Bílá nemoc|Čapek|Karel|drama; skupina: 4
+Matka|Čapek|Karel|drama; skupina: 4
+Krysař|Dyk|Viktor|próza; skupina: 4
+WORKS
+    } | iconv -f UTF-8 -t CP1250 >"$work/app/verzant.ini"
+    ;;
 *) echo "FAIL: no scenario $scenario"; exit 1 ;;
 esac
 if [ "$scenario" = real_clock ]; then
@@ -200,6 +218,37 @@ key Escape
 sleep 3
 KEYS
 ;;
+my_list) cat >>"$work/keys.sh" <<'KEYS'
+# "Maturita", "Můj maturitní seznam…", opened again until the menu shows.
+menu_open() { [ "$(xdotool search --onlyvisible --class verzant 2>/dev/null | wc -l)" -gt 1 ]; }
+for _ in 1 2 3 4 5; do
+    key alt+a
+    menu_open && break
+done
+menu_open || { echo "FAIL: the menu Maturita did not open"; exit 1; }
+key Return
+sleep 2
+# Typed into the search, the first work found is added by Enter; Down goes
+# into the works found, and Enter adds the one reached.
+key alt+h
+xdotool type --delay 80 capek
+sleep 1
+key Return
+key Down
+key Down
+key Return
+key Down
+key Return
+# The rules: the count first, then down to the one of one author.
+key alt+v
+for _ in $(seq 1 8); do key Down; done
+# Her list: the last work taken off by Delete.
+key alt+m
+key ctrl+End
+key Delete
+sleep 3
+KEYS
+;;
 real_clock) cat >>"$work/keys.sh" <<'KEYS'
 # A real-mode test on a clock of 65 seconds: two answers stored, back to the
 # first, changed, forward and back again; the time asked for (F6); then the
@@ -292,6 +341,14 @@ results)
         failed=1
     fi
     expect "the help's empty second line" "$notice prázdný řádek"
+    ;;
+my_list)
+    expect "the first work added, its title's full stop not doubled" "Přidáno: R\.U\.R\. Vybráno 1 z 20 děl\."
+    expect "the work reached by Down in the works found" "Dílo: Bílá nemoc"
+    expect "the third work of one author added" "Přidáno: Matka\. Vybráno 3 z 20 děl\."
+    expect "the rule of the count" "Pravidlo: Právě 20 děl.*Stav: nesplněno.*Chybí ještě 17 děl\."
+    expect "the rule of one author" "Karel Čapek: máte 3 díla, smíte nejvýš 2\."
+    expect "the work taken off" "Odebráno: Matka\. Vybráno 2 z 20 děl\."
     ;;
 real_clock)
     expect "the mode in the title bar" "VERZANT \(reálný mód\)"

@@ -13,6 +13,7 @@
 #include "history/history_store.h"
 #include "history_fixtures.h"
 #include "history_window/form_historie.h"
+#include "my_list_window/form_muj_seznam.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
 #include "screen_fit.h"
@@ -83,6 +84,13 @@ TEST_F(ScreenFitTest, HelpAndAboutWindows)
     ExpectFits(form->findChild<TForm2*>());
     form->Oprogramu1->trigger();
     ExpectFits(form->aboutWindow());
+}
+
+TEST_F(ScreenFitTest, MyListWindow)
+{
+    Start();
+    form->MujSeznam1->trigger();
+    ExpectFits(form->findChild<FormMujSeznam*>());
 }
 
 TEST_F(ScreenFitTest, PaperTestDialog)

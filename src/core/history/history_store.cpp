@@ -212,10 +212,29 @@ void FillAnswerTopics(QSqlDatabase& db, const TitleTopics& titleTopics)
     Exec(db, QStringLiteral("DROP TABLE temp.title_topics"));
 }
 
+// Version 3 is another change of the schema's; this step stands in for it
+// so that version 4 keeps its number.
+void KeepVersion3(QSqlDatabase&, const TitleTopics&) {}
+
+// Version 4: the student's list of works for the oral exam and her term.
+void AddExamList(QSqlDatabase& db, const TitleTopics&)
+{
+    Exec(db, QStringLiteral(R"(CREATE TABLE exam_list (
+        user_name TEXT NOT NULL,
+        position INTEGER NOT NULL,
+        title TEXT NOT NULL,
+        PRIMARY KEY (user_name, title)))"));
+    Exec(db, QStringLiteral(R"(CREATE TABLE exam_plan (
+        user_name TEXT PRIMARY KEY,
+        class_name TEXT NOT NULL DEFAULT '',
+        term TEXT NOT NULL DEFAULT '',
+        changed TEXT NOT NULL DEFAULT ''))"));
+}
+
 using MigrationStep = void (*)(QSqlDatabase&, const TitleTopics&);
 // kMigrations[N - 1] brings version N-1 to N.
 constexpr MigrationStep kMigrations[] = {[](QSqlDatabase& db, const TitleTopics&) { CreateVersion1(db); },
-                                         AddAnswerTopics};
+                                         AddAnswerTopics, KeepVersion3, AddExamList};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
 const char* const kTestColumns = "id, started, ended, user_name, database_path, database_records, mode, clock_on, "

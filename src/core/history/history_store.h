@@ -7,7 +7,7 @@
 // the school's server (`outbox`); their owners fill them through record steps
 // (AddRecordStep) and their own queries on database().
 //
-// Tables of schema version 2 (PRAGMA user_version = 2); times are UTC,
+// Tables of schema version 4 (PRAGMA user_version = 4); times are UTC,
 // ISO 8601 ("2026-12-16T14:05:12Z"):
 //   tests(id TEXT PRIMARY KEY, started, ended, user_name, database_path,
 //         database_records, mode, clock_on, topics, works_in_test, good, bad,
@@ -22,6 +22,8 @@
 //   boxes(user_name, title, box 1..5, due yyyy-MM-dd; PRIMARY KEY (user_name, title))
 //   outbox(test_id -> tests.id ON DELETE CASCADE, queued_at, attempts,
 //          last_error, rejected)
+//   exam_list, exam_plan: the student's list for the oral exam (version 4;
+//          exam_list/list_store.h)
 // `topics` holds the ticked topics' names, one a line ("\n" between them);
 // `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h;
 // an answer's `topic` is the name of its work's topic, '' when not known
@@ -46,7 +48,7 @@ struct sqlite3;
 namespace verzant::history {
 
 // The schema version this program writes.
-inline constexpr int kSchemaVersion = 2;
+inline constexpr int kSchemaVersion = 4;
 
 // "historie.sqlite"
 QString HistoryFileName();

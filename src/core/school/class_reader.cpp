@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "school/class_reader.h"
 
+#include "exam_list/list_rules.h"
+#include "exam_list/school_list.h"
+#include "exam_list/list_for_school.h"
 #include "school/server_error.h"
 #include "text/file_error.h"
 
@@ -23,6 +26,7 @@ ClassReader::ClassReader(QString connectionName, std::optional<std::filesystem::
 {
     qRegisterMetaType<ClassReading>();
     qRegisterMetaType<StudentReading>();
+    qRegisterMetaType<ExamListsReading>();
 }
 
 ClassReader::~ClassReader()
@@ -86,6 +90,44 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
         reading.error = QString::fromStdString(error.what());
     }
     Q_EMIT ClassRead(reading);
+}
+
+void ClassReader::CheckExamLists(std::vector<ClassExamList>& lists)
+{
+    if (!schoolList_ && worksDatabase_) {
+        try {
+            schoolList_ = exam_list::ReadSchoolList(*worksDatabase_);
+        } catch (const FileError&) {
+            return;
+        }
+    }
+    if (!schoolList_)
+        return;
+    const exam_list::ListRules rules = exam_list::LoadListRules();
+    for (ClassExamList& list : lists) {
+        QStringList titles;
+        for (const SentListWork& work : list.list.works)
+            titles.append(work.title);
+        list.checkedMissing = exam_list::MissingOf(exam_list::CheckList(*schoolList_, titles, rules));
+    }
+}
+
+void ClassReader::ReadExamLists()
+{
+    ExamListsReading reading;
+    try {
+        QSqlDatabase& server = Server();
+        reading.lists = ClassExamLists(server);
+        if (reading.lists) {
+            reading.picked = ClassPickedWorks(server);
+            CheckExamLists(*reading.lists);
+        }
+        for (const StudentSummary& student : ClassStudents(server, {}))
+            reading.students.append(student.userName);
+    } catch (const ClassReportError& error) {
+        reading.error = QString::fromStdString(error.what());
+    }
+    Q_EMIT ExamListsRead(reading);
 }
 
 void ClassReader::ReadStudent(const QString& userName, const ClassFilter& filter)

@@ -8,6 +8,7 @@
 // A ClassReader lives on its thread with a connection of its own, a clone
 // of the window's.
 
+#include "exam_list/school_list.h"
 #include "school/answer_check.h"
 #include "school/class_report.h"
 
@@ -44,6 +45,15 @@ struct StudentReading {
     QString error;
 };
 
+// The students' exam lists, and every student who sent a test (those
+// without a list have not handed one in).
+struct ExamListsReading {
+    std::optional<std::vector<ClassExamList>> lists; // none from an older server
+    std::vector<PickedWork> picked;
+    QStringList students;
+    QString error;
+};
+
 class ClassReader : public QObject {
     Q_OBJECT
 public:
@@ -55,13 +65,16 @@ public:
     // On the reader's thread (queued calls); each ends in its signal.
     void ReadClass(const verzant::school::ClassFilter& filter, bool withTopicNames);
     void ReadStudent(const QString& userName, const verzant::school::ClassFilter& filter);
+    void ReadExamLists();
 
 Q_SIGNALS:
     void ClassRead(const verzant::school::ClassReading& reading);
     void StudentRead(const verzant::school::StudentReading& reading);
+    void ExamListsRead(const verzant::school::ExamListsReading& reading);
 
 private:
     QSqlDatabase& Server();
+    void CheckExamLists(std::vector<ClassExamList>& lists);
 
     QString sourceName_;
     QString ownName_;
@@ -70,9 +83,11 @@ private:
     std::unique_ptr<WorksJudge> judge_;
     QString notJudged_;
     bool judgeRead_ = false;
+    std::optional<std::vector<exam_list::SchoolWork>> schoolList_; // the teacher's, for checking the lists
 };
 
 } // namespace verzant::school
 
 Q_DECLARE_METATYPE(verzant::school::ClassReading)
 Q_DECLARE_METATYPE(verzant::school::StudentReading)
+Q_DECLARE_METATYPE(verzant::school::ExamListsReading)

@@ -155,6 +155,49 @@ QStringList ClassTopicNames(QSqlDatabase& server)
     return names;
 }
 
+std::optional<std::vector<ClassExamList>> ClassExamLists(QSqlDatabase& server)
+{
+    QSqlQuery query(server);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT login, user_name, changed, rules, complete, missing::text, works::text, "
+                                   "received FROM verzant.class_exam_lists ORDER BY user_name, login"))) {
+        // An older schema: no such view.
+        if (query.lastError().nativeErrorCode() == QLatin1String("42P01"))
+            return std::nullopt;
+        ThrowReadFailure(query);
+    }
+    std::vector<ClassExamList> lists;
+    while (query.next()) {
+        ClassExamList each;
+        each.login = query.value(0).toString();
+        each.list.userName = query.value(1).toString();
+        each.list.changed = TimeOf(query.value(2));
+        each.list.rules = query.value(3).toString();
+        each.list.complete = query.value(4).toBool();
+        for (const QJsonValue& line : QJsonDocument::fromJson(query.value(5).toByteArray()).array())
+            each.list.missing.append(line.toString());
+        each.list.works = ListWorksFromJson(query.value(6).toByteArray());
+        each.received = TimeOf(query.value(7));
+        lists.push_back(std::move(each));
+    }
+    return lists;
+}
+
+std::vector<PickedWork> ClassPickedWorks(QSqlDatabase& server)
+{
+    QSqlQuery query(server);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT title, lists FROM verzant.class_exam_works"))) {
+        if (query.lastError().nativeErrorCode() == QLatin1String("42P01"))
+            return {};
+        ThrowReadFailure(query);
+    }
+    std::vector<PickedWork> works;
+    while (query.next())
+        works.push_back({query.value(0).toString(), query.value(1).toInt()});
+    return works;
+}
+
 std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilter& filter)
 {
     QSqlQuery query = Run(server,

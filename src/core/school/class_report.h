@@ -6,6 +6,8 @@
 // views of skola.sql (verzant.class_tests and verzant.class_answers) with
 // the filters of the class window.
 
+#include "school/exam_list_payload.h"
+
 #include <QDate>
 #include <QHash>
 #include <QDateTime>
@@ -111,6 +113,28 @@ std::vector<ClaimedGood> ClassGoodAnswers(QSqlDatabase& server, const ClassFilte
 // By test id.
 QHash<QString, DisagreeingTest> TestsHolding(QSqlDatabase& server, const ClassFilter& filter,
                                              const std::vector<ClaimedGood>& refuted);
+
+// A student's exam list as her program last sent it.
+struct ClassExamList {
+    QString login; // the database login that sent it
+    SentExamList list;
+    QDateTime received;
+    // What the teacher's own check of her titles finds missing (the
+    // teacher's works database and the school's rules); nullopt when not
+    // checked (no works database).
+    std::optional<QStringList> checkedMissing;
+};
+
+// How often each work stands in the class's lists, most picked first.
+struct PickedWork {
+    QString title;
+    int lists = 0;
+};
+
+// Every student's list by login, and the works the class picked; nullopt
+// from a server whose schema keeps no lists yet.
+std::optional<std::vector<ClassExamList>> ClassExamLists(QSqlDatabase& server);
+std::vector<PickedWork> ClassPickedWorks(QSqlDatabase& server);
 
 // The students, the works and the topics as one CSV file for a spreadsheet
 // in a Czech locale (csv/csv_files.h: fields that would run as formulas made

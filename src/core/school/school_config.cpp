@@ -123,12 +123,17 @@ Parsed ParseConnection(const QString& connection, const QString& iniPath)
 
 QString SchoolIniPath()
 {
+    return SystemConfigFile(QStringLiteral("skola.ini"));
+}
+
+QString SystemConfigFile(const QString& fileName)
+{
     // The user's own folder comes first in the list; only the administrator's count.
     const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
         if (folder == own)
             continue;
-        const QString path = folder + QStringLiteral("/verzant/skola.ini");
+        const QString path = folder + QStringLiteral("/verzant/") + fileName;
         if (QFileInfo(path).isFile())
             return path;
     }

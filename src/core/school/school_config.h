@@ -59,6 +59,9 @@ std::optional<QStringList> ConnectionKeywords(const QString& connection);
 // The first skola.ini of the system configuration folders (not the user's
 // own); empty when there is none.
 QString SchoolIniPath();
+// The first file of that name the school put where skola.ini goes
+// (verzant/<fileName> of the system configuration folders); empty when none.
+QString SystemConfigFile(const QString& fileName);
 
 // [Hodnoceni] tolerantni of the school's skola.ini: whether every student's
 // answers are judged tolerantly, as the school decided; nothing when the

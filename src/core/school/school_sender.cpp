@@ -104,7 +104,7 @@ OutboxState SchoolSender::SendWaiting()
     QSqlDatabase& history = history_->database();
     const OutboxState before = ReadOutboxState(history);
     bool failed = false;
-    if (before.waiting > 0 || before.rejected > 0) {
+    if (before.waiting > 0 || before.rejected > 0 || examList_) {
         ServerFailure refusal;
         const std::unique_ptr<ServerSession> server = ServerSession::Connect(connectOptions_, refusal);
         if (!server) {
@@ -133,12 +133,26 @@ OutboxState SchoolSender::SendWaiting()
                     break;
                 }
             }
+            if (!failed && examList_ && !SendExamList(*server))
+                failed = true;
         }
     }
     state = ReadOutboxState(history);
-    PlanRetry(failed || state.waiting > 0);
+    PlanRetry(failed || state.waiting > 0 || examList_);
     Q_EMIT StateChanged(state);
     return state;
+}
+
+bool SchoolSender::SendExamList(ServerSession& server)
+{
+    const ServerReply reply = server.Call("SELECT verzant.zapis_seznam($1::json)", *examList_);
+    // Stored, already there, refused as invalid, or a server older than the
+    // lists (no such function): sending it again would change nothing.
+    if (reply.ok || IsRejection(reply.sqlState) || reply.sqlState == QLatin1String("42883")) {
+        examList_.reset();
+        return true;
+    }
+    return false;
 }
 
 void SchoolSender::PlanRetry(bool failed)
@@ -187,6 +201,14 @@ SchoolLink::~SchoolLink()
 void SchoolLink::SendSoon()
 {
     QMetaObject::invokeMethod(sender_, &SchoolSender::SendWaitingNow, Qt::QueuedConnection);
+}
+
+void SchoolLink::SendExamListSoon(const QByteArray& payload)
+{
+    QMetaObject::invokeMethod(sender_, [sender = sender_, payload] {
+        sender->QueueExamList(payload);
+        sender->SendWaiting();
+    }, Qt::QueuedConnection);
 }
 
 } // namespace verzant::school

@@ -64,6 +64,12 @@ public:
     // The same for a queued call.
     void SendWaitingNow() { SendWaiting(); }
 
+    // The student's exam list (its JSON) goes with the next round, replacing
+    // a list not yet sent: the server keeps only her newest. Kept in memory
+    // only: the program sends her list again at every start.
+    void QueueExamList(const QByteArray& payload) { examList_ = payload; }
+    bool ExamListWaiting() const { return examList_.has_value(); }
+
     // Whether a retry is planned, and in how many milliseconds (for tests).
     std::optional<int> PlannedRetryMs() const;
 
@@ -72,6 +78,8 @@ Q_SIGNALS:
 
 private:
     SendResult SendOne(ServerSession& server, const QString& testId, QString& error);
+    // False when the list must wait for another round (the server is away).
+    bool SendExamList(ServerSession& server);
     void PlanRetry(bool failed);
 
     std::filesystem::path historyFile_;
@@ -83,6 +91,7 @@ private:
     int failedRounds_ = 0;
     std::optional<int> plannedMs_;
     std::mt19937 random_;
+    std::optional<QByteArray> examList_;
 };
 
 // The sender on a thread of its own, retrying with the policy.
@@ -94,6 +103,8 @@ public:
 
     // Asks the thread to send what waits; returns at once.
     void SendSoon();
+    // Asks the thread to send the student's exam list (its JSON) as soon as it can.
+    void SendExamListSoon(const QByteArray& payload);
 
     // The last state the thread reported.
     const OutboxState& State() const { return state_; }

@@ -3,6 +3,7 @@
 #include "class_window/form_trida.h"
 
 #include "charts/graf_uspesnosti.h"
+#include "class_window/exam_lists_page.h"
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
 #include "platform/message_box.h"
@@ -155,6 +156,8 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     tabs->addTab(studentsPage, QStringLiteral("Žáci"));
     tabs->addTab(DilaTable, QStringLiteral("Díla"));
     tabs->addTab(OkruhyTable, QStringLiteral("Okruhy"));
+    SeznamyTridy = new ExamListsPage(this);
+    tabs->addTab(SeznamyTridy, QStringLiteral("Maturitní seznamy"));
 
     Odmitnuti = new QLabel(this);
     Odmitnuti->setObjectName(QStringLiteral("Odmitnuti"));
@@ -182,6 +185,10 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
 
     OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
+    connect(reader_, &ClassReader::ExamListsRead, this, [this](const ExamListsReading& reading) {
+        --pending_;
+        SeznamyTridy->Show(reading);
+    });
     Request(true);
 }
 
@@ -231,6 +238,9 @@ void FormTrida::Request(bool withTopicNames)
     QMetaObject::invokeMethod(
         reader_, [reader = reader_, filter, withTopicNames] { reader->ReadClass(filter, withTopicNames); },
         Qt::QueuedConnection);
+    // The lists follow no filter; read after the class, so they never delay it.
+    ++pending_;
+    QMetaObject::invokeMethod(reader_, &ClassReader::ReadExamLists, Qt::QueuedConnection);
 }
 
 void FormTrida::ShowClass(const ClassReading& reading)

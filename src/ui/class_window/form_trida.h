@@ -19,6 +19,7 @@ class QPushButton;
 class QTableWidget;
 class QThread;
 class GrafUspesnosti;
+class ExamListsPage;
 
 // The teacher's view of the class ("Třída"): the students, a student's tests
 // over time, the works and the topics by the class's success, with filters
@@ -46,6 +47,7 @@ public:
     QTableWidget* TestyZakaTable; // the chosen student's tests, each with its login and check
     QTableWidget* DilaTable;
     QTableWidget* OkruhyTable;
+    ExamListsPage* SeznamyTridy; // the students' exam lists
     // Why the window is empty when the server refused it.
     QLabel* Odmitnuti;
 

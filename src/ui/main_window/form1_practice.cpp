@@ -5,6 +5,7 @@
 // classic test.
 #include "main_window/tform1.h"
 
+#include "exam_list/list_store.h"
 #include "history/test_log.h"
 #include "services/history_service.h"
 #include "platform/application.h"
@@ -110,8 +111,42 @@ bool TForm1::TestRunning() const
     return !testEvaluated && (Panel2->isHidden() || Panel2->Tag == 1);
 }
 
+// Her list for the oral exam, as its drill asks it; empty without one.
+QStringList TForm1::MyListTitles() const
+{
+    verzant::history::HistoryStore* store = HistoryService::Instance().Store();
+    if (!store)
+        return {};
+    try {
+        return verzant::exam_list::DrillTitles(store->database(), verzant::history::LoginName(),
+                                               verzant::practice::Today());
+    } catch (const verzant::FileError&) {
+        return {}; // an unreadable history has no list
+    }
+}
+
+void TForm1::Maturita1Show()
+{
+    ProcvicitSeznam1->setEnabled(!MyListTitles().isEmpty() && !TestRunning());
+}
+
+void TForm1::ProcvicitSeznam1Click()
+{
+    if (TestRunning())
+        return;
+    const QStringList titles = MyListTitles();
+    if (titles.isEmpty()) {
+        ShowMessage(MessageKind::Information,
+                    QStringLiteral("Maturitní seznam je prázdný: díla vyberte v nabídce Maturita, Můj maturitní seznam."));
+        return;
+    }
+    // Her whole list, whatever topics are ticked.
+    StartPractice(titles, {});
+}
+
 void TForm1::Historie1Show()
 {
+    Maturita1Show();
     int due = 0;
     if (const QStringList titles = DueTitles(); !titles.isEmpty())
         due = verzant::practice::CountPracticeWorks(DatabasePath(), titles, TickedTopics());

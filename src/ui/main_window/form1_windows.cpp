@@ -9,6 +9,8 @@
 #include "database_window/form_databaze.h"
 #include "import_window/form_import.h"
 #include "history_window/form_historie.h"
+#include "exam_list/list_rules.h"
+#include "my_list_window/form_muj_seznam.h"
 #include "services/history_service.h"
 #include "platform/guarded.h"
 #include "platform/spoken.h"
@@ -189,6 +191,22 @@ void TForm1::UpravitDatabazi1Click()
 void TForm1::MojeVysledky1Click()
 {
     ShowActive(historyWindow());
+}
+
+FormMujSeznam* TForm1::myListWindow()
+{
+    if (!myListForm_) {
+        myListForm_ = new FormMujSeznam(this, DatabasePath(), verzant::exam_list::LoadListRules(),
+                                        HistoryService::Instance());
+        return myListForm_;
+    }
+    myListForm_->Reload();
+    return myListForm_;
+}
+
+void TForm1::MujSeznam1Click()
+{
+    ShowActive(myListWindow());
 }
 
 void TForm1::Oprogramu1Click()

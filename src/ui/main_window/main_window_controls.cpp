@@ -332,6 +332,12 @@ void TForm1::CreateMenu()
     ProcvicitChyby1 = MakeItem(Historie1, "ProcvicitChyby1", QStringLiteral("&Procvičit chyby (0)"));
     ProcvicitChyby1->setEnabled(false);
 
+    Maturita1 = MakeMenu(this, "Maturita1", QStringLiteral("M&aturita"));
+    MainMenu1->addMenu(Maturita1);
+    MujSeznam1 = MakeItem(Maturita1, "MujSeznam1", QStringLiteral("&Můj maturitní seznam…"));
+    ProcvicitSeznam1 = MakeItem(Maturita1, "ProcvicitSeznam1", QStringLiteral("Pro&cvičit můj seznam"));
+    Historie1->addAction(ProcvicitSeznam1);
+
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
 
@@ -379,6 +385,9 @@ void TForm1::ConnectHandlers()
     connect(UpravitDatabazi1, &QAction::triggered, this, Guarded(this, &TForm1::UpravitDatabazi1Click));
     connect(Historie1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Historie1Show));
     connect(ProcvicitChyby1, &QAction::triggered, this, Guarded(this, &TForm1::ProcvicitChyby1Click));
+    connect(Maturita1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Maturita1Show));
+    connect(MujSeznam1, &QAction::triggered, this, Guarded(this, &TForm1::MujSeznam1Click));
+    connect(ProcvicitSeznam1, &QAction::triggered, this, Guarded(this, &TForm1::ProcvicitSeznam1Click));
 
     connect(Label9, &TLabel::DblClick, this, Guarded(this, &TForm1::Label9DblClick));
     connect(vpred, &QToolButton::clicked, this, Guarded(this, &TForm1::vpredClick));

@@ -13,6 +13,7 @@
 #include "results_window/results_lines.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <filesystem>
@@ -40,6 +41,7 @@ class TForm3;
 class TForm4;
 class FormHistorie;
 class FormDatabaze;
+class FormMujSeznam;
 class TImage;
 class TLabel;
 class TPageScroller;
@@ -101,6 +103,8 @@ public:
     // The works database was saved or replaced: the topic panel and its
     // counts are built again from the file the program finds now.
     void DatabaseReplaced();
+    // The window of her list for the oral exam, built on first use.
+    FormMujSeznam* myListWindow();
 
     // --- controls of the form, under their design names ---
     TImage* Image1;
@@ -176,6 +180,9 @@ public:
     QMenu* Historie1;
     QAction* MojeVysledky1;
     QAction* ProcvicitChyby1;
+    QMenu* Maturita1;
+    QAction* MujSeznam1;
+    QAction* ProcvicitSeznam1; // also in Historie1, beside ProcvicitChyby1
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -226,6 +233,9 @@ public:
     void Historie1Show();
     void ProcvicitChyby1Click();
     void OpakovatChybyClick();
+    void Maturita1Show();
+    void MujSeznam1Click();
+    void ProcvicitSeznam1Click();
 
     // Draws the next work, or evaluates the test when all are drawn.
     void Losuj();
@@ -265,6 +275,9 @@ public:
     // The file last chosen in the picture dialog during this run.
     QString pictureDialogFileName;
     QString pictureDialogInitialDir;
+
+    // The works database found at the first start.
+    std::filesystem::path DatabasePath() const { return databasePath_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -358,6 +371,7 @@ private:
     void NoteMisses(const verzant::history::FinishedTest& test);
     // The user's works due for practice today, the ones due longest first.
     QStringList DueTitles() const;
+    QStringList MyListTitles() const;
     // The ticks of the topic panel, topic 1 first.
     std::vector<bool> TickedTopics() const;
     // A test is drawn and not yet evaluated.
@@ -369,8 +383,6 @@ private:
     void SetWindowShape(bool rounded);
     void LoadBackground(const QString& path);
 
-    // The works database found at the first start.
-    std::filesystem::path DatabasePath() const { return databasePath_; }
     std::filesystem::path TestFilePath() const;
     // Every author of the title in the works database; nothing when no
     // record holds it. With drawFollows, the same pass may read the next
@@ -399,6 +411,7 @@ private:
     TestRecorder recorder_;
     FormHistorie* historyForm_ = nullptr;
     FormDatabaze* databaseForm_ = nullptr;
+    QPointer<FormMujSeznam> myListForm_;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;

@@ -43,6 +43,12 @@ void SchoolService::SendSoon()
         link_->SendSoon();
 }
 
+void SchoolService::SendExamList(const QByteArray& payload)
+{
+    if (link_)
+        link_->SendExamListSoon(payload);
+}
+
 QString SchoolService::StateText(const OutboxState& state) const
 {
     if (config_.iniPath.isEmpty())

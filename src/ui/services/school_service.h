@@ -36,6 +36,9 @@ public:
     // After a recorded test, or asked in the history window: send what
     // waits now, in the background.
     void SendSoon();
+    // Her exam list (its JSON) goes to the school with the next round; at
+    // every start and after every change. Nothing without a usable skola.ini.
+    void SendExamList(const QByteArray& payload);
 
     // The line the history window shows; empty without skola.ini.
     QString StateText(const verzant::school::OutboxState& state) const;
