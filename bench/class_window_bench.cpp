@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's class window on a large class: 1,000 students × 50 tests
 // (50,000 tests, 1,000,000 answers) on a throwaway PostgreSQL cluster. It
-// measures the time from the window's construction to its tables filled
+// measures the time from the window's construction to its first frame
+// (open, saying "Načítám…"), to its students shown and to its tables filled
 // (the answers judged again against a works database of 600 titles), beside
 // the program's own start-up to its first frame (`verzant --quit-after-show`,
 // the floor), and the longest the GUI thread went without running its
@@ -15,7 +16,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTableWidget>
@@ -24,6 +27,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+// Notes the first paint of the widget it watches.
+class FirstPaint : public QObject {
+public:
+    bool at = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            at = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -78,7 +97,12 @@ int main(int argc, char** argv)
     }
     std::sort(starts.begin(), starts.end());
 
+    // Open: from the window's construction to its first frame, shown with
+    // "Načítám…"; then its students' table filled, then every table and the
+    // check.
     std::vector<double> opens;
+    std::vector<double> studentsIn;
+    std::vector<double> filled;
     double longestGap = 0;
     for (int run = 0; run < 5; ++run) {
         QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-%1").arg(run));
@@ -98,11 +122,22 @@ int main(int argc, char** argv)
         opened.start();
         {
             FormTrida window(server, folder / "verzant.ini");
+            FirstPaint painted;
+            window.installEventFilter(&painted);
+            window.show();
             sinceTick.start();
             ticker.start(5);
-            while (!window.Settled())
+            while (!painted.at)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             opens.push_back(opened.nsecsElapsed() / 1e6);
+            if (!window.Nacitani->isVisible())
+                std::printf("the window opened without its Načítám…\n");
+            while (window.ZaciTable->rowCount() == 0 && !window.Settled())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            studentsIn.push_back(opened.nsecsElapsed() / 1e6);
+            while (!window.Settled())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            filled.push_back(opened.nsecsElapsed() / 1e6);
             ticker.stop();
             if (run == 0)
                 std::printf("students shown: %d\n", window.ZaciTable->rowCount());
@@ -112,11 +147,14 @@ int main(int argc, char** argv)
         server = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("bench-%1").arg(run));
     }
-    std::sort(opens.begin(), opens.end());
+    for (auto* times : {&opens, &studentsIn, &filled})
+        std::sort(times->begin(), times->end());
     std::printf("%d students x %d tests\n", students, tests);
     std::printf("program start-up to first frame (median of 5): %.0f ms\n", starts[2]);
-    std::printf("class window to filled tables (median of 5):   %.0f ms (%.2f x the start-up)\n", opens[2],
+    std::printf("class window to its first frame, Načítám… (median of 5): %.1f ms (%.2f x the start-up)\n", opens[2],
                 opens[2] / starts[2]);
+    std::printf("class window to its students shown (median of 5): %.0f ms\n", studentsIn[2]);
+    std::printf("class window to every table filled and checked (median of 5): %.0f ms\n", filled[2]);
     std::printf("longest the GUI thread went without its events: %.0f ms\n", longestGap);
     return 0;
 }

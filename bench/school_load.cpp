@@ -3,7 +3,8 @@
 // Load and faults on a school's server, measured on a throwaway PostgreSQL
 // cluster of its own (max_connections 100, as PostgreSQL ships):
 //   1. psql sends every test's call of verzant.zapis_test in one session
-//      (the floor);
+//      (the floor), then the same connecting anew as each client's login
+//      before its calls (what a backend per login costs the server);
 //   2. CLIENTS client processes, each a student's program with a history of
 //      its own and a login of its own, all started first, then told to send
 //      at the same moment, through the program's own link (short
@@ -16,6 +17,11 @@
 // 3 and 4 every test must be on the server exactly once.
 //
 //   verzant_school_load [CLIENTS [TESTS]]      (1000 clients × 1 test)
+//
+// VERZANT_LOAD_ROUNDS names the rounds to run (reconnect,direct,bouncer,stop;
+// all by default; psql in one session always runs, as the floor); VERZANT_PGBOUNCER_SETTINGS
+// adds lines to PgBouncer's section ("max_db_connections = 90\n…"), to try
+// other settings than the shipped ones.
 #include "engine/grading.h"
 #include "history/history_store.h"
 #include "pg_bouncer.h"
@@ -37,6 +43,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace verzant;
 
@@ -113,6 +122,7 @@ int RunClient(const QString& historyFile, const QString& connectOptions)
 struct Round {
     double seconds = 0;
     int failedClients = 0;
+    double backendsBefore = 0; // ServerBackendSeconds before the round
 };
 
 // Starts every client at once and waits for all; with stopAfterMs, stops the
@@ -172,6 +182,43 @@ std::vector<QString> PrepareHistories(const TempFolder& folder, int clients, int
         files.push_back(QString::fromStdString(file.string()));
     }
     return files;
+}
+
+// Processor seconds the server's backends used, summed over those that
+// ended: the postmaster's children's times in /proc.
+double ServerBackendSeconds(const PgCluster& cluster)
+{
+    QFile pidFile(cluster.DataFolder() + QStringLiteral("/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray pid = pidFile.readLine().trimmed();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's closing parenthesis; cutime and cstime
+    // are the 16th and 17th of the line.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15)
+        return 0;
+    return (fields[13].toDouble() + fields[14].toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The backends' processor time since `before`, once the last of them ended.
+void PrintBackendTime(const PgCluster& cluster, double before, int tests)
+{
+    QThread::msleep(500);
+    std::printf("  server backends' processor time: %.1f ms a test\n",
+                (ServerBackendSeconds(cluster) - before) * 1000 / tests);
+}
+
+// Processor seconds of this process's children that ended (the clients).
+double ChildrenSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Seconds from the first test stored to the last, by the server's clock
@@ -247,20 +294,67 @@ int main(int argc, char** argv)
         }
     }
     QElapsedTimer timer;
+    double backends = ServerBackendSeconds(cluster);
     timer.start();
     cluster.PsqlScript(script);
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("psql, one session:          %d calls in %.3f s = %.0f tests/s\n", total, seconds, total / seconds);
+    PrintBackendTime(cluster, backends, total);
     const double psqlSpan = ServerSpan(cluster);
     std::printf("  first to last stored: %.3f s = %.0f tests/s\n", psqlSpan, total / psqlSpan);
     cluster.Psql(QStringLiteral("TRUNCATE verzant.tests CASCADE"));
     std::fflush(stdout);
 
-    const auto round = [&](const char* name, const std::function<QString(int)>& options, int stopAfterMs) {
+    const QStringList rounds = qEnvironmentVariableIsSet("VERZANT_LOAD_ROUNDS")
+                                   ? qEnvironmentVariable("VERZANT_LOAD_ROUNDS").split(u',')
+                                   : QStringList{QStringLiteral("reconnect"), QStringLiteral("direct"),
+                                                 QStringLiteral("bouncer"), QStringLiteral("stop")};
+    // 1b. psql in one process, a new connection (a new server backend) with
+    // each client's login before each call: what a login of one's own costs
+    // the server, without the clients' processes.
+    if (rounds.contains(QStringLiteral("reconnect"))) {
+        QByteArray reconnecting;
+        for (int client = 0; client < clients; ++client) {
+            reconnecting += "\\c \"" + cluster.ConnectOptions(logins[client]).toUtf8() + "\"\n";
+            for (int index = 0; index < tests; ++index) {
+                QByteArray payload = school::SchoolPayload(MakeTest(client, index));
+                payload.replace('\'', "''");
+                reconnecting += "SELECT verzant.zapis_test('" + payload + "'::json);\n";
+            }
+        }
+        backends = ServerBackendSeconds(cluster);
+        timer.restart();
+        cluster.PsqlScript(reconnecting);
+        const double again = timer.nsecsElapsed() / 1e9;
+        std::printf("psql, a new connection per login: %d calls in %.3f s = %.0f tests/s (%.0f %% of one session)\n",
+                    total, again, total / again, 100.0 * seconds / again);
+        PrintBackendTime(cluster, backends, total);
+        cluster.Psql(QStringLiteral("TRUNCATE verzant.tests CASCADE"));
+        std::fflush(stdout);
+    }
+
+    const auto round = [&](const char* name, const std::function<QString(int)>& options, int stopAfterMs,
+                           bool pooled = false) {
         std::vector<history::FinishedTest> sent;
         const auto histories = PrepareHistories(folder, clients, tests, &sent);
-        const Round done = RunClients(cluster, histories, options, stopAfterMs);
+        const double backendsBefore = ServerBackendSeconds(cluster);
+        const double clientsBefore = ChildrenSeconds();
+        Round done = RunClients(cluster, histories, options, stopAfterMs);
+        done.backendsBefore = backendsBefore;
+        std::printf("  processor time a test: client processes %.1f ms (their start included)\n",
+                    (ChildrenSeconds() - clientsBefore) * 1000 / total);
+        // A server started again is another postmaster, without the times.
+        if (!pooled && stopAfterMs < 0)
+            PrintBackendTime(cluster, backendsBefore, total);
         const double span = ServerSpan(cluster);
+        // How the stores spread over the round, by the server's clock.
+        std::printf("  stored per 250 ms: %s\n",
+                    cluster
+                        .Psql(QStringLiteral("SELECT string_agg(n::text, ' ' ORDER BY b) FROM (SELECT floor(extract("
+                                             "epoch FROM received - (SELECT min(received) FROM verzant.tests)) * 4) b, "
+                                             "count(*) n FROM verzant.tests GROUP BY 1) x"))
+                        .trimmed()
+                        .constData());
         std::printf("%-27s %d tests in %.3f s = %.0f tests/s (%.0f %% of psql), failed clients: %d\n", name, total,
                     done.seconds, total / done.seconds, 100.0 * seconds / done.seconds, done.failedClients);
         std::printf("  first to last stored: %.3f s = %.0f tests/s (%.0f %% of psql's)\n", span, total / span,
@@ -271,20 +365,33 @@ int main(int argc, char** argv)
         return done;
     };
     // 2. Directly, every client at once.
-    const Round direct = round("clients at once, directly:",
-                               [&](int i) { return cluster.ConnectOptions(logins[i]); }, -1);
+    Round direct{.seconds = 3, .failedClients = 0};
+    if (rounds.contains(QStringLiteral("direct")))
+        direct = round("clients at once, directly:", [&](int i) { return cluster.ConnectOptions(logins[i]); }, -1);
     // 3. Through PgBouncer.
-    {
-        const PgBouncer bouncer(cluster, QStringLiteral(VERZANT_PGBOUNCER_INI), logins);
-        const Round pooled =
-            round("clients through PgBouncer:", [&](int i) { return bouncer.ConnectOptions(logins[i]); }, -1);
-        if (pooled.failedClients > 0)
-            std::printf("PgBouncer's log ends:\n%s\n", qPrintable(bouncer.Log().right(3000)));
+    if (rounds.contains(QStringLiteral("bouncer"))) {
+        const QString settings = qEnvironmentVariable("VERZANT_PGBOUNCER_SETTINGS").replace(QStringLiteral("\\n"),
+                                                                                             QStringLiteral("\n"));
+        if (!settings.isEmpty())
+            std::printf("PgBouncer with: %s\n", qPrintable(QString(settings).replace(u'\n', QStringLiteral("; "))));
+        double backendsBefore = 0;
+        {
+            const PgBouncer bouncer(cluster, QStringLiteral(VERZANT_PGBOUNCER_INI), logins, settings);
+            const Round pooled = round(
+                "clients through PgBouncer:", [&](int i) { return bouncer.ConnectOptions(logins[i]); }, -1, true);
+            backendsBefore = pooled.backendsBefore;
+            if (pooled.failedClients > 0)
+                std::printf("PgBouncer's log ends:\n%s\n", qPrintable(bouncer.Log().right(3000)));
+        }
+        // Its server connections end with it.
+        PrintBackendTime(cluster, backendsBefore, total);
     }
     // 4. Stopped hard in the middle.
-    const int middle = static_cast<int>(direct.seconds * 1000 / 2);
-    std::printf("stopped hard after %d ms and started again:\n", middle);
-    round("clients at once, directly:", [&](int i) { return cluster.ConnectOptions(logins[i]); }, middle);
+    if (rounds.contains(QStringLiteral("stop"))) {
+        const int middle = static_cast<int>(direct.seconds * 1000 / 2);
+        std::printf("stopped hard after %d ms and started again:\n", middle);
+        round("clients at once, directly:", [&](int i) { return cluster.ConnectOptions(logins[i]); }, middle);
+    }
     std::printf(sound ? "every test stored exactly once\n" : "FAILED: tests lost or stored twice\n");
     return sound ? 0 : 1;
 }

@@ -83,6 +83,49 @@ TEST(SchoolErrors, EachFailureReadsAsACzechSentenceWithTheServersTextAsDetail)
     EXPECT_EQ(bare.BoxText(), bare.sentence);
 }
 
+// PgBouncer says why under one SQLSTATE (08P01), in its own English words,
+// at the login or in place of a statement's result.
+TEST(SchoolErrors, PgBouncersRefusalsAreToldByTheirTexts)
+{
+    const std::pair<const char*, QString> cases[] = {
+        {"FATAL:  no such user", QStringLiteral("Server školy (PgBouncer) tento účet nezná.")},
+        {"FATAL:  \"trust\" authentication failed", QStringLiteral("Server školy (PgBouncer) tento účet nezná.")},
+        {"FATAL:  SASL authentication failed",
+         QStringLiteral("Server školy (PgBouncer) odmítl přihlášení: účet nezná, nebo heslo nesouhlasí.")},
+        {"FATAL:  no such database: skola2", QStringLiteral("Databáze uvedená v nastavení školy na serveru neexistuje.")},
+        {"FATAL:  bouncer config error", QStringLiteral("PgBouncer na serveru školy je chybně nastaven.")},
+        {"FATAL:  pgbouncer cannot connect to server",
+         QStringLiteral("PgBouncer na serveru školy se teď nemůže spojit s databází")},
+        {"FATAL:  server login has been failing, try again later (server_login_retry)",
+         QStringLiteral("PgBouncer na serveru školy se teď nemůže spojit s databází")},
+        {"FATAL:  client_login_timeout (server down)",
+         QStringLiteral("PgBouncer na serveru školy se teď nemůže spojit s databází")},
+        {"FATAL:  no more connections allowed (max_client_conn)",
+         QStringLiteral("Server školy má právě příliš mnoho spojení.")},
+        {"FATAL:  query_wait_timeout", QStringLiteral("Server školy je přetížen: na volné spojení s databází")},
+        {"FATAL:  client_idle_timeout", QStringLiteral("Server školy ukončil spojení, které bylo příliš dlouho nečinné.")},
+        {"FATAL:  query_timeout", QStringLiteral("Server školy neodpověděl včas.")},
+        {"FATAL:  database \"skola\" is disabled", QStringLiteral("Databáze školy je na serveru právě vypnutá.")},
+        {"FATAL:  SSL required", QStringLiteral("Server školy žádá šifrované spojení (TLS)")},
+    };
+    for (const auto& [text, starts] : cases) {
+        for (const ServerTask task : {ServerTask::Connecting, ServerTask::SendingTest, ServerTask::ReadingClass}) {
+            const CzechError error = DescribeServerFailure({.task = task, .sqlState = QStringLiteral("08P01"),
+                                                            .reach = ServerReach::Answering, .needsPassword = false,
+                                                            .serverText = QString::fromUtf8(text)});
+            SCOPED_TRACE(text);
+            EXPECT_TRUE(error.sentence.startsWith(starts)) << error.sentence.toStdString();
+            EXPECT_EQ(QStringLiteral("FATAL:  ") + error.detail, QString::fromUtf8(text));
+        }
+    }
+    // PostgreSQL's own refusals keep their SQLSTATE's reason.
+    EXPECT_TRUE(DescribeServerFailure({.task = ServerTask::Connecting, .sqlState = QStringLiteral("28P01"),
+                                       .reach = ServerReach::Answering, .needsPassword = false,
+                                       .serverText = QStringLiteral("FATAL:  password authentication failed for user "
+                                                                    "\"zak\"")})
+                    .sentence.startsWith(QStringLiteral("Server školy odmítl přihlášení: heslo nesouhlasí.")));
+}
+
 TEST(SchoolErrors, TheSqlStateIsReadFromLibpqsTerseMessage)
 {
     const std::pair<QString, QString> cases[] = {

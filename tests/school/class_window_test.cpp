@@ -5,6 +5,7 @@
 #include "class_window/exam_lists_page.h"
 #include "class_window/form_trida.h"
 #include "platform/message_box.h"
+#include "platform/spoken.h"
 #include "keyboard_checks.h"
 #include "school/exam_list_payload.h"
 #include "school/school_payload.h"
@@ -225,14 +226,32 @@ TEST_F(ClassWindow, ReadsOnAThreadOfItsOwnWhileTheServerHoldsTheTablesLocked)
                        .trimmed() == "1";
         },
         10000));
+    QStringList spoken;
+    SetAnnouncementListener([&spoken](const QString& news) { spoken.append(news); });
     FormTrida window(Open("ucitel"));
+    window.show();
     bool eventRan = false;
     QTimer::singleShot(0, &window, [&eventRan] { eventRan = true; });
     EXPECT_TRUE(QTest::qWaitFor([&eventRan] { return eventRan; }, 1000));
     EXPECT_FALSE(window.Settled());
     EXPECT_EQ(window.ZaciTable->rowCount(), 0);
+    // Open, and saying what it waits for: in its title, which a screen
+    // reader says as the window opens, and on its tables.
+    EXPECT_TRUE(window.Nacitani->isVisible());
+    EXPECT_EQ(window.Nacitani->text(), QStringLiteral("Načítám…"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Třída – Načítám…"));
+    EXPECT_EQ(window.ZaciTable->accessibleDescription(), QStringLiteral("Načítám…"));
     Settle(window);
     EXPECT_EQ(window.ZaciTable->rowCount(), 3);
+    EXPECT_FALSE(window.Nacitani->isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Třída"));
+    EXPECT_EQ(window.ZaciTable->accessibleDescription(), QString());
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("Načteno.")});
+    // Read again in the open window: told as it starts and as it ends.
+    window.Reload();
+    Settle(window);
+    SetAnnouncementListener({});
+    EXPECT_EQ(spoken, (QStringList{QStringLiteral("Načteno."), QStringLiteral("Načítám…"), QStringLiteral("Načteno.")}));
     locker.waitForFinished(10000);
 }
 

@@ -4,6 +4,7 @@
 // down, nothing stored twice, a refused test kept aside, the login's faults
 // told in Czech; and skola.ini.
 #include "history/history_store.h"
+#include "school/class_report.h"
 #include "school/exam_list_payload.h"
 #include "school/outbox.h"
 #include "school/school_config.h"
@@ -18,11 +19,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace verzant;
 using namespace verzant::school;
@@ -252,6 +258,147 @@ TEST_F(Sending, RefusedConnectionsKeepTheTestsWithTheReasonInCzech)
         EXPECT_TRUE(state.lastError.startsWith(reason)) << state.lastError.toStdString();
     }
     EXPECT_EQ(ServerCount(), 0);
+}
+
+// A loopback port nobody listens on now.
+int FreePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(probe);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+void Openssl(const TempFolder& folder, const QStringList& arguments)
+{
+    QProcess openssl;
+    openssl.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    openssl.start(QStringLiteral("openssl"), arguments);
+    ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0)
+        << openssl.readAllStandardError().toStdString();
+}
+
+// An authority, a server certificate it signed for the name "skola.example",
+// and an authority that signed nothing.
+void MakeCertificates(const TempFolder& folder)
+{
+    const auto authority = [&](const QString& name) {
+        Openssl(folder, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                         QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                         QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                         QStringLiteral("/CN=") + name, QStringLiteral("-keyout"), name + QStringLiteral(".key"),
+                         QStringLiteral("-out"), name + QStringLiteral(".crt")});
+    };
+    authority(QStringLiteral("ca"));
+    authority(QStringLiteral("jina-ca"));
+    Openssl(folder, {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                     QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
+                     QStringLiteral("/CN=skola.example"), QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                     QStringLiteral("-out"), QStringLiteral("server.csr")});
+    folder.Write("san.cnf", "subjectAltName=DNS:skola.example\n");
+    Openssl(folder, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
+                     QStringLiteral("-CA"), QStringLiteral("ca.crt"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+                     QStringLiteral("-CAcreateserial"), QStringLiteral("-days"), QStringLiteral("2"),
+                     QStringLiteral("-extfile"), QStringLiteral("san.cnf"), QStringLiteral("-out"),
+                     QStringLiteral("server.crt")});
+}
+
+// The school's server restarted on a loopback port, with or without TLS;
+// back on its socket alone afterwards.
+class ServerOnLoopback {
+public:
+    ServerOnLoopback(const QString& tlsOptions) : port_(FreePort())
+    {
+        SchoolServer().Stop(QStringLiteral("fast"));
+        SchoolServer().SetServerOptions(QStringLiteral("-c listen_addresses='127.0.0.1' -c port=%1 %2")
+                                            .arg(port_)
+                                            .arg(tlsOptions));
+        SchoolServer().Start();
+    }
+    ~ServerOnLoopback()
+    {
+        SchoolServer().Stop(QStringLiteral("fast"));
+        SchoolServer().SetServerOptions({});
+        SchoolServer().Start();
+    }
+    ServerOnLoopback(const ServerOnLoopback&) = delete;
+    ServerOnLoopback& operator=(const ServerOnLoopback&) = delete;
+    int Port() const { return port_; }
+
+private:
+    int port_;
+};
+
+// verify-full refuses a certificate made out to another name, or signed by
+// an authority the machine does not trust, and a server without TLS: each
+// is told as what it is, not as a server that is down, and the test waits
+// for the retries, round after round, until the settings are right.
+TEST_F(Sending, CertificateFaultsAreToldApartAndTheTestWaitsForTheRetries)
+{
+    const TempFolder keys;
+    MakeCertificates(keys);
+    RecordTest(14);
+    const QString ca = QString::fromStdString((keys / "ca.crt").string());
+    const QString otherCa = QString::fromStdString((keys / "jina-ca.crt").string());
+    const auto options = [](int port, const QString& name, const QString& rootCertificate) {
+        return QStringLiteral("host=%1 hostaddr=127.0.0.1 port=%2 dbname=postgres user=zak1 connect_timeout=3 "
+                              "sslmode=verify-full sslrootcert='%3'")
+            .arg(name)
+            .arg(port)
+            .arg(rootCertificate);
+    };
+    const auto refusedTwice = [&](const QString& connectOptions, const QString& reason) {
+        SCOPED_TRACE(connectOptions.toStdString());
+        SchoolSender sender(folder / "historie.sqlite", connectOptions, RetryPolicy{});
+        for (int round = 0; round < 2; ++round) {
+            const OutboxState state = sender.SendWaiting();
+            EXPECT_EQ(state.waiting, 1);
+            EXPECT_EQ(state.rejected, 0);
+            EXPECT_TRUE(state.lastError.startsWith(reason)) << state.lastError.toStdString();
+            EXPECT_TRUE(sender.PlannedRetryMs().has_value());
+        }
+        // The teacher's window reads the same reason.
+        try {
+            ConnectToSchool(connectOptions, QStringLiteral("tls-check"));
+            ADD_FAILURE() << "connected";
+        } catch (const ClassReportError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(reason)) << error.what();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tls-check"));
+    };
+    int attempts = 0;
+    {
+        const ServerOnLoopback withTls(
+            QStringLiteral("-c ssl=on -c ssl_cert_file='%1' -c ssl_key_file='%2'")
+                .arg(SchoolServer().CopyForServer(QString::fromStdString((keys / "server.crt").string())),
+                     SchoolServer().SecretCopyForServer(QString::fromStdString((keys / "server.key").string()))));
+        refusedTwice(options(withTls.Port(), QStringLiteral("localhost"), ca),
+                     QStringLiteral("Certifikát serveru školy patří jinému jménu serveru"));
+        refusedTwice(options(withTls.Port(), QStringLiteral("skola.example"), otherCa),
+                     QStringLiteral("Certifikát serveru školy nelze ověřit"));
+        // A port where nothing listens is still a server that is not there.
+        refusedTwice(options(FreePort(), QStringLiteral("skola.example"), ca),
+                     QStringLiteral("Server školy není dostupný."));
+        QSqlQuery tried(store->database());
+        ASSERT_TRUE(tried.exec(QStringLiteral("SELECT attempts FROM outbox")) && tried.next());
+        attempts = tried.value(0).toInt();
+        // The name its certificate gives: the waiting test goes.
+        SchoolSender sender(folder / "historie.sqlite", options(withTls.Port(), QStringLiteral("skola.example"), ca));
+        EXPECT_EQ(sender.SendWaiting(), OutboxState{});
+    }
+    EXPECT_EQ(attempts, 6);
+    EXPECT_EQ(ServerCount(), 1);
+    RecordTest(15);
+    {
+        const ServerOnLoopback withoutTls(QStringLiteral("-c ssl=off"));
+        refusedTwice(options(withoutTls.Port(), QStringLiteral("skola.example"), ca),
+                     QStringLiteral("Server školy nepodporuje šifrované spojení (TLS)"));
+    }
 }
 
 TEST_F(Sending, TheLinkSendsOnAThreadOfItsOwnThroughALibpqService)

@@ -13,6 +13,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,61 @@ TEST(WholeSchool, SendingThroughPgBouncerSurvivesNewServerConnectionsBetweenSend
     EXPECT_EQ(ServerCount(), 6);
     backends.removeDuplicates();
     EXPECT_EQ(backends.size(), 3) << bouncer.Log().toStdString();
+}
+
+// PgBouncer's refusals come as its own English texts under one SQLSTATE,
+// at the login or at the first statement: each reads as its reason, round
+// after round, and the test waits until the refusal ends.
+TEST(WholeSchool, PgBouncersRefusalsAreToldAsTheirReasonsAndTheTestWaits)
+{
+    ClearSchoolServer();
+    const PgBouncer bouncer(SchoolServer(), QStringLiteral(VERZANT_PGBOUNCER_INI), {QStringLiteral("zak1")},
+                            QStringLiteral("max_client_conn = 2\nquery_wait_timeout = 2\nserver_login_retry = 1"));
+    const TempFolder folder;
+    history::HistoryStore store(folder / "historie.sqlite");
+    school::QueueEveryRecordedTest(store);
+    store.Record(SampleTest(QStringLiteral("novakova"), 12, QDateTime::currentDateTimeUtc()));
+    const auto refusedTwice = [&](const QString& login, const QString& reason) {
+        SCOPED_TRACE(reason.toStdString());
+        school::SchoolSender sender(folder / "historie.sqlite", bouncer.ConnectOptions(login), school::RetryPolicy{});
+        for (int round = 0; round < 2; ++round) {
+            const school::OutboxState state = sender.SendWaiting();
+            EXPECT_EQ(state.waiting, 1);
+            EXPECT_EQ(state.rejected, 0);
+            EXPECT_TRUE(state.lastError.startsWith(reason)) << state.lastError.toStdString();
+            EXPECT_TRUE(sender.PlannedRetryMs().has_value());
+        }
+    };
+    // A login missing from its auth file.
+    refusedTwice(QStringLiteral("zak2"), QStringLiteral("Server školy (PgBouncer) tento účet nezná."));
+    // Every client place taken.
+    {
+        school::ServerFailure failure;
+        const auto first = school::ServerSession::Connect(bouncer.ConnectOptions(QStringLiteral("zak1")), failure);
+        const auto second = school::ServerSession::Connect(bouncer.ConnectOptions(QStringLiteral("zak1")), failure);
+        ASSERT_TRUE(first && second) << failure.serverText.toStdString();
+        refusedTwice(QStringLiteral("zak1"), QStringLiteral("Server školy má právě příliš mnoho spojení."));
+    }
+    // PostgreSQL behind it stopped: it lets the login in and gives up at
+    // the first statement; the first client waits out query_wait_timeout,
+    // the ones after it are told at once.
+    SchoolServer().Stop(QStringLiteral("immediate"));
+    EXPECT_EQ(school::SchoolSender(folder / "historie.sqlite", bouncer.ConnectOptions(QStringLiteral("zak1")))
+                  .SendWaiting()
+                  .lastError.left(53),
+              QStringLiteral("Server školy je přetížen: na volné spojení s databází"));
+    refusedTwice(QStringLiteral("zak1"), QStringLiteral("PgBouncer na serveru školy se teď nemůže spojit s databází"));
+    SchoolServer().Start();
+    QSqlDatabase history = store.database();
+    QSqlQuery tried(history);
+    ASSERT_TRUE(tried.exec(QStringLiteral("SELECT attempts FROM outbox")) && tried.next());
+    EXPECT_EQ(tried.value(0).toInt(), 7);
+    // server_login_retry passes; then the test goes.
+    school::SchoolSender sender(folder / "historie.sqlite", bouncer.ConnectOptions(QStringLiteral("zak1")));
+    QDeadlineTimer deadline(20000);
+    while (sender.SendWaiting().waiting > 0 && !deadline.hasExpired())
+        QThread::msleep(500);
+    EXPECT_EQ(ServerCount(), 1) << bouncer.Log().right(2000).toStdString();
 }
 
 } // namespace

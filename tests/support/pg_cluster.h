@@ -72,9 +72,13 @@ public:
         Run(QStringLiteral("pg_ctl"),
             {QStringLiteral("-D"), DataFolder(), QStringLiteral("-s"), QStringLiteral("-w"), QStringLiteral("-l"),
              SocketFolder() + QStringLiteral("/server.log"), QStringLiteral("-o"),
-             QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off").arg(SocketFolder()),
+             QStringLiteral("-c listen_addresses='' -c unix_socket_directories='%1' -c fsync=off %2")
+                 .arg(SocketFolder(), serverOptions_),
              QStringLiteral("start")});
     }
+    // Further server options ("-c ssl=on …") for every later Start; a port
+    // among them moves the Unix socket as well.
+    void SetServerOptions(const QString& options) { serverOptions_ = options; }
     // "fast", or "immediate" for a hard stop.
     void Stop(const QString& mode)
     {
@@ -115,6 +119,20 @@ public:
                                                std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
         return QString::fromStdString(copy.string());
+    }
+
+    // The same for a file only the server's user may read (a TLS key).
+    QString SecretCopyForServer(const QString& file) const
+    {
+        const QString copy = CopyForServer(file);
+        std::filesystem::permissions(copy.toStdString(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        if (!runAs_.isEmpty()) {
+            const passwd* user = ::getpwnam(runAs_.toLocal8Bit().constData());
+            if (user == nullptr || ::chown(copy.toLocal8Bit().constData(), user->pw_uid, user->pw_gid) != 0)
+                throw std::runtime_error("cannot hand " + copy.toStdString() + " over");
+        }
+        return copy;
     }
 
     // psql as the superuser with further arguments (-v, -f); throws with
@@ -194,4 +212,5 @@ private:
 
     std::filesystem::path folder_;
     QString runAs_;
+    QString serverOptions_;
 };

@@ -56,8 +56,6 @@ QSqlDatabase& ClassReader::Server()
 
 void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
 {
-    ClassReading reading;
-    reading.filter = filter;
     if (!judgeRead_) {
         judgeRead_ = true;
         if (!worksDatabase_) {
@@ -70,26 +68,41 @@ void ClassReader::ReadClass(const ClassFilter& filter, bool withTopicNames)
             }
         }
     }
-    reading.judged = judge_ != nullptr;
-    reading.notJudged = notJudged_;
+    // Each query's answer goes to the window as soon as it is read: the
+    // students first, the costliest (the works over every answer, the
+    // check) last.
+    const auto send = [this, &filter](const auto& fill) {
+        ClassReading piece;
+        piece.filter = filter;
+        fill(piece);
+        Q_EMIT ClassRead(piece);
+    };
     try {
         QSqlDatabase& server = Server();
+        send([&](ClassReading& piece) { piece.students = ClassStudents(server, filter); });
         if (withTopicNames)
-            reading.topicNames = ClassTopicNames(server);
-        reading.students = ClassStudents(server, filter);
-        reading.works = ClassWorks(server, filter);
-        reading.topics = ClassTopics(server, filter);
-        if (judge_) {
+            send([&](ClassReading& piece) { piece.topicNames = ClassTopicNames(server); });
+        send([&](ClassReading& piece) { piece.works = ClassWorks(server, filter); });
+        send([&](ClassReading& piece) { piece.topics = ClassTopics(server, filter); });
+        send([&](ClassReading& piece) {
+            piece.checked = true;
+            piece.judged = judge_ != nullptr;
+            piece.notJudged = notJudged_;
+            piece.complete = true;
+            if (!judge_)
+                return;
             std::vector<ClaimedGood> refuted;
             for (ClaimedGood& answer : ClassGoodAnswers(server, filter))
                 if (!judge_->GoodHolds(answer.title, answer.surname, answer.firstName))
                     refuted.push_back(std::move(answer));
-            reading.disagreeing = TestsHolding(server, filter, refuted);
-        }
+            piece.disagreeing = TestsHolding(server, filter, refuted);
+        });
     } catch (const ClassReportError& error) {
-        reading.error = QString::fromStdString(error.what());
+        send([&](ClassReading& piece) {
+            piece.error = QString::fromStdString(error.what());
+            piece.complete = true;
+        });
     }
-    Q_EMIT ClassRead(reading);
 }
 
 void ClassReader::CheckExamLists(std::vector<ClassExamList>& lists)

@@ -24,17 +24,22 @@
 
 namespace verzant::school {
 
-// Everything the class window shows for a filter.
+// A piece of what the class window shows for a filter. A reading comes in
+// pieces, as its queries end: the students, the topics' names (when asked
+// for), the works, the topics, then the check of the answers with
+// `complete`; a failure ends it early with `error` and `complete`.
 struct ClassReading {
     ClassFilter filter;
-    std::vector<StudentSummary> students;
-    std::vector<WorkSuccess> works;
-    std::vector<TopicAverage> topics;
-    std::optional<QStringList> topicNames; // when asked for
-    bool judged = false;                   // the answers were judged again
-    QString notJudged;                     // why not (Czech); empty when judged
+    std::optional<std::vector<StudentSummary>> students;
+    std::optional<std::vector<WorkSuccess>> works;
+    std::optional<std::vector<TopicAverage>> topics;
+    std::optional<QStringList> topicNames;
+    bool checked = false;                        // the check below is in this piece
+    bool judged = false;                         // the answers were judged again
+    QString notJudged;                           // why not (Czech); empty when judged
     QHash<QString, DisagreeingTest> disagreeing; // by test id
-    QString error;                         // a failed query (the box's text); empty when read
+    QString error;                               // a failed query (the box's text); empty when read
+    bool complete = false;                       // the reading's last piece
 };
 
 // The tests of one student.
@@ -62,7 +67,8 @@ public:
     ClassReader(QString connectionName, std::optional<std::filesystem::path> worksDatabase);
     ~ClassReader() override;
 
-    // On the reader's thread (queued calls); each ends in its signal.
+    // On the reader's thread (queued calls); each ends in its signal, a
+    // class's reading in several.
     void ReadClass(const verzant::school::ClassFilter& filter, bool withTopicNames);
     void ReadStudent(const QString& userName, const verzant::school::ClassFilter& filter);
     void ReadExamLists();

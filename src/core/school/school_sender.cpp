@@ -118,10 +118,18 @@ OutboxState SchoolSender::SendWaiting()
             const ServerReply asked = server->Call("SELECT verzant.schema_version()");
             if (asked.ok)
                 version = std::max(asked.value.toInt(), kFirstSchemaVersion);
-            if (before.rejected > 0)
+            if (before.rejected > 0 && !asked.connectionLost)
                 RequeueRefusedBefore(history, version);
             QString error;
-            for (const QString& testId : WaitingTests(history)) {
+            // A pooler that lets the login in may refuse at the first
+            // statement: its reason is this one's, and the round ends.
+            QStringList waiting = WaitingTests(history);
+            if (asked.connectionLost && !waiting.isEmpty()) {
+                NoteSendFailure(history, waiting.front(), SendingError(asked), 0);
+                failed = true;
+                waiting.clear();
+            }
+            for (const QString& testId : waiting) {
                 const SendResult result = SendOne(*server, testId, error);
                 if (result == SendResult::Sent) {
                     RemoveFromOutbox(history, testId);

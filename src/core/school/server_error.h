@@ -20,6 +20,10 @@ enum class ServerReach {
     NotNow,      // the server is starting or stopping
     NoAnswer,    // nothing answers at the address
     BadSettings, // the connection options are invalid or name no known service
+    // The server answers but the TLS link the settings ask for failed:
+    NoTls,                // it speaks no TLS
+    UntrustedCertificate, // its certificate is signed by no authority this machine trusts
+    WrongCertificateName, // its certificate is trusted but made out to another host name
 };
 
 struct ServerFailure {
@@ -47,7 +51,10 @@ bool IsRejection(const QString& sqlState);
 
 // Asks libpq why a connection with these options failed: a ping, then, when
 // the server answers, a connection of its own that reports the SQLSTATE of
-// the refusal. Takes as long as a connection attempt or two.
+// the refusal; when it seems not to answer, up to three connections that stop
+// once past the TLS handshake, before any password is sent, tell a failed
+// certificate from a missing server. Takes as long as a few connection
+// attempts.
 ServerFailure DiagnoseConnection(const QString& connectOptions, const QString& driverText);
 
 // The SQLSTATE that libpq put into a message at the terse SQLSTATE verbosity

@@ -166,8 +166,15 @@ ServerReply ServerSession::Call(const char* sql, const std::optional<QByteArray>
     }
     if (!reply.ok && Broken()) {
         reply.connectionLost = true;
+        // A pooler that gave up on this client says why in a message of the
+        // connection, not of the statement ("FATAL:  08P01: query_wait_timeout").
+        const QString connectionText = QString::fromUtf8(pq_.errorMessage(connection_)).trimmed();
+        if (reply.sqlState.isEmpty() && !SqlStateOfVerboseMessage(connectionText).isEmpty()) {
+            reply.sqlState = SqlStateOfVerboseMessage(connectionText);
+            reply.message = WithoutSqlState(connectionText);
+        }
         if (reply.message.isEmpty())
-            reply.message = QString::fromUtf8(pq_.errorMessage(connection_)).trimmed();
+            reply.message = connectionText;
     }
     return reply;
 }

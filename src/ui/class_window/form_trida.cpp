@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QFile>
 #include <QShowEvent>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -117,6 +118,9 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     addLabelled(QStringLiteral("D&o:"), DatumDo);
     addLabelled(QStringLiteral("O&kruh:"), OkruhFiltr);
     filters->addWidget(Obnovit);
+    Nacitani = new QLabel(QStringLiteral("Načítám…"), this);
+    Nacitani->setObjectName(QStringLiteral("Nacitani"));
+    filters->addWidget(Nacitani);
     filters->addStretch();
     filters->addWidget(ExportCsv);
 
@@ -174,6 +178,8 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     for (QDateEdit* date : {DatumOd, DatumDo})
         TabLeavesField(date);
     EscapeCloses(this);
+    // Filled before it speaks its changes: the first choice is no news.
+    OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
     connect(OkruhFiltr, &QComboBox::currentIndexChanged, this,
             [this] { AnnounceNews(OkruhFiltr, OkruhFiltr->currentText()); });
 
@@ -184,10 +190,10 @@ FormTrida::FormTrida(QSqlDatabase server, const std::optional<std::filesystem::p
     connect(DatumOd, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
     connect(DatumDo, &QDateEdit::editingFinished, this, &FormTrida::FilterEdited);
 
-    OkruhFiltr->addItem(QStringLiteral("Všechny okruhy"));
     connect(reader_, &ClassReader::ExamListsRead, this, [this](const ExamListsReading& reading) {
         --pending_;
         SeznamyTridy->Show(reading);
+        ShowLoading();
     });
     Request(true);
 }
@@ -197,6 +203,23 @@ void FormTrida::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         FitIntoScreen(this);
     QWidget::showEvent(event);
+}
+
+// The label, the title and the tables' spoken description while anything is
+// read. A screen reader says the title as the window opens, when news sent
+// from a window it does not know yet is lost.
+void FormTrida::ShowLoading()
+{
+    const bool loading = pending_ > 0;
+    if (loading == loadingShown_)
+        return;
+    loadingShown_ = loading;
+    Nacitani->setVisible(loading);
+    setWindowTitle(loading ? QStringLiteral("Třída – ") + Nacitani->text() : QStringLiteral("Třída"));
+    for (QTableWidget* table : {ZaciTable, TestyZakaTable, DilaTable, OkruhyTable})
+        table->setAccessibleDescription(loading ? Nacitani->text() : QString());
+    if (!loading && isVisible())
+        AnnounceNews(ZaciTable, QStringLiteral("Načteno."));
 }
 
 FormTrida::~FormTrida()
@@ -234,6 +257,7 @@ void FormTrida::Request(bool withTopicNames)
 {
     const ClassFilter filter = Filter();
     shown_ = filter;
+    checkArrived_ = false;
     ++pending_;
     QMetaObject::invokeMethod(
         reader_, [reader = reader_, filter, withTopicNames] { reader->ReadClass(filter, withTopicNames); },
@@ -241,11 +265,16 @@ void FormTrida::Request(bool withTopicNames)
     // The lists follow no filter; read after the class, so they never delay it.
     ++pending_;
     QMetaObject::invokeMethod(reader_, &ClassReader::ReadExamLists, Qt::QueuedConnection);
+    if (isVisible() && !loadingShown_)
+        AnnounceNews(ZaciTable, Nacitani->text());
+    ShowLoading();
 }
 
 void FormTrida::ShowClass(const ClassReading& reading)
 {
-    --pending_;
+    if (reading.complete)
+        --pending_;
+    const auto loadingShown = qScopeGuard([this] { ShowLoading(); });
     const QScopedValueRollback busy(reloading_, true);
     if (!reading.error.isEmpty()) {
         ShowMessage(MessageKind::Error, reading.error);
@@ -266,47 +295,50 @@ void FormTrida::ShowClass(const ClassReading& reading)
     // A reading of a filter asked for before the last is followed by that one.
     if (reading.filter != shown_)
         return;
-    students_ = reading.students;
-    works_ = reading.works;
-    topics_ = reading.topics;
-    judged_ = reading.judged;
-    notJudged_ = reading.notJudged;
-    disagreeing_ = reading.disagreeing;
+    if (reading.students) {
+        students_ = *reading.students;
+        ShowStudents();
+    }
+    if (reading.works) {
+        works_ = *reading.works;
+        ShowWorks();
+    }
+    if (reading.topics) {
+        topics_ = *reading.topics;
+        ShowTopics();
+    }
+    if (reading.checked) {
+        checkArrived_ = true;
+        judged_ = reading.judged;
+        notJudged_ = reading.notJudged;
+        disagreeing_ = reading.disagreeing;
+        ShowUnverifiedCounts();
+        ShowChecks();
+    }
+}
+
+void FormTrida::ShowStudents()
+{
     const QLocale czech(QLocale::Czech);
     // The chosen student stays chosen when she is still in the list.
     const QList<QTableWidgetItem*> chosen = ZaciTable->selectedItems();
     const QString chosenName = chosen.isEmpty() ? QString() : ZaciTable->item(chosen.front()->row(), 0)->text();
     const QSignalBlocker quiet(ZaciTable);
     ZaciTable->clearSelection();
-    ZaciTable->setRowCount(static_cast<int>(students_.size()));
-    QHash<QString, int> unverified;
-    for (const DisagreeingTest& test : std::as_const(disagreeing_))
-        ++unverified[test.userName];
-    for (int row = 0; row < ZaciTable->rowCount(); ++row) {
-        const StudentSummary& student = students_[static_cast<std::size_t>(row)];
-        ZaciTable->setItem(row, 0, new QTableWidgetItem(student.userName));
-        ZaciTable->setItem(row, 1, NumberItem(QString::number(student.tests), student.tests));
-        ZaciTable->setItem(row, 2, new QTableWidgetItem(czech.toString(student.lastTest, QStringLiteral("d. M. yyyy H:mm"))));
-        ZaciTable->setItem(row, 3, NumberItem(Percent(student.average), student.average));
-        ZaciTable->setItem(row, 4, NumberItem(Trend(student.trend), student.trend.value_or(0)));
-        ZaciTable->setItem(row, 5, new QTableWidgetItem(LoginsText(student)));
-        const int count = unverified.value(student.userName);
-        ZaciTable->setItem(row, 6, NumberItem(judged_ ? QString::number(count) : QStringLiteral("–"), count));
-    }
-    DilaTable->setRowCount(static_cast<int>(works_.size()));
-    for (int row = 0; row < DilaTable->rowCount(); ++row) {
-        const WorkSuccess& work = works_[static_cast<std::size_t>(row)];
-        DilaTable->setItem(row, 0, new QTableWidgetItem(work.title));
-        DilaTable->setItem(row, 1, NumberItem(QString::number(work.answers), work.answers));
-        DilaTable->setItem(row, 2, NumberItem(QString::number(work.good), work.good));
-        DilaTable->setItem(row, 3, NumberItem(Percent(work.success), work.success));
-    }
-    OkruhyTable->setRowCount(static_cast<int>(topics_.size()));
-    for (int row = 0; row < OkruhyTable->rowCount(); ++row) {
-        const TopicAverage& topic = topics_[static_cast<std::size_t>(row)];
-        OkruhyTable->setItem(row, 0, new QTableWidgetItem(topic.topic));
-        OkruhyTable->setItem(row, 1, NumberItem(QString::number(topic.tests), topic.tests));
-        OkruhyTable->setItem(row, 2, NumberItem(Percent(topic.success), topic.success));
+    {
+        const TableRefill refill(ZaciTable);
+        ZaciTable->setRowCount(static_cast<int>(students_.size()));
+        for (int row = 0; row < ZaciTable->rowCount(); ++row) {
+            const StudentSummary& student = students_[static_cast<std::size_t>(row)];
+            ZaciTable->setItem(row, 0, new QTableWidgetItem(student.userName));
+            ZaciTable->setItem(row, 1, NumberItem(QString::number(student.tests), student.tests));
+            ZaciTable->setItem(row, 2,
+                               new QTableWidgetItem(czech.toString(student.lastTest, QStringLiteral("d. M. yyyy H:mm"))));
+            ZaciTable->setItem(row, 3, NumberItem(Percent(student.average), student.average));
+            ZaciTable->setItem(row, 4, NumberItem(Trend(student.trend), student.trend.value_or(0)));
+            ZaciTable->setItem(row, 5, new QTableWidgetItem(LoginsText(student)));
+        }
+        ShowUnverifiedCounts();
     }
     if (ZaciTable->rowCount() > 0) {
         int row = ZaciTable->rowCount() - 1;
@@ -315,6 +347,45 @@ void FormTrida::ShowClass(const ClassReading& reading)
         ZaciTable->selectRow(row);
     }
     ShowStudent();
+}
+
+void FormTrida::ShowUnverifiedCounts()
+{
+    QHash<QString, int> unverified;
+    for (const DisagreeingTest& test : std::as_const(disagreeing_))
+        ++unverified[test.userName];
+    const TableRefill refill(ZaciTable);
+    for (int row = 0; row < ZaciTable->rowCount(); ++row) {
+        const int count = unverified.value(ZaciTable->item(row, 0)->text());
+        ZaciTable->setItem(row, 6,
+                           NumberItem(!checkArrived_ ? QStringLiteral("…")
+                                      : judged_      ? QString::number(count)
+                                                     : QStringLiteral("–"),
+                                      count));
+    }
+}
+
+void FormTrida::ShowWorks()
+{
+    DilaTable->setRowCount(static_cast<int>(works_.size()));
+    for (int row = 0; row < DilaTable->rowCount(); ++row) {
+        const WorkSuccess& work = works_[static_cast<std::size_t>(row)];
+        DilaTable->setItem(row, 0, new QTableWidgetItem(work.title));
+        DilaTable->setItem(row, 1, NumberItem(QString::number(work.answers), work.answers));
+        DilaTable->setItem(row, 2, NumberItem(QString::number(work.good), work.good));
+        DilaTable->setItem(row, 3, NumberItem(Percent(work.success), work.success));
+    }
+}
+
+void FormTrida::ShowTopics()
+{
+    OkruhyTable->setRowCount(static_cast<int>(topics_.size()));
+    for (int row = 0; row < OkruhyTable->rowCount(); ++row) {
+        const TopicAverage& topic = topics_[static_cast<std::size_t>(row)];
+        OkruhyTable->setItem(row, 0, new QTableWidgetItem(topic.topic));
+        OkruhyTable->setItem(row, 1, NumberItem(QString::number(topic.tests), topic.tests));
+        OkruhyTable->setItem(row, 2, NumberItem(Percent(topic.success), topic.success));
+    }
 }
 
 void FormTrida::ShowStudent()
@@ -336,6 +407,7 @@ void FormTrida::ShowTests(const StudentReading& reading)
 {
     if (!reading.userName.isEmpty())
         --pending_;
+    const auto loadingShown = qScopeGuard([this] { ShowLoading(); });
     if (!reading.error.isEmpty()) {
         const QScopedValueRollback busy(reloading_, true);
         ShowMessage(MessageKind::Error, reading.error);
@@ -348,6 +420,7 @@ void FormTrida::ShowTests(const StudentReading& reading)
         return;
     const QLocale czech(QLocale::Czech);
     std::vector<verzant::charts::SuccessPoint> points;
+    const TableRefill refill(TestyZakaTable);
     TestyZakaTable->setRowCount(static_cast<int>(reading.tests.size()));
     for (int row = 0; row < TestyZakaTable->rowCount(); ++row) {
         const StudentTest& test = reading.tests[static_cast<std::size_t>(row)];
@@ -359,14 +432,26 @@ void FormTrida::ShowTests(const StudentReading& reading)
                                 new QTableWidgetItem(test.login == reading.userName
                                                          ? test.login
                                                          : QStringLiteral("%1 (jiný než žák)").arg(test.login)));
-        const auto disagreeing = disagreeing_.constFind(test.id);
+    }
+    tests_ = reading;
+    ShowChecks();
+    GrafZaka->SetPoints(std::move(points));
+}
+
+// The chosen student's tests as the check found them, once it is in.
+void FormTrida::ShowChecks()
+{
+    const TableRefill refill(TestyZakaTable);
+    const int rows = std::min(TestyZakaTable->rowCount(), static_cast<int>(tests_.tests.size()));
+    for (int row = 0; row < rows; ++row) {
+        const auto disagreeing = disagreeing_.constFind(tests_.tests[static_cast<std::size_t>(row)].id);
         TestyZakaTable->setItem(row, 4,
-                                new QTableWidgetItem(!judged_ ? notJudged_
+                                new QTableWidgetItem(!checkArrived_ ? Nacitani->text()
+                                                     : !judged_     ? notJudged_
                                                      : disagreeing == disagreeing_.constEnd()
                                                          ? QStringLiteral("ověřeno")
                                                          : UnverifiedText(disagreeing->answers)));
     }
-    GrafZaka->SetPoints(std::move(points));
 }
 
 bool FormTrida::ExportTo(const QString& file)

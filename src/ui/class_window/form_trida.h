@@ -28,7 +28,8 @@ class ExamListsPage;
 // student's tests, and judges the answers stored as good again against the
 // teacher's works database: a test they disagree with reads "neověřeno".
 // Every reading runs on a thread of its own (ClassReader, with a clone of
-// the given connection); the window fills its tables when it arrives.
+// the given connection); the window opens at once, says "Načítám…", and
+// fills each table as its piece of the reading arrives.
 class FormTrida : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +51,8 @@ public:
     ExamListsPage* SeznamyTridy; // the students' exam lists
     // Why the window is empty when the server refused it.
     QLabel* Odmitnuti;
+    // "Načítám…" while a reading is under way.
+    QLabel* Nacitani;
 
     // Reads everything again with the filters, in the background; a failure
     // is reported in a box when it arrives.
@@ -71,12 +74,20 @@ private:
 
     void Request(bool withTopicNames);
     void ShowClass(const verzant::school::ClassReading& reading);
+    void ShowStudents();
+    void ShowUnverifiedCounts();
+    void ShowWorks();
+    void ShowTopics();
     void ShowTests(const verzant::school::StudentReading& reading);
+    void ShowChecks();
+    void ShowLoading();
 
     QSqlDatabase server_;
     QThread* thread_;
     verzant::school::ClassReader* reader_;
     int pending_ = 0;
+    bool checkArrived_ = false; // the check of the shown reading is in
+    bool loadingShown_ = false;
     bool judged_ = false;
     QString notJudged_;                                            // why the answers were not judged
     QHash<QString, verzant::school::DisagreeingTest> disagreeing_; // by test id
@@ -86,4 +97,5 @@ private:
     std::vector<verzant::school::StudentSummary> students_;
     std::vector<verzant::school::WorkSuccess> works_;
     std::vector<verzant::school::TopicAverage> topics_;
+    verzant::school::StudentReading tests_; // the chosen student's, shown
 };

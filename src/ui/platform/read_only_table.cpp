@@ -27,3 +27,19 @@ QTableWidget* MakeReadOnlyTable(QWidget* parent, const char* name, const QString
     SpeakRows(table);
     return table;
 }
+
+TableRefill::TableRefill(QTableWidget* table) : header_(table->horizontalHeader())
+{
+    for (int column = 0; column < header_->count(); ++column) {
+        if (header_->sectionResizeMode(column) == QHeaderView::ResizeToContents) {
+            fitted_.push_back(column);
+            header_->setSectionResizeMode(column, QHeaderView::Interactive);
+        }
+    }
+}
+
+TableRefill::~TableRefill()
+{
+    for (const int column : fitted_)
+        header_->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHeaderView>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QTableWidget;
 class QWidget;
@@ -16,3 +19,19 @@ enum class StretchedColumn { First, Last };
 // each row said as the arrows reach it.
 QTableWidget* MakeReadOnlyTable(QWidget* parent, const char* name, const QStringList& headers,
                                 const QString& spokenName, StretchedColumn stretched);
+
+// While it lives, the table's cells change without the columns fitted to
+// their contents being measured again for each cell: once the table is
+// shown, Qt measures such a column over its rows at every changed cell, a
+// pass over the table per cell. They are measured once at the end.
+class TableRefill {
+public:
+    explicit TableRefill(QTableWidget* table);
+    ~TableRefill();
+    TableRefill(const TableRefill&) = delete;
+    TableRefill& operator=(const TableRefill&) = delete;
+
+private:
+    QHeaderView* header_;
+    std::vector<int> fitted_;
+};
