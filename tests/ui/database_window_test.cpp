@@ -3,6 +3,7 @@
 #include "database_window/form_databaze.h"
 #include "database_window/works_table_model.h"
 #include "form_fixture.h"
+#include "full_disk.h"
 #include "pinned_folders.h"
 #include "platform/application.h"
 #include "platform/file_places.h"
@@ -166,6 +167,12 @@ TEST_F(DatabaseWindowTest, EditsThroughTheControlsUndoRedoAndSaveWithoutARestart
     EXPECT_TRUE(messages.empty());
     StartTest({1});
     EXPECT_FALSE(Find<QAction>("UpravitDatabazi1")->isEnabled());
+    // An editor left open does not replace the file under the test.
+    GoToRow(editor, QStringLiteral("Máj"));
+    QTest::keyClick(editor->DilaTable, Qt::Key_Delete);
+    QTest::keyClick(editor->DilaTable, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(DatabaseBytes(), editedBytes);
+    EXPECT_EQ(form->topicCount, 3);
 }
 
 TEST_F(DatabaseWindowTest, ProblemsStandAtTheirRowsAndAreSpoken)
@@ -190,6 +197,27 @@ TEST_F(DatabaseWindowTest, ProblemsStandAtTheirRowsAndAreSpoken)
     answers = {ModalResult::Cancel};
     Click(editor->UlozitDatabazi);
     EXPECT_EQ(DatabaseBytes(), before);
+}
+
+// A large file is checked beside the window; the problems come to their rows
+// all the same.
+TEST_F(DatabaseWindowTest, ALargeFileIsCheckedBesideTheWindow)
+{
+    WriteSmallDatabase();
+    Start();
+    FormDatabaze* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    std::vector<Work> works = NumberedWorks(70000);
+    std::string large = MakeDatabase({{"Realismus", works}, {"Romantismus", {{"Dílo 7", "Autor 7", ""}}}});
+    ASSERT_GT(large.size(), 2u * 1024 * 1024);
+    editor->OpenUnsaved(large);
+    EXPECT_EQ(editor->StavKontroly->text(), QStringLiteral("Kontrola probíhá…"));
+    GoToRow(editor, QStringLiteral("Okruh: Romantismus"));
+    QTest::keyClick(editor->DilaTable, Qt::Key_Down);
+    for (int i = 0; i < 1000 && !editor->ProblemDila->text().contains(QStringLiteral("Chyba")); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(editor->ProblemDila->text().contains(QStringLiteral("Realismus"))) << editor->ProblemDila->text().toStdString();
+    EXPECT_TRUE(SpokenRow(editor->DilaTable).contains(QStringLiteral("Problémy: Chyba:")));
 }
 
 TEST_F(DatabaseWindowTest, ACharacterCodePage1250CannotHoldIsNamedAndSavedAsUtf8OnlyWhenChosen)
@@ -278,6 +306,38 @@ TEST_F(DatabaseWindowTest, AnInstalledProgramWritesTheUsersOwnCopyNeverTheShippe
     EXPECT_EQ(file_places::FindDatabase(), own);
     EXPECT_EQ(form->topicCount, 4);
     EXPECT_TRUE(std::filesystem::is_empty(bin));
+}
+
+TEST_F(DatabaseWindowTest, ASaveOnAFullDiskSaysSoAndLeavesTheFileWhole)
+{
+    FullDisk disk("256k");
+    if (!disk.skipReason().empty())
+        GTEST_SKIP() << disk.skipReason();
+    WriteSmallDatabase();
+    const std::string original = DatabaseBytes();
+    TempFolder::WriteFile(disk.path() / "verzant.ini", original);
+    Application::Instance().SetFolder(disk.path());
+    Start();
+    FormDatabaze* editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(disk.Fill());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Larger than anything the last bytes of the disk could hold.
+        std::string larger = original;
+        while (larger.size() < 300 * 1024)
+            larger += "\r\n";
+        editor->OpenUnsaved(larger);
+        messages.clear();
+        Click(editor->UlozitDatabazi);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.contains(QStringLiteral("zůstal"))) << messages[0].text.toStdString();
+        EXPECT_EQ(TempFolder::ReadFile(disk.path() / "verzant.ini"), original);
+        EXPECT_TRUE(editor->isWindowModified());
+    }
+    EXPECT_EQ(form->topicCount, 2);
+    std::filesystem::remove(disk.path() / "filler");
+    Finish(); // its settings go beside it, on the disk that goes away
 }
 
 TEST_F(DatabaseWindowTest, AWholeDatabaseFromElsewhereOpensAsNotSaved)

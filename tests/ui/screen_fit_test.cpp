@@ -9,6 +9,7 @@
 
 #include "about_window/tform4.h"
 #include "class_window/form_trida.h"
+#include "database_window/form_databaze.h"
 #include "help_window/tform2.h"
 #include "history/history_store.h"
 #include "history_fixtures.h"
@@ -75,6 +76,13 @@ TEST_F(ScreenFitTest, HistoryWindowOf200Tests)
     Start();
     form->MojeVysledky1->trigger();
     ExpectFits(form->historyWindow());
+}
+
+TEST_F(ScreenFitTest, WorksEditor)
+{
+    Start();
+    Trigger("UpravitDatabazi1");
+    ExpectFits(form->databaseWindow());
 }
 
 TEST_F(ScreenFitTest, HelpAndAboutWindows)

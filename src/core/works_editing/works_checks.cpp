@@ -8,8 +8,12 @@ namespace verzant::works_editing {
 
 std::vector<PlacedProblem> CheckDocument(const WorksDocument& document)
 {
-    const CheckReport report = CheckDatabaseBytes(document.ToBytes());
-    const auto starts = document.PlaceStarts();
+    return PlaceProblems(CheckDatabaseBytes(document.Bytes()), document.PlaceStarts());
+}
+
+std::vector<PlacedProblem> PlaceProblems(const CheckReport& report,
+                                         const std::vector<WorksDocument::PlaceStart>& starts)
+{
     std::vector<PlacedProblem> placed;
     placed.reserve(report.problems.size());
     for (const Problem& problem : report.problems) {

@@ -18,4 +18,9 @@ struct PlacedProblem {
 // each problem placed at the topic or work its line belongs to.
 std::vector<PlacedProblem> CheckDocument(const WorksDocument& document);
 
+// The same in two steps, for a check that runs beside the window: the report
+// of the document's bytes placed by the document's PlaceStarts() of then.
+std::vector<PlacedProblem> PlaceProblems(const CheckReport& report,
+                                         const std::vector<WorksDocument::PlaceStart>& starts);
+
 } // namespace verzant::works_editing

@@ -145,7 +145,26 @@ WorksDocument WorksDocument::FromBytes(std::string_view bytes)
 
 std::string WorksDocument::ToBytes() const
 {
-    std::string bytes = byteOrderMark_;
+    if (!bytes_)
+        bytes_ = Serialize();
+    return *bytes_;
+}
+
+const std::string& WorksDocument::Bytes() const
+{
+    if (!bytes_)
+        bytes_ = Serialize();
+    return *bytes_;
+}
+
+std::string WorksDocument::Serialize() const
+{
+    std::size_t size = byteOrderMark_.size() + afterEnd_.size();
+    for (const Topic& topic : topics_)
+        ForEachLine(topic, [&size](const Line& line) { size += line.text.size() + 2; });
+    std::string bytes;
+    bytes.reserve(size);
+    bytes += byteOrderMark_;
     bool endMissing = false;
     for (const Topic& topic : topics_) {
         ForEachLine(topic, [&](const Line& line) {
@@ -182,6 +201,7 @@ std::vector<WorksDocument::PlaceStart> WorksDocument::PlaceStarts() const
 
 void WorksDocument::ConvertTo(TextEncoding encoding)
 {
+    bytes_.reset();
     if (encoding == encoding_)
         return;
     const TextEncoding from = encoding_;
@@ -373,12 +393,14 @@ Topic WorksDocument::MakeTopic(const QString& name) const
 
 void WorksDocument::InsertWork(int topic, int index, Work work)
 {
+    bytes_.reset();
     auto& works = topics_[static_cast<std::size_t>(topic)].works;
     works.insert(works.begin() + index, std::move(work));
 }
 
 Work WorksDocument::TakeWork(int topic, int index)
 {
+    bytes_.reset();
     auto& works = topics_[static_cast<std::size_t>(topic)].works;
     Work work = std::move(works[static_cast<std::size_t>(index)]);
     works.erase(works.begin() + index);
@@ -387,17 +409,20 @@ Work WorksDocument::TakeWork(int topic, int index)
 
 Work WorksDocument::ReplaceWork(int topic, int index, Work work)
 {
+    bytes_.reset();
     std::swap(topics_[static_cast<std::size_t>(topic)].works[static_cast<std::size_t>(index)], work);
     return work;
 }
 
 void WorksDocument::InsertTopic(int index, Topic topic)
 {
+    bytes_.reset();
     topics_.insert(topics_.begin() + index, std::move(topic));
 }
 
 Topic WorksDocument::TakeTopic(int index)
 {
+    bytes_.reset();
     Topic topic = std::move(topics_[static_cast<std::size_t>(index)]);
     topics_.erase(topics_.begin() + index);
     return topic;
@@ -405,6 +430,7 @@ Topic WorksDocument::TakeTopic(int index)
 
 std::optional<Line> WorksDocument::ReplaceTopicName(int topic, std::optional<Line> name)
 {
+    bytes_.reset();
     std::swap(topics_[static_cast<std::size_t>(topic)].name, name);
     return name;
 }

@@ -92,6 +92,9 @@ public:
     // stray marker) stay as lines of their own, so that nothing is lost.
     static WorksDocument FromBytes(std::string_view bytes);
     std::string ToBytes() const;
+    // The same bytes, kept until the next change: the live checks and the
+    // save share one serialization.
+    const std::string& Bytes() const;
     // The first line (from 1) of each topic and work, in file order, for
     // telling where a line of ToBytes() belongs.
     struct PlaceStart {
@@ -139,6 +142,9 @@ public:
     std::optional<Line> ReplaceTopicName(int topic, std::optional<Line> name); // returns the old one
 
 private:
+    std::string Serialize() const;
+
+    mutable std::optional<std::string> bytes_;
     std::string byteOrderMark_;
     std::vector<Topic> topics_;
     std::string afterEnd_; // a Ctrl+Z and everything after it

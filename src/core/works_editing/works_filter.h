@@ -5,7 +5,9 @@
 #include "works_document.h"
 
 #include <QString>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace verzant::works_editing {
@@ -35,8 +37,11 @@ private:
     std::string folded_;               // every work's folded text, each ended by '\n'
     std::vector<std::size_t> starts_;  // where each work's text starts, and the end
     std::vector<Place> places_;        // of each work
-    std::vector<std::size_t> matched_; // indexes of the works matched last
+    std::vector<std::uint32_t> matched_; // indexes of the works matched last
     std::string lastNeedle_;
+    // The matches of the shorter texts typed before, so that Backspace finds
+    // its answer without a search.
+    std::vector<std::pair<std::string, std::vector<std::uint32_t>>> shorter_;
     std::vector<Place> matches_;
 };
 

@@ -16,6 +16,7 @@
 #include "works_editing/works_save.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -31,7 +32,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
+#include <memory>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,7 +84,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     setObjectName(QStringLiteral("FormDatabaze"));
     setWindowTitle(QStringLiteral("Upravit databázi[*]"));
     setFont(DefaultFont());
-    resize(900, 640);
+    resize(1000, 640);
 
     FiltrDel = Field(this, "FiltrDel", QStringLiteral("Hledat v názvech a autorech"));
     FiltrDel->setPlaceholderText(QStringLiteral("název nebo autor, bez ohledu na velikost písmen a diakritiku"));
@@ -105,7 +109,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     QHeaderView* header = DilaTable->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    header->resizeSection(WorksTableModel::Title, 300);
+    header->resizeSection(WorksTableModel::Title, 380);
     header->resizeSection(WorksTableModel::Authors, 220);
     header->resizeSection(WorksTableModel::Genre, 70);
     header->resizeSection(WorksTableModel::Group, 70);
@@ -121,6 +125,9 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     SkupinaDila = new QComboBox(this);
     SkupinaDila->setObjectName(QStringLiteral("SkupinaDila"));
     SkupinaDila->addItem(QStringLiteral("(neuvedena)"));
+    // The long names of the groups may be cut where the window is narrow.
+    SkupinaDila->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    SkupinaDila->setMinimumContentsLength(12);
     for (int group = 1; group <= 4; ++group) {
         SkupinaDila->addItem(QString::number(group) + QStringLiteral(" – ") +
                              verzant::catalogue::GroupName(static_cast<verzant::catalogue::PeriodGroup>(group)));
@@ -156,7 +163,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     searchLabel->setBuddy(FiltrDel);
     search->addWidget(searchLabel);
     search->addWidget(FiltrDel, 1);
-    search->addWidget(StavKontroly);
+    StavKontroly->setWordWrap(true);
 
     auto* fields = new QFormLayout;
     const auto row = [this, fields](const QString& text, QWidget* field) {
@@ -172,22 +179,25 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     groupLabel->setBuddy(SkupinaDila);
     facts->addWidget(groupLabel);
     facts->addWidget(SkupinaDila, 1);
-    auto* yearLabel = new QLabel(QStringLiteral("Ro&k:"), this);
-    yearLabel->setBuddy(RokDila);
-    facts->addWidget(yearLabel);
-    facts->addWidget(RokDila);
-    facts->addWidget(ZmenitDilo);
     auto* genreLabel = new QLabel(QStringLiteral("Žán&r:"), this);
     genreLabel->setBuddy(ZanrDila);
     fields->addRow(genreLabel, facts);
+    // On its own row: at 200 % the group's names leave no room beside them.
+    auto* year = new QHBoxLayout;
+    year->addWidget(RokDila);
+    year->addStretch(1);
+    year->addWidget(ZmenitDilo);
+    auto* yearLabel = new QLabel(QStringLiteral("Ro&k:"), this);
+    yearLabel->setBuddy(RokDila);
+    fields->addRow(yearLabel, year);
     fields->addRow(ProblemDila);
 
     auto* edits = new QHBoxLayout;
-    for (QPushButton* button : {PridatDilo, SmazatDilo, PridatOkruh, NahoruDilo, DoluDilo, ZpetUpravy, ZnovuUpravy})
+    for (QPushButton* button : {PridatDilo, SmazatDilo, PridatOkruh, NahoruDilo, DoluDilo})
         edits->addWidget(button);
     edits->addStretch(1);
     auto* files = new QHBoxLayout;
-    for (QPushButton* button : {ImportSeznamu, ExportSeznamu})
+    for (QPushButton* button : {ZpetUpravy, ZnovuUpravy, ImportSeznamu, ExportSeznamu})
         files->addWidget(button);
     files->addStretch(1);
     files->addWidget(UlozitDatabazi);
@@ -196,6 +206,7 @@ FormDatabaze::FormDatabaze(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
     layout->addWidget(DilaTable, 1);
+    layout->addWidget(StavKontroly);
     layout->addLayout(fields);
     layout->addLayout(edits);
     layout->addLayout(files);
@@ -329,7 +340,37 @@ WorkPlace FormDatabaze::Current() const
 
 void FormDatabaze::RunChecks()
 {
-    const auto problems = verzant::works_editing::CheckDocument(document_);
+    const int generation = ++checkGeneration_;
+    std::string bytes = document_.Bytes();
+    auto starts = document_.PlaceStarts();
+    // A school's list is checked at once; a large file beside the window,
+    // whose rows stay usable meanwhile.
+    constexpr std::size_t kCheckedAtOnce = 2 * 1024 * 1024;
+    if (bytes.size() <= kCheckedAtOnce) {
+        checkedGeneration_ = generation;
+        ShowProblems(verzant::works_editing::PlaceProblems(verzant::CheckDatabaseBytes(bytes), starts));
+        return;
+    }
+    StavKontroly->setText(QStringLiteral("Kontrola probíhá…"));
+    QPointer<FormDatabaze> self(this);
+    QThreadPool::globalInstance()->start([self, generation, bytes = std::move(bytes), starts = std::move(starts)] {
+        auto problems = std::make_shared<const std::vector<verzant::works_editing::PlacedProblem>>(
+            verzant::works_editing::PlaceProblems(verzant::CheckDatabaseBytes(bytes), starts));
+        // The application waits for its pool's tasks as it ends.
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, generation, problems] {
+                if (self && self->checkGeneration_ == generation) {
+                    self->checkedGeneration_ = generation;
+                    RunGuarded([&] { self->ShowProblems(*problems); });
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FormDatabaze::ShowProblems(const std::vector<verzant::works_editing::PlacedProblem>& problems)
+{
     model_->SetProblems(problems);
     errors_ = 0;
     int warnings = 0;
@@ -501,8 +542,19 @@ QStringList FormDatabaze::ChosenTopics() const
     return names;
 }
 
+void FormDatabaze::SetSaveAllowed(bool allowed)
+{
+    saveAllowed_ = allowed;
+    UlozitDatabazi->setEnabled(allowed);
+}
+
 bool FormDatabaze::Save()
 {
+    if (!saveAllowed_) {
+        ShowMessage(MessageKind::Information,
+                    QStringLiteral("Během testu nelze databázi uložit. Uložte ji, až test skončí."));
+        return false;
+    }
     if (document_.Encoding() == verzant::TextEncoding::Cp1250) {
         if (const auto found = document_.FirstUnencodable()) {
             const QString question =
@@ -518,6 +570,12 @@ bool FormDatabaze::Save()
             stack_.resetClean();
         }
     }
+    if (KontrolaTimer->isActive() || checkedGeneration_ != checkGeneration_) {
+        // The errors of the very bytes saved.
+        KontrolaTimer->stop();
+        checkedGeneration_ = ++checkGeneration_;
+        ShowProblems(verzant::works_editing::CheckDocument(document_));
+    }
     if (errors_ > 0) {
         const QString question = QStringLiteral("Kontrola našla v databázi chyby (%1), program ji pak může číst "
                                                 "jinak, než je míněno. Přesto uložit?")
@@ -528,7 +586,7 @@ bool FormDatabaze::Save()
     const std::filesystem::path file = file_places::SavedDatabasePath();
     verzant::works_editing::SavedDatabase saved;
     try {
-        saved = verzant::works_editing::SaveDatabase(file, document_.ToBytes(), QDateTime::currentDateTime());
+        saved = verzant::works_editing::SaveDatabase(file, document_.Bytes(), QDateTime::currentDateTime());
     } catch (const verzant::FileError& error) {
         ShowMessage(MessageKind::Error, QStringLiteral("Databázi nelze uložit, soubor zůstal, jak byl.\r") +
                                             QString::fromStdString(error.what()));

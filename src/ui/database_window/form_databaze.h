@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "works_editing/works_checks.h"
 #include "works_editing/works_document.h"
 #include "works_editing/works_edits.h"
 #include "works_editing/works_filter.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -41,6 +43,8 @@ public:
     // Saves where the program's rules say; false when not saved (refused,
     // cancelled, or failed with a message).
     bool Save();
+    // Off while a test runs: the test draws from the file the save would replace.
+    void SetSaveAllowed(bool allowed);
 
     QTableView* DilaTable;
     QLineEdit* FiltrDel;
@@ -88,6 +92,7 @@ private:
     void Refresh();
     void ShowRows();
     void RunChecks();
+    void ShowProblems(const std::vector<verzant::works_editing::PlacedProblem>& problems);
     void ShowCurrent();
     void GoTo(const verzant::works_editing::Place& place);
     verzant::works_editing::Place Current() const;
@@ -99,4 +104,7 @@ private:
     verzant::works_editing::WorksFilter filter_;
     WorksTableModel* model_;
     int errors_ = 0;
+    int checkGeneration_ = 0; // of the last check started
+    int checkedGeneration_ = 0; // of the check shown
+    bool saveAllowed_ = true;
 };

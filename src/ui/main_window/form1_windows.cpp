@@ -111,6 +111,8 @@ void TForm1::SetDatabaseLinkAvailable(bool available)
         Form4->SetDatabaseLinkAvailable(available);
     // The works database is not changed under a running test.
     UpravitDatabazi1->setEnabled(available);
+    if (databaseForm_)
+        databaseForm_->SetSaveAllowed(available);
 }
 
 void TForm1::Button2Click()
