@@ -13,6 +13,10 @@
 #               answer; the history's tests table walked with Down;
 #   real_clock  a real-mode test on a short clock: going back and forth with a
 #               changed answer, the time asked for, the warning and the end.
+#   mock_exam   the rehearsal of the oral exam on short clocks: a work of the
+#               student's list drawn, a part of the sheet ticked, a pause, the
+#               time asked for, the warnings and the end, then the rehearsal
+#               in the history's table.
 #   my_list     "Můj maturitní seznam": works found by typing and added by
 #               Enter, the rules read, a work taken off the list by Delete.
 # Exit code 77 (skipped) when a piece of the desktop is not installed.
@@ -56,7 +60,7 @@ write_database() {
 settings=""
 title='^VERZANT$'
 case $scenario in
-whole_test | real_clock) write_database 20 "" ;;
+whole_test | real_clock | mock_exam) write_database 20 "" ;;
 results) write_database 23 "Novak" ;;
 my_list)
     # The school's list: works with their genre and period group.
@@ -81,10 +85,16 @@ if [ "$scenario" = real_clock ]; then
     title='^VERZANT \(re'
     export VERZANT_TEST_CLOCK_SECONDS=65
 fi
+if [ "$scenario" = mock_exam ]; then
+    # A minute and two seconds to prepare, a minute and a second to speak:
+    # the warnings come at once.
+    export VERZANT_TEST_EXAM_CLOCK_SECONDS=62,61
+fi
 export TITLE=$title
 # The keys of the results scenario take about 100 seconds.
 session_seconds=140
 [ "$scenario" = results ] && session_seconds=260
+[ "$scenario" = mock_exam ] && session_seconds=260
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
@@ -267,6 +277,40 @@ key F6
 sleep 60
 KEYS
 ;;
+mock_exam) cat >>"$work/keys.sh" <<'KEYS'
+# Her list of three works, put into the history the program has opened.
+for _ in $(seq 1 100); do
+    sqlite3 "$WORK/app/historie.sqlite" "SELECT 1 FROM exam_list" >/dev/null 2>&1 && break
+    sleep 0.1
+done
+user=$(id -un)
+sqlite3 "$WORK/app/historie.sqlite" \
+    "INSERT INTO exam_list VALUES ('$user', 1, 'Kniha 1'), ('$user', 2, 'Kniha 2'), ('$user', 3, 'Kniha 3')"
+# "Maturita", "Zkouška nanečisto…"; the menu may close as it opens while Orca
+# takes in the window, so it is opened until it shows.
+menu_open() { [ "$(xdotool search --onlyvisible --class verzant 2>/dev/null | wc -l)" -gt 1 ]; }
+for _ in 1 2 3 4 5; do
+    key alt+a
+    menu_open && break
+done
+key n
+sleep 1
+# Enter draws; the focus goes to the sheet's first part, ticked with Space.
+key Return
+key space
+key F7
+key F6
+key F7
+# The preparation cut short; the exam's minute runs out.
+key alt+z
+sleep 64
+key Escape
+key F4
+sleep 2
+key alt+z
+sleep 3
+KEYS
+;;
 esac
 
 # "orca --replace" ends every other Orca of this user, and without it Orca
@@ -363,6 +407,18 @@ real_clock)
     expect "the ten seconds left" "Zbývá 10 sekund\."
     expect "the end of the time" "Čas vypršel\."
     expect "the grade" "Známka 5"
+    ;;
+mock_exam)
+    expect "the work drawn" "Vylosováno: Kniha [123]\. Autor[123]\. Příprava začíná, 1 minuta 2 sekundy\."
+    expect "the part ticked" "Téma a motivy"
+    expect "the pause" "Pozastaveno\. Do konce přípravy zbývá 1 minuta( [0-9]+ sekund[ay]?)?\."
+    expect "the time asked for in the pause" "Do konce přípravy zbývá 1 minuta( [0-9]+ sekund[ay]?)?\. Pozastaveno\."
+    expect "the going on" "Pokračuje příprava\."
+    expect "the preparation's minute left" "Do konce přípravy zbývá 1 minuta\.'"
+    expect "the exam begun" "Příprava ukončena\. Začíná zkouška, 1 minuta 1 sekunda\."
+    expect "the exam's minute left" "Do konce zkoušky zbývá 1 minuta\.'"
+    expect "the end" "Zkouška skončila\. Probráno 1 ze 7 částí osnovy\."
+    expect "the rehearsal in the history" "$notice Datum: .*Dílo: Kniha [123] \(Autor[123]\), Probráno: 1 ze 7"
     ;;
 esac
 if [ $failed -ne 0 ]; then

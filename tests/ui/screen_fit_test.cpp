@@ -15,6 +15,8 @@
 #include "history_fixtures.h"
 #include "history_window/form_historie.h"
 #include "my_list_window/form_muj_seznam.h"
+#include "mock_exam_window/form_zkouska.h"
+#include "services/history_service.h"
 #include "printing/paper_test_dialog.h"
 #include "results_window/tform3.h"
 #include "screen_fit.h"
@@ -83,6 +85,24 @@ TEST_F(ScreenFitTest, WorksEditor)
     Start();
     Trigger("UpravitDatabazi1");
     ExpectFits(form->databaseWindow());
+}
+
+// The rehearsal with a long title drawn, in its normal and its large text.
+TEST_F(ScreenFitTest, MockExamWindowInLargeText)
+{
+    Start();
+    const verzant::mock_exam::ExamWork work{
+        QStringLiteral("Příběhy zázraků a proroctví o konci světa v pěti dějstvích s prologem"),
+        QStringLiteral("Jan Amos Komenský"), QStringLiteral("drama"),
+        QStringLiteral("světová a česká literatura do konce 18. století")};
+    FormZkouska window(form.get(), HistoryService::Instance(),
+                       [work]() { return verzant::mock_exam::DrawList{{work}, true}; });
+    window.show();
+    Click(window.Losovat);
+    ExpectFits(&window);
+    Click(window.VelkePismo);
+    ExpectFits(&window);
+    Click(window.Ukoncit);
 }
 
 TEST_F(ScreenFitTest, HelpAndAboutWindows)

@@ -231,10 +231,30 @@ void AddExamList(QSqlDatabase& db, const TitleTopics&)
         changed TEXT NOT NULL DEFAULT ''))"));
 }
 
+// Version 5: the rehearsals of the oral exam (src/core/mock_exam/rehearsals.h).
+void AddMockExams(QSqlDatabase& db)
+{
+    Exec(db, QStringLiteral(R"(CREATE TABLE mock_exams (
+        id TEXT PRIMARY KEY,
+        user_name TEXT NOT NULL,
+        title TEXT NOT NULL,
+        authors TEXT NOT NULL,
+        drawn TEXT NOT NULL,
+        day TEXT NOT NULL,
+        parts TEXT NOT NULL DEFAULT '',
+        parts_total INTEGER NOT NULL,
+        preparation_seconds INTEGER NOT NULL DEFAULT 0,
+        exam_seconds INTEGER NOT NULL DEFAULT 0,
+        ended TEXT))"));
+    // The draw asks for the user's rehearsals, the window for the latest first.
+    Exec(db, QStringLiteral("CREATE INDEX mock_exams_user ON mock_exams(user_name, drawn)"));
+}
+
 using MigrationStep = void (*)(QSqlDatabase&, const TitleTopics&);
 // kMigrations[N - 1] brings version N-1 to N.
 constexpr MigrationStep kMigrations[] = {[](QSqlDatabase& db, const TitleTopics&) { CreateVersion1(db); },
-                                         AddAnswerTopics, KeepVersion3, AddExamList};
+                                         AddAnswerTopics, KeepVersion3, AddExamList,
+                                         [](QSqlDatabase& db, const TitleTopics&) { AddMockExams(db); }};
 static_assert(std::size(kMigrations) == kSchemaVersion);
 
 const char* const kTestColumns = "id, started, ended, user_name, database_path, database_records, mode, clock_on, "

@@ -7,7 +7,7 @@
 // the school's server (`outbox`); their owners fill them through record steps
 // (AddRecordStep) and their own queries on database().
 //
-// Tables of schema version 4 (PRAGMA user_version = 4); times are UTC,
+// Tables of schema version 5 (PRAGMA user_version = 5); times are UTC,
 // ISO 8601 ("2026-12-16T14:05:12Z"):
 //   tests(id TEXT PRIMARY KEY, started, ended, user_name, database_path,
 //         database_records, mode, clock_on, topics, works_in_test, good, bad,
@@ -24,6 +24,10 @@
 //          last_error, rejected)
 //   exam_list, exam_plan: the student's list for the oral exam (version 4;
 //          exam_list/list_store.h)
+//   mock_exams(id TEXT PRIMARY KEY, user_name, title, authors, drawn, day
+//              yyyy-MM-dd (local), parts (keys, "\n" between them),
+//              parts_total, preparation_seconds, exam_seconds, ended or NULL):
+//              the rehearsals of the oral exam (version 5)
 // `topics` holds the ticked topics' names, one a line ("\n" between them);
 // `mode`, `ended_by` and `outcome` hold the stable names of finished_test.h;
 // an answer's `topic` is the name of its work's topic, '' when not known
@@ -48,7 +52,7 @@ struct sqlite3;
 namespace verzant::history {
 
 // The schema version this program writes.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // "historie.sqlite"
 QString HistoryFileName();

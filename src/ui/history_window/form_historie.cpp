@@ -10,6 +10,9 @@
 #include "history/test_log.h"
 #include "services/history_service.h"
 #include "history_window/tests_model.h"
+#include "mock_exam/exam_clock.h"
+#include "mock_exam/exam_sheet.h"
+#include "mock_exam/rehearsals.h"
 #include "platform/controls.h"
 #include "platform/file_places.h"
 #include "platform/form_keys.h"
@@ -168,9 +171,20 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
                                     QStringLiteral("Díla vybraného testu"), StretchedColumn::Last);
     // Widths that do not change with the test chosen: the number and the
     // outcome as wide as their longest text, the rest sharing the width.
+    // Its scroll bar stays, so that a test of more works than the table
+    // shows does not narrow the columns.
+    DetailTestu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FitColumns(DetailTestu, {{0, QStringLiteral("88.")},
                              {3, OutcomeText(WorkOutcome::FirstNameWrong)}});
     FitColumns(ChybyTable, {{1, QStringLiteral("Chyb")}});
+    ZkouskyTable = MakeReadOnlyTable(this, "ZkouskyTable",
+                                     {QStringLiteral("Datum"), QStringLiteral("Dílo"), QStringLiteral("Probráno"),
+                                      QStringLiteral("Příprava"), QStringLiteral("Zkouška")},
+                                     QStringLiteral("Zkoušky nanečisto"), StretchedColumn::Last);
+    FitColumns(ZkouskyTable, {{0, QStringLiteral("28. 12. 2026 23:59")},
+                              {2, QStringLiteral("7 ze 7")},
+                              {3, QStringLiteral("20:00")},
+                              {4, QStringLiteral("15:00 (nedokončena)")}});
     Stav = new QLabel(this);
     Stav->setObjectName(QStringLiteral("Stav"));
     StavOdeslani = new QLabel(this);
@@ -210,6 +224,12 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     grid->addWidget(Heading(QStringLiteral("&Krabičky"), Krabicky, this), 4, 1);
     grid->addWidget(okruhyScroll, 5, 0);
     grid->addWidget(Krabicky, 5, 1);
+    grid->addWidget(Heading(QStringLiteral("&Zkoušky nanečisto"), ZkouskyTable, this), 6, 0, 1, 2);
+    grid->addWidget(ZkouskyTable, 7, 0, 1, 2);
+    // A few rows in view, the tables above keeping their room; the rest scrolls.
+    ZkouskyTable->setFixedHeight(ZkouskyTable->horizontalHeader()->sizeHint().height() +
+                                 4 * ZkouskyTable->verticalHeader()->defaultSectionSize() +
+                                 2 * ZkouskyTable->frameWidth());
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(1, 3);
@@ -235,6 +255,7 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    KeepFocusInView(scroll);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll, 1);
     auto* sending = new QHBoxLayout;
@@ -248,7 +269,8 @@ FormHistorie::FormHistorie(QWidget* owner, HistoryService& history)
     setTabOrder(DetailTestu, ChybyTable);
     setTabOrder(ChybyTable, Okruhy);
     setTabOrder(Okruhy, Krabicky);
-    setTabOrder(Krabicky, OdeslatNyni);
+    setTabOrder(Krabicky, ZkouskyTable);
+    setTabOrder(ZkouskyTable, OdeslatNyni);
     setTabOrder(OdeslatNyni, ExportCsv);
     setTabOrder(ExportCsv, ExportXlsx);
     setTabOrder(ExportXlsx, SmazatHistorii);
@@ -357,11 +379,38 @@ void FormHistorie::Reload()
     }
     Krabicky->SetOverview(boxes, verzant::practice::Today());
 
+    ShowRehearsals(store);
+
     DetailTestu->setRowCount(0);
     if (model_->rowCount() > 0) {
         const int row = model_->RowOf(chosenId);
         // The reset left no current row: choosing one shows its works.
         TestyTable->selectRow(row >= 0 ? row : 0);
+    }
+}
+
+void FormHistorie::ShowRehearsals(HistoryStore* store)
+{
+    std::vector<verzant::mock_exam::Rehearsal> rehearsals;
+    if (store) {
+        try {
+            rehearsals = verzant::mock_exam::Rehearsals(store->database(), verzant::history::LoginName());
+        } catch (const verzant::FileError&) {
+            // The rehearsals stay empty; the tests above are still shown.
+        }
+    }
+    ZkouskyTable->setRowCount(static_cast<int>(rehearsals.size()));
+    int row = 0;
+    for (const auto& rehearsal : rehearsals) {
+        const QString work = rehearsal.authors.isEmpty() ? rehearsal.title
+                                                         : rehearsal.title + QStringLiteral(" (") + rehearsal.authors + u')';
+        QString exam = verzant::mock_exam::ClockFace(rehearsal.examSeconds);
+        if (!rehearsal.ended)
+            exam += QStringLiteral(" (nedokončena)");
+        SetRow(ZkouskyTable, row++,
+               {rehearsal.drawn.toLocalTime().toString(QStringLiteral("d. M. yyyy H:mm")), work,
+                QStringLiteral("%1 ze %2").arg(verzant::mock_exam::PartsCovered(rehearsal.parts)).arg(rehearsal.partsTotal),
+                verzant::mock_exam::ClockFace(rehearsal.preparationSeconds), exam});
     }
 }
 

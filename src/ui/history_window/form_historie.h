@@ -3,6 +3,7 @@
 #pragma once
 
 #include "history/finished_test.h"
+#include "history/history_store.h"
 
 #include <QWidget>
 #include <vector>
@@ -42,6 +43,7 @@ public:
     OkruhyGraf* Okruhy;
     BoxesChart* Krabicky; // the practice boxes and what comes due
     QTableWidget* DetailTestu;
+    QTableWidget* ZkouskyTable; // the rehearsals of the oral exam, the latest first
     QLabel* Stav;
     // Sending to the school's server; hidden without skola.ini.
     QLabel* StavOdeslani;
@@ -65,6 +67,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void ShowRehearsals(verzant::history::HistoryStore* store);
     // The history as printed, its tests newest first, the latest ones alone
     // when latestTests is not -1.
     printing::Printout PrintedHistory(int latestTests) const;

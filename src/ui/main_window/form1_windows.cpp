@@ -11,6 +11,8 @@
 #include "history_window/form_historie.h"
 #include "exam_list/list_rules.h"
 #include "my_list_window/form_muj_seznam.h"
+#include "mock_exam_window/form_zkouska.h"
+#include "mock_exam_window/students_list.h"
 #include "services/history_service.h"
 #include "platform/guarded.h"
 #include "platform/spoken.h"
@@ -209,6 +211,20 @@ FormMujSeznam* TForm1::myListWindow()
 void TForm1::MujSeznam1Click()
 {
     ShowActive(myListWindow());
+}
+
+void TForm1::ZkouskaNanecisto1Click()
+{
+    if (!examForm_) {
+        examForm_ = new FormZkouska(this, HistoryService::Instance(),
+                                    [database = DatabasePath()]() { return StudentsListWorks(database); });
+        // An open history window shows each rehearsal as it is kept.
+        connect(examForm_, &FormZkouska::RehearsalKept, this, [this]() {
+            if (historyForm_)
+                historyForm_->ReloadIfShown();
+        });
+    }
+    ShowActive(examForm_);
 }
 
 void TForm1::Oprogramu1Click()

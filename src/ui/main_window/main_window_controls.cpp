@@ -337,6 +337,7 @@ void TForm1::CreateMenu()
     MujSeznam1 = MakeItem(Maturita1, "MujSeznam1", QStringLiteral("&Můj maturitní seznam…"));
     ProcvicitSeznam1 = MakeItem(Maturita1, "ProcvicitSeznam1", QStringLiteral("Pro&cvičit můj seznam"));
     Historie1->addAction(ProcvicitSeznam1);
+    ZkouskaNanecisto1 = MakeItem(Maturita1, "ZkouskaNanecisto1", QStringLiteral("Zkouška &nanečisto…"));
 
     Oprogramu1 = MainMenu1->addAction(QStringLiteral("&O programu"));
     Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
@@ -383,6 +384,7 @@ void TForm1::ConnectHandlers()
     connect(Oprogramu1, &QAction::triggered, this, Guarded(this, &TForm1::Oprogramu1Click));
     connect(MojeVysledky1, &QAction::triggered, this, Guarded(this, &TForm1::MojeVysledky1Click));
     connect(UpravitDatabazi1, &QAction::triggered, this, Guarded(this, &TForm1::UpravitDatabazi1Click));
+    connect(ZkouskaNanecisto1, &QAction::triggered, this, Guarded(this, &TForm1::ZkouskaNanecisto1Click));
     connect(Historie1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Historie1Show));
     connect(ProcvicitChyby1, &QAction::triggered, this, Guarded(this, &TForm1::ProcvicitChyby1Click));
     connect(Maturita1, &QMenu::aboutToShow, this, Guarded(this, &TForm1::Maturita1Show));

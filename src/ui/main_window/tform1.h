@@ -42,6 +42,7 @@ class TForm4;
 class FormHistorie;
 class FormDatabaze;
 class FormMujSeznam;
+class FormZkouska;
 class TImage;
 class TLabel;
 class TPageScroller;
@@ -183,6 +184,7 @@ public:
     QMenu* Maturita1;
     QAction* MujSeznam1;
     QAction* ProcvicitSeznam1; // also in Historie1, beside ProcvicitChyby1
+    QAction* ZkouskaNanecisto1; // the rehearsal of the oral exam
     QAction* Oprogramu1;
 
     // --- event handlers ---
@@ -219,6 +221,7 @@ public:
     void Oprogramu1Click();
     void MojeVysledky1Click();
     void UpravitDatabazi1Click();
+    void ZkouskaNanecisto1Click();
     // settings
     void ShowCountClick();
     void NepouzivatJmenoClick();
@@ -412,6 +415,7 @@ private:
     FormHistorie* historyForm_ = nullptr;
     FormDatabaze* databaseForm_ = nullptr;
     QPointer<FormMujSeznam> myListForm_;
+    FormZkouska* examForm_ = nullptr;
     TForm3* Form3 = nullptr;
     TForm4* Form4 = nullptr;
     ResultsLines resultsLines_;

@@ -149,6 +149,14 @@ void EscapeCloses(QWidget* window)
     QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
+void KeepFocusInView(QScrollArea* area)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
+}
+
 void FocusWithFrame(QWidget* control)
 {
     control->window()->setAttribute(Qt::WA_KeyboardFocusChange);

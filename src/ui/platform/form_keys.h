@@ -7,6 +7,7 @@
 #include <vector>
 
 class QAction;
+class QScrollArea;
 class QWidget;
 
 // The keyboard of a window as its design expects it: Enter presses the focused
@@ -47,6 +48,11 @@ void TabLeavesField(QWidget* field);
 
 // Esc closes the window, which has no cancel button of its own.
 void EscapeCloses(QWidget* window);
+
+// Whatever way a control inside the area gets the focus (Tab, an access
+// key of its label, a click), the area scrolls it into view: Qt scrolls only
+// for Tab.
+void KeepFocusInView(QScrollArea* area);
 
 // Gives the control the focus and shows its focus frame at once, as after a
 // key, so that the keyboard user sees where the focus is.
