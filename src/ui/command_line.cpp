@@ -86,6 +86,14 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
     const QCommandLineOption classWindow(QStringLiteral("trida"),
                                          QStringLiteral("Otevře přehled třídy ze serveru školy (skola.ini, "
                                                         "přihlášení učitele)."));
+    const QCommandLineOption importList(
+        QStringLiteral("import-seznamu"),
+        QStringLiteral("Porovná školní seznam děl SOUBOR (.ods, .xlsx, .csv) s databází děl, vypíše výsledek "
+                       "každého řádku a s -o DATABAZE uloží z něj databázi děl (okruh „Školní seznam“, s "
+                       "--oddily okruhy podle oddílů seznamu)."),
+        QStringLiteral("SOUBOR"));
+    const QCommandLineOption sections(QStringLiteral("oddily"),
+                                      QStringLiteral("Okruhy importované databáze podle oddílů seznamu."));
     QCommandLineOption quitAfterShow(QStringLiteral("quit-after-show"));
     quitAfterShow.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(help);
@@ -95,6 +103,8 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
         parser.addOption(*option);
     parser.addOption(exportHistory);
     parser.addOption(classWindow);
+    parser.addOption(importList);
+    parser.addOption(sections);
     parser.addOption(quitAfterShow);
     parser.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Databáze děl pro --check."),
                                  QStringLiteral("[SOUBOR]"));
@@ -145,6 +155,15 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments, UnknownOptions
         }
         request.allForms = parser.isSet(allForms);
         return {.paperTest = request, .database = parser.value(database)};
+    }
+    if (parser.isSet(importList)) {
+        if (!parsed) {
+            Print(stderr, parser.errorText() + u'\n');
+            return {.exitCode = 2};
+        }
+        return {.importList = CommandLineRequest::ImportList{.list = parser.value(importList),
+                                                             .output = parser.value(output),
+                                                             .sectionsAsTopics = parser.isSet(sections)}};
     }
     if (parsed && parser.isSet(exportHistory))
         return {.exportFolder = parser.value(exportHistory)};

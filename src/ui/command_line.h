@@ -24,6 +24,14 @@ struct CommandLineRequest {
     // "--export-historie SLOZKA": write the history as CSV files into the
     // folder, without a window.
     std::optional<QString> exportFolder = {};
+    // "--import-seznamu SOUBOR [-o DATABAZE] [--oddily]": only match the
+    // school's list against the works database and write the imported one.
+    struct ImportList {
+        QString list;
+        QString output;          // empty: only print the outcome
+        bool sectionsAsTopics = false;
+    };
+    std::optional<ImportList> importList = {};
     // "--trida": only the teacher's class window, read from the school's server.
     bool classWindow = false;
     // End the process at the main window's first frame (--quit-after-show, not

@@ -22,6 +22,7 @@
 #include "services/school_database_service.h"
 #include "services/school_service.h"
 #include "platform/spoken.h"
+#include "school_list_command.h"
 #include "services/exam_list_sending.h"
 #include "school/class_report.h"
 #include "school/outbox.h"
@@ -53,6 +54,23 @@ int RunCheckCommand(const QString& file)
         return 2;
     }
     return RunDatabaseCheck(*database, out, err);
+}
+
+// `verzant --import-seznamu LIST [-o DATABASE]`: no window, no display.
+int RunImportListCommand(const CommandLineRequest::ImportList& request)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto curated = file_places::CuratedDatabases();
+    if (curated.empty()) {
+        err << QStringLiteral("Soubor \"verzant.ini\" nelze najít. ") << file_places::DatabaseCandidatesLine() << '\n';
+        return 2;
+    }
+    const auto path = [](const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); };
+    std::optional<std::filesystem::path> output;
+    if (!request.output.isEmpty())
+        output = path(request.output);
+    return RunSchoolListImport(path(request.list), curated, output, request.sectionsAsTopics, out, err);
 }
 
 // `verzant --tisk-testu …`: the fonts need a GUI application, which needs
@@ -186,6 +204,8 @@ int RunProgram(int argc, char** argv)
             return RunCheckCommand(request.checkFile);
         if (request.exportFolder)
             return RunExportCommand(*request.exportFolder);
+        if (request.importList)
+            return RunImportListCommand(*request.importList);
         if (request.paperTest)
             paperTest = request;
         else

@@ -71,6 +71,20 @@ TEST(WorkFacts, WrittenLineReadsBack)
     }
 }
 
+// A collection's parts, between commas, read back as written.
+TEST(WorkFacts, PartsOfACollection)
+{
+    const ParsedFacts parsed = ParseFactsLine(QStringLiteral("#žánr: poezie; části:  Polednice ,Vodník,, Vrba"));
+    EXPECT_EQ(parsed.facts, (WorkFacts{Poetry, {}, {}}));
+    EXPECT_EQ(parsed.parts, (std::vector<QString>{QStringLiteral("Polednice"), QStringLiteral("Vodník"), QStringLiteral("Vrba")}));
+    EXPECT_TRUE(parsed.errors.empty() && parsed.warnings.empty());
+    const QString line = FactsLine(parsed.facts, parsed.parts);
+    EXPECT_EQ(line, QStringLiteral("#žánr: poezie; části: Polednice, Vodník, Vrba"));
+    EXPECT_EQ(ParseFactsLine(line).parts, parsed.parts);
+    EXPECT_EQ(ParseFactsLine(QStringLiteral("#části: , ")).errors.size(), 1u);
+    EXPECT_EQ(ParseFactsLine(QStringLiteral("#části: A; části: B")).errors.size(), 1u);
+}
+
 TEST(WorkFacts, YearsBelongToTheirGroup)
 {
     EXPECT_TRUE(YearFitsGroup(-750, UpToEighteenthCentury));

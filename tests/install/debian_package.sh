@@ -26,7 +26,7 @@ fi
 dpkg-deb -f "$deb" Depends | grep -q 'qt6-translations-l10n' || { echo "FAIL: no dependency on qt6-translations-l10n"; failed=1; }
 dpkg-deb -x "$deb" "$out/root"
 page=$(MANPATH="$out/root/usr/share/man" MANPAGER=cat MANWIDTH=80 LANG=C.UTF-8 man verzant 2>&1)
-for option in --help --version --check --export-historie --tisk-testu --trida; do
+for option in --help --version --check --export-historie --tisk-testu --trida --import-seznamu; do
     grep -q -- "$option" <<<"$page" || { echo "FAIL: man verzant does not list $option"; failed=1; }
 done
 exit $failed

@@ -46,24 +46,48 @@ std::vector<FactsLinePlace> PlaceFactsLines(const std::vector<std::string_view>&
     return places;
 }
 
-Catalogue ReadCatalogue(const std::filesystem::path& database)
+namespace {
+
+// Hands each facts line under a whole record to visit(title bytes, parsed line).
+template <typename Visit>
+void ForEachFactsLine(const std::filesystem::path& database, Visit visit)
 {
     std::vector<std::string> lines;
     LineReader reader(database);
     while (!reader.AtEnd())
         lines.push_back(reader.ReadLine());
     const TextEncoding encoding = DetectFileEncoding(database);
-    Catalogue catalogue;
     for (const FactsLinePlace& place : PlaceFactsLines({lines.begin(), lines.end()})) {
-        const WorkFacts found = ParseFactsLine(DecodeText(lines[place.line], encoding)).facts;
-        if (!place.record || found == WorkFacts{})
-            continue;
-        WorkFacts& facts = catalogue[lines[*place.record + 1]];
+        if (place.record)
+            visit(lines[*place.record + 1], ParseFactsLine(DecodeText(lines[place.line], encoding)));
+    }
+}
+
+} // namespace
+
+Catalogue ReadCatalogue(const std::filesystem::path& database)
+{
+    Catalogue catalogue;
+    ForEachFactsLine(database, [&catalogue](const std::string& title, const ParsedFacts& parsed) {
+        const WorkFacts& found = parsed.facts;
+        if (found == WorkFacts{})
+            return;
+        WorkFacts& facts = catalogue[title];
         KeepFirst(facts.genre, found.genre);
         KeepFirst(facts.group, found.group);
         KeepFirst(facts.year, found.year);
-    }
+    });
     return catalogue;
+}
+
+std::map<std::string, std::vector<QString>> ReadPartsOfWorks(const std::filesystem::path& database)
+{
+    std::map<std::string, std::vector<QString>> parts;
+    ForEachFactsLine(database, [&parts](const std::string& title, const ParsedFacts& parsed) {
+        if (!parsed.parts.empty())
+            parts.try_emplace(title, parsed.parts);
+    });
+    return parts;
 }
 
 } // namespace verzant::catalogue

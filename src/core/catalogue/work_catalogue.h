@@ -25,6 +25,10 @@ using Catalogue = std::map<std::string, WorkFacts>;
 
 Catalogue ReadCatalogue(const std::filesystem::path& database);
 
+// Each collection's parts ("části"), by its title as above; the first facts
+// line naming them holds. Throws FileError.
+std::map<std::string, std::vector<QString>> ReadPartsOfWorks(const std::filesystem::path& database);
+
 // Where each facts line of a file stands: lines are their texts as the
 // program reads them, records as --check reads them (a marker line cuts a
 // record short, and facts under such a record belong to none).

@@ -14,6 +14,8 @@ namespace {
 const QString kGenreKey = QStringLiteral("žánr");
 const QString kGroupKey = QStringLiteral("skupina");
 const QString kYearKey = QStringLiteral("rok");
+const QString kPartsKey = QStringLiteral("části");
+const QString kPartsSeparator = QStringLiteral(", ");
 
 std::optional<Genre> GenreOf(const QString& value)
 {
@@ -82,6 +84,7 @@ ParsedFacts ParseFactsLine(const QString& line)
     bool genreSeen = false;
     bool groupSeen = false;
     bool yearSeen = false;
+    bool partsSeen = false;
     const auto once = [&parsed](bool& seen, const QString& key) {
         if (seen)
             parsed.errors.push_back(QStringLiteral("údaj „%1“ je na řádku dvakrát").arg(key));
@@ -122,15 +125,23 @@ ParsedFacts ParseFactsLine(const QString& line)
                 parsed.errors.push_back(
                     QStringLiteral("rok „%1“ není číslo roku (před naším letopočtem se píše se znaménkem minus)")
                         .arg(value));
+        } else if (key == kPartsKey) {
+            once(partsSeen, kPartsKey);
+            for (const QString& part : value.split(u',')) {
+                if (!part.trimmed().isEmpty())
+                    parsed.parts.push_back(part.trimmed());
+            }
+            if (parsed.parts.empty())
+                parsed.errors.push_back(QStringLiteral("údaj „části“ nejmenuje žádnou část díla"));
         } else {
             parsed.warnings.push_back(
-                QStringLiteral("neznámý údaj „%1“: program zná žánr, skupinu a rok").arg(key));
+                QStringLiteral("neznámý údaj „%1“: program zná žánr, skupinu, rok a části").arg(key));
         }
     }
     return parsed;
 }
 
-QString FactsLine(const WorkFacts& facts)
+QString FactsLine(const WorkFacts& facts, const std::vector<QString>& parts)
 {
     QStringList fields;
     if (facts.genre)
@@ -139,6 +150,8 @@ QString FactsLine(const WorkFacts& facts)
         fields << kGroupKey + QStringLiteral(": ") + QString::number(static_cast<int>(*facts.group));
     if (facts.year)
         fields << kYearKey + QStringLiteral(": ") + QString::number(*facts.year);
+    if (!parts.empty())
+        fields << kPartsKey + QStringLiteral(": ") + QStringList(parts.begin(), parts.end()).join(kPartsSeparator);
     return fields.isEmpty() ? QString() : QLatin1Char(kFactsLineStart) + fields.join(QStringLiteral("; "));
 }
 

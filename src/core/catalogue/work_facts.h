@@ -30,6 +30,7 @@ struct WorkFacts {
 
 // A facts line stands between records and belongs to the record before it:
 //   #žánr: poezie; skupina: 2; rok: 1853
+//   #části: Polednice, Vodník
 // The record grammar ignores every line there, and no marker starts with
 // '#', so older programs read such a file exactly as before. A '#' line
 // without any "key:" is a note and carries nothing.
@@ -42,6 +43,9 @@ inline bool IsFactsLine(std::string_view line)
 
 struct ParsedFacts {
     WorkFacts facts;
+    // "části": the titles of the poems, stories or ballads a collection is
+    // made of, as a school's list may name them instead of the whole work.
+    std::vector<QString> parts;
     std::vector<QString> errors;   // Czech, for the teacher
     std::vector<QString> warnings; // Czech, for the teacher
 };
@@ -49,8 +53,8 @@ struct ParsedFacts {
 // The line as text (already decoded), starting with '#'.
 ParsedFacts ParseFactsLine(const QString& line);
 
-// The line ParseFactsLine reads back as `facts`; empty when facts are empty.
-QString FactsLine(const WorkFacts& facts);
+// The line ParseFactsLine reads back as `facts` and `parts`; empty when both are.
+QString FactsLine(const WorkFacts& facts, const std::vector<QString>& parts = {});
 
 QString GenreName(Genre genre);        // "próza", "poezie", "drama"
 QString GroupName(PeriodGroup group);  // the group as the exam's rules name it

@@ -7,6 +7,7 @@
 #include "help_window/tform2.h"
 #include "platform/controls.h"
 #include "database_window/form_databaze.h"
+#include "import_window/form_import.h"
 #include "history_window/form_historie.h"
 #include "exam_list/list_rules.h"
 #include "my_list_window/form_muj_seznam.h"
@@ -177,6 +178,14 @@ FormDatabaze* TForm1::databaseWindow()
                 [editor = databaseForm_](const QStringList& topics) {
                     RunGuarded([&] { ExportWorksWithDialog(editor, editor->CurrentBytes(), topics); });
                 });
+        // A school's list, once previewed and confirmed, opens in the editor
+        // as a database not saved yet.
+        connect(databaseForm_, &FormDatabaze::ImportRequested, databaseForm_, [editor = databaseForm_]() {
+            RunGuarded([editor]() {
+                if (const auto imported = RunImport(editor))
+                    editor->OpenUnsaved(*imported);
+            });
+        });
     }
     return databaseForm_;
 }

@@ -139,6 +139,19 @@ std::optional<std::filesystem::path> FindDatabase()
     return std::nullopt;
 }
 
+std::vector<std::filesystem::path> CuratedDatabases()
+{
+    const auto used = FindDatabase();
+    if (!used)
+        return {};
+    std::vector<std::filesystem::path> databases{*used};
+    std::error_code ignored;
+    const std::filesystem::path shipped = InstallDataFolder() / kDatabaseName;
+    if (std::filesystem::exists(shipped, ignored) && !std::filesystem::equivalent(shipped, *used, ignored))
+        databases.push_back(shipped);
+    return databases;
+}
+
 QString DatabaseCandidatesLine()
 {
     QStringList places;

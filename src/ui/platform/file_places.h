@@ -40,6 +40,11 @@ std::vector<std::filesystem::path> DatabaseCandidates();
 std::optional<std::filesystem::path> FindDatabase();
 // The places looked in, for the message when none holds the database.
 QString DatabaseCandidatesLine();
+// What a school's list is matched against: the database the program uses,
+// then the one shipped with an install when that is another file (so a
+// teacher's own database, made from last year's list, does not hide the
+// curated works). Empty when the program finds no database.
+std::vector<std::filesystem::path> CuratedDatabases();
 
 std::filesystem::path SettingsPath();
 std::filesystem::path SubsetPath();
