@@ -249,15 +249,20 @@ TEST(ListRules, TheSchoolsFileChangesTheRulesAndSaysWhose)
     EXPECT_TRUE(rules.problems[1].contains(QStringLiteral("Dvojice 2")));
 }
 
-TEST(SchoolList, ReadsEachTitleOnceWithItsAuthorsSectionAndFacts)
+TEST(SchoolList, ReadsEachTitleOnceWithItsAuthorsSectionFactsAndParts)
 {
     TempFolder folder;
     const auto database = folder.Write(
         "verzant.ini", "-*-\r\nRomantismus\r\n++\r\nMáj\r\nMácha\r\nKarel Hynek\r\n#žánr: poezie; skupina: 2\r\n"
+                       "++\r\nKytice\r\nErben\r\nKarel Jaromír\r\n#žánr: poezie; skupina: 2; části: Polednice, Vodník\r\n"
+                       "++\r\nPolednice\r\nErben\r\nKarel Jaromír\r\n"
                        "-*-\r\nMeziválečná literatura\r\n++\r\nR.U.R.\r\nČapek\r\nKarel\r\n"
                        "#žánr: drama; skupina: 4\r\n++\r\nR.U.R.\r\nČapek\r\nJosef\r\n++\r\nBez údajů\r\nX\r\nY\r\n");
-    const SchoolList list = ReadSchoolList(database);
-    ASSERT_EQ(list.size(), 3u);
+    SchoolList list = ReadSchoolList(database);
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[1].partOf, QString());
+    EXPECT_EQ(list[2].partOf, QStringLiteral("Kytice"));
+    list.erase(list.begin() + 1, list.begin() + 3);
     EXPECT_EQ(list[0].title, QStringLiteral("Máj"));
     EXPECT_EQ(list[0].section, QStringLiteral("Romantismus"));
     EXPECT_EQ(list[0].authors, QStringList{QStringLiteral("Karel Hynek Mácha")});

@@ -48,6 +48,10 @@ SchoolList ReadSchoolList(const std::filesystem::path& database)
         if (!author.isEmpty() && !authors.contains(author))
             authors.push_back(author);
     }
+    WorkParts parts;
+    for (const auto& [whole, names] : catalogue::ReadPartsOfWorks(database))
+        parts[DecodeText(whole, encoding)] = QStringList(names.begin(), names.end());
+    MarkParts(list, parts);
     return list;
 }
 

@@ -32,13 +32,13 @@ struct SchoolWork {
 using SchoolList = std::vector<SchoolWork>; // in the database's order, one a title
 
 // Reads every record of the works database once per title, with the facts
-// lines of the catalogue. Throws FileError.
+// lines of the catalogue; a title that a whole work's "části" name is
+// marked as its part. Throws FileError.
 SchoolList ReadSchoolList(const std::filesystem::path& database);
 
 // The parts each whole work names ("Kytice" -> "Polednice", "Vodník", ...):
 // a title of the list that is a part of another work gets its partOf, so
-// that the rules refuse it. ReadSchoolList does not know parts by itself;
-// the caller hands over what the works database says of them.
+// that the rules refuse it.
 using WorkParts = std::map<QString, QStringList>;
 void MarkParts(SchoolList& list, const WorkParts& parts);
 
