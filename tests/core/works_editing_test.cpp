@@ -122,6 +122,21 @@ TEST(WorksEdits, EachEditTouchesItsLinesAndUndoRestoresTheBytes)
     EXPECT_EQ(document.ToBytes(), edited);
 }
 
+// A collection's parts are no fact the editor shows: changing its genre keeps them.
+TEST(WorksEdits, ChangingACollectionsFactsKeepsItsParts)
+{
+    WorksDocument document = WorksDocument::FromBytes(
+        Cp("-*-\r\nRomantismus\r\n++\r\nKytice\r\nErben\r\nKarel Jaromír\r\n"
+           "#žánr: próza; skupina: 2; části: Polednice, Vodník\r\n"));
+    QUndoStack stack;
+    WorksEdits edits(document, stack);
+    WorkValues kytice = document.Values(0, 0);
+    kytice.facts.genre = catalogue::Genre::Poetry;
+    edits.ChangeWork(0, 0, kytice);
+    EXPECT_EQ(document.ToBytes(), Cp("-*-\r\nRomantismus\r\n++\r\nKytice\r\nErben\r\nKarel Jaromír\r\n"
+                                     "#žánr: poezie; skupina: 2; části: Polednice, Vodník\r\n"));
+}
+
 TEST(WorksChecks, ProblemsStandAtTheirWorks)
 {
     WorksDocument document = WorksDocument::FromBytes(kFixture);

@@ -366,11 +366,13 @@ Work WorksDocument::ChangedWork(const Work& work, const WorkValues& values) cons
 
     if (ValuesOf(changed).facts == values.facts)
         return changed;
-    const QString factsText = catalogue::FactsLine(values.facts);
     for (Record& record : records) {
         for (auto line = record.after.begin(); line != record.after.end(); ++line) {
             if (!IsFactsText(Text(*line)))
                 continue;
+            // The parts a collection names are no facts the editor shows: they stay.
+            const QString factsText =
+                catalogue::FactsLine(values.facts, catalogue::ParseFactsLine(Text(*line)).parts);
             if (factsText.isEmpty())
                 record.after.erase(line);
             else
@@ -378,6 +380,7 @@ Work WorksDocument::ChangedWork(const Work& work, const WorkValues& values) cons
             return changed;
         }
     }
+    const QString factsText = catalogue::FactsLine(values.facts);
     std::vector<Line>& after = records.back().after;
     const bool blankFirst = !after.empty() && IsBlank(after.front());
     after.insert(after.begin() + (blankFirst ? 1 : 0), MakeLine(factsText));
