@@ -3,6 +3,7 @@
 // A school's reading list read from a spreadsheet and matched against the
 // shipped works database.
 #include "database/database_check.h"
+#include "exam_list/school_list.h"
 #include "school_list/list_import.h"
 #include "temp_folder.h"
 #include "text/cp1250.h"
@@ -97,7 +98,8 @@ const std::vector<RowOutcome> kExpected = {
     {7, "Týden v tichém domě", PartOfWork, "Neruda", kNineteenth},
     {8, "Babička", FoundDifferent, "Němcová", kNineteenth},
     {9, "R.U.R.", FoundDifferent, "Karel Čapek", kModern},
-    {10, "Bílá nemoc", FoundDifferent, "Josef Čapek", kModern},
+    // Authors in one column stay the database's: the list's are told.
+    {10, "Bílá nemoc", FoundDifferent, "Karel Čapek", kModern},
     {11, "Žluťoučký kůň", New, "Jana Nováková", kModern},
     {12, "Kniha bez autora", New, "", kModern},
     {13, "Máj", Repeated, "Mácha", kModern},
@@ -163,7 +165,7 @@ TEST(SchoolList, MergedCells)
     const std::vector<RowOutcome> expected = {
         {3, "Máj", Found, "Mácha", "Český romantismus"},
         {4, "Kytice", Found, "Erben", "Český romantismus"},
-        {5, "Válka s mloky", FoundDifferent, "Josef Čapek", modern},
+        {5, "Válka s mloky", FoundDifferent, "Karel Čapek", modern},
         {6, "Ze života hmyzu", Found, "Čapkové, Karel Čapek, Josef Čapek", modern},
         {7, "Saturnin", Found, "Jirotka", modern},
     };
@@ -203,8 +205,8 @@ TEST(SchoolList, DifferencesAreSaidAndUnresolvedRowsListed)
     EXPECT_EQ(lines[3], QStringLiteral("ř. 6: Polednice – část díla „Kytice“; Erben"));
     EXPECT_EQ(lines[5], QStringLiteral("ř. 8: Babicka – nalezeno s rozdílem: jiný pravopis (v databázi „Babička“); Němcová"));
     EXPECT_EQ(lines[6], QStringLiteral("ř. 9: R. U. R. – nalezeno s rozdílem: v databázi „R.U.R.“; Karel Čapek"));
-    EXPECT_EQ(lines[7], QStringLiteral("ř. 10: Bílá nemoc – nalezeno s rozdílem: jiný autor (v databázi Karel Čapek); "
-                                       "Josef Čapek"));
+    EXPECT_EQ(lines[7], QStringLiteral("ř. 10: Bílá nemoc – nalezeno s rozdílem: v seznamu jiný autor (Josef Čapek), "
+                                       "ponechán autor databáze; Karel Čapek"));
     std::vector<int> unresolved;
     for (const RowMatch* match : UnresolvedRows(matches))
         unresolved.push_back(match->row.line);
@@ -282,12 +284,28 @@ TEST(SchoolList, CellsThatWouldBreakTheGrammar)
     std::vector<bool> resolved;
     for (const RowMatch& match : matches)
         resolved.push_back(match.Resolved());
-    EXPECT_EQ(resolved, (std::vector<bool>{false, false, true, true}));
+    // A known work keeps the database's authors, whatever the one author column holds.
+    EXPECT_EQ(resolved, (std::vector<bool>{false, true, true, true}));
     const ImportedDatabase database = BuildDatabase(matches, TopicChoice::Sections);
     const CheckReport report = CheckDatabaseBytes(database.bytes);
-    EXPECT_EQ(report.records, 2);
+    EXPECT_EQ(report.records, 3);
     EXPECT_EQ(report.Count(Severity::Error), 0) << FromCp1250(database.bytes).toStdString();
-    EXPECT_TRUE(FromCp1250(database.bytes).startsWith(QStringLiteral("-*-\r\nŠkolní seznam\r\n++\r\nFidlovačka\r\nTyl")));
+    EXPECT_TRUE(FromCp1250(database.bytes)
+                    .startsWith(QStringLiteral("-*-\r\nŠkolní seznam\r\n++\r\nStrakonický dudák\r\nTyl")));
+}
+
+// A collection brings the parts the database names for it, so that a part
+// listed beside it is known as its part wherever the list is read.
+TEST(SchoolList, ACollectionKeepsItsPartsInTheImportedDatabase)
+{
+    const SheetTable sheet = ReadCsvTable("Název;Autor\nKytice;K. J. Erben\nPolednice;K. J. Erben\n");
+    const auto matches = MatchRows(ReadListRows(sheet, GuessLayout(sheet), &Shipped()), Shipped());
+    TempFolder folder;
+    const auto file = folder.Write("skolni.ini", BuildDatabase(matches, TopicChoice::SchoolList).bytes);
+    const verzant::exam_list::SchoolList list = verzant::exam_list::ReadSchoolList(file);
+    const auto* polednice = verzant::exam_list::FindWork(list, QStringLiteral("Polednice"));
+    ASSERT_NE(polednice, nullptr);
+    EXPECT_EQ(polednice->partOf, QStringLiteral("Kytice"));
 }
 
 // The imported database is read back in the encoding it was written in.

@@ -189,12 +189,19 @@ void TakeWork(RowMatch& match, const CuratedWork& work)
 {
     match.title = work.title;
     match.facts = ListFactsOver(match.row.facts, work.facts);
+    match.parts = work.parts;
     const bool same = NamesAll(match.row.authors, work.authors);
-    match.authors = match.row.authors.empty() || (same && !match.row.namesApart) ? work.authors : match.row.authors;
+    // Authors in one column are split by guess ("Alois a Vilém Mrštíkové"):
+    // the database's records, the answers its tests accept, stay. Surnames
+    // and first names in columns of their own are the list's word.
+    const bool listWins = match.row.namesApart && !match.row.authors.empty();
+    match.authors = listWins ? match.row.authors : work.authors;
     if (match.row.authors.empty() || same)
         return;
     match.outcome = match.outcome == Outcome::Found ? Outcome::FoundDifferent : match.outcome;
-    const QString other = QStringLiteral("jiný autor (v databázi %1)").arg(AuthorsText(work.authors));
+    const QString other = listWins ? QStringLiteral("jiný autor (v databázi %1)").arg(AuthorsText(work.authors))
+                                   : QStringLiteral("v seznamu jiný autor (%1), ponechán autor databáze")
+                                         .arg(AuthorsText(match.row.authors));
     match.difference = match.difference.isEmpty() ? other : match.difference + QStringLiteral("; ") + other;
 }
 
@@ -441,6 +448,7 @@ std::vector<RowMatch> MatchRows(const std::vector<ListRow>& rows, const CuratedW
             match.outcome = Outcome::PartOfWork;
             TakeWork(match, curated.works()[static_cast<std::size_t>(parts.front().work)]);
             match.title = parts.front().title;
+            match.parts.clear(); // the collection's parts are its own
             if (!SameTitle(row.title, match.title))
                 match.difference = QStringLiteral("v databázi %1").arg(Quoted(match.title));
         } else {
@@ -514,7 +522,7 @@ ImportedDatabase BuildDatabase(const std::vector<RowMatch>& matches, TopicChoice
                 text += line(match->title) + line(author.surname) + line(author.firstName);
                 ++database.records;
             }
-            if (const QString facts = catalogue::FactsLine(match->facts); !facts.isEmpty())
+            if (const QString facts = catalogue::FactsLine(match->facts, match->parts); !facts.isEmpty())
                 text += line(facts);
             text += QStringLiteral("\r\n");
             ++database.works;

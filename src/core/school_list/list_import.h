@@ -80,6 +80,7 @@ struct RowMatch {
     QString title;             // the title the imported database gives it
     std::vector<Author> authors; // the list's where it gives them, else the database's
     catalogue::WorkFacts facts;  // the list's where it gives them, else the database's
+    std::vector<QString> parts;  // a collection's parts, as the database names them
     int repeats = 0;           // for a repeated title: the line listing it first
 
     // Imported: a title and at least one author, none of them a line the
