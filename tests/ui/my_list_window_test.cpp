@@ -201,7 +201,6 @@ TEST_F(MyListWindowTest, SheBuildsAValidListByKeyboardKeepsItAndPrintsTheForm)
     const auto pdf = folder / "seznam.pdf";
     ASSERT_TRUE(WritePrintoutPdf(window->Form(), pdf));
     const QString text = PdfText(pdf);
-    std::filesystem::copy_file(pdf, "/tmp/i37list-seznam.pdf", std::filesystem::copy_options::overwrite_existing);
     for (const char* expected :
          {"Seznam literárních děl k ústní zkoušce", "Jméno a příjmení: Jana Nováková", "Třída: 4.A",
           "Školní rok: 2026/2027", "Termín zkoušky: jarní 2027", "Osudy dobrého vojáka Švejka", "Karel Čapek", "4 – česká literatura 20. a 21. století",
@@ -217,6 +216,14 @@ TEST_F(MyListWindowTest, SheBuildsAValidListByKeyboardKeepsItAndPrintsTheForm)
         ++rows;
     EXPECT_EQ(rows, 20);
     EXPECT_FALSE(text.contains(QStringLiteral("Matka")));
+
+    // Without a name of hers, a bare login leaves the line to be filled in by hand.
+    verzant::student::SetName({});
+    const QString system = verzant::student::SystemFullName();
+    const QString expectedName = system == verzant::history::LoginName() ? QStringLiteral("………") : system;
+    const auto unnamed = folder / "bez-jmena.pdf";
+    ASSERT_TRUE(WritePrintoutPdf(window->Form(), unnamed));
+    EXPECT_TRUE(PdfText(unnamed).contains(QStringLiteral("Jméno a příjmení: ") + expectedName));
 }
 
 TEST_F(MyListWindowTest, TheDrillAsksHerWorksAndTheSchoolsDeadlineLocksTheList)

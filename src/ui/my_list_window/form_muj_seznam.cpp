@@ -38,6 +38,17 @@ using namespace verzant::exam_list;
 
 namespace {
 
+// The name the form she hands in carries: hers when she set it or the system
+// knows her full name; a login alone ("novakova", "root") leaves the line to
+// be filled in by hand.
+QString FormName()
+{
+    if (verzant::student::NameWasSet())
+        return verzant::student::Name();
+    const QString system = verzant::student::SystemFullName();
+    return system == verzant::history::LoginName() ? QString() : system;
+}
+
 constexpr int kTitleRole = Qt::UserRole;
 // The row's texts folded once, for the filter.
 constexpr int kFoldedRole = Qt::UserRole + 1;
@@ -273,7 +284,7 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
     connect(TridaSeznamu, &QLineEdit::editingFinished, this, &FormMujSeznam::ClassEdited);
     connect(TiskSeznamu, &QPushButton::clicked, this, [this] { PrintPrintoutWithDialog(this, Form()); });
     connect(PdfSeznamu, &QPushButton::clicked, this, [this] {
-        SavePrintoutWithDialog(this, Form(), MyListPdfName(verzant::student::Name(), verzant::practice::Today()));
+        SavePrintoutWithDialog(this, Form(), MyListPdfName(FormName(), verzant::practice::Today()));
     });
     connect(ZavritSeznam, &QPushButton::clicked, this, &QWidget::close);
 
@@ -477,5 +488,5 @@ void FormMujSeznam::Tell(const QString& text)
 
 printing::Printout FormMujSeznam::Form() const
 {
-    return MyListPrintout(school_, list_, check_, rules_, verzant::student::Name(), verzant::practice::Today());
+    return MyListPrintout(school_, list_, check_, rules_, FormName(), verzant::practice::Today());
 }

@@ -43,7 +43,7 @@ printing::Printout MyListPrintout(const SchoolList& school, const StoredList& li
     printout.title = QStringLiteral("Seznam literárních děl k ústní zkoušce");
     printout.owner = student.isEmpty() ? printout.title : student + QStringLiteral(" – ") + printout.title;
     printout.blocks.emplace_back(TextBlock{TextKind::Title, printout.title, {}});
-    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Jméno a příjmení: ") + student, {}});
+    printout.blocks.emplace_back(TextBlock{TextKind::Body, QStringLiteral("Jméno a příjmení: ") + (student.isEmpty() ? QStringLiteral("………………………………") : student), {}});
     printout.blocks.emplace_back(
         TextBlock{TextKind::Body,
                   QStringLiteral("Třída: ") + (list.className.isEmpty() ? QStringLiteral("………………") : list.className),
