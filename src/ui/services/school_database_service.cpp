@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 using verzant::school::PublishedDatabase;
 using verzant::school::ServerAnswer;
@@ -60,19 +61,22 @@ void SchoolDatabaseService::Start(const verzant::school::SchoolConfig& config, c
 
 void SchoolDatabaseService::Stop()
 {
+    // The windows may be gone: an answer taken below only keeps the version.
+    testRunning_ = {};
+    replaced_ = {};
     if (fetch_) {
         // A server that does not answer holds no end of the program: the
         // fetch is let go (it ends with the process) and its answer is not
         // taken.
-        if (fetch_->wait(kEndWaitMs)) {
-            delete fetch_;
+        QThread* const fetch = std::exchange(fetch_, nullptr);
+        if (fetch->wait(kEndWaitMs)) {
+            delete fetch;
             // Its answer may wait in the queue: taken now, it is kept below.
             QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
         } else {
             *wanted_ = false;
             QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
         }
-        fetch_ = nullptr;
     }
     delete retry_;
     retry_ = nullptr;
