@@ -291,6 +291,14 @@ FormMujSeznam::FormMujSeznam(QWidget* parent, std::filesystem::path database, Li
     Reload();
 }
 
+FormMujSeznam::~FormMujSeznam()
+{
+    // The focused field ends its editing when the closing window takes the
+    // focus away, after this window's own members are gone.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+}
+
 void FormMujSeznam::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())

@@ -29,6 +29,7 @@ class FormMujSeznam : public QWidget {
 public:
     FormMujSeznam(QWidget* parent, std::filesystem::path database, verzant::exam_list::ListRules rules,
                   HistoryService& history);
+    ~FormMujSeznam() override;
 
     QLabel* PravidlaKdo;      // whose rules apply
     QLineEdit* TridaSeznamu;  // her class
