@@ -34,10 +34,11 @@ struct CallResult {
     QString message;
 };
 
-CallResult CallZapisTest(QSqlDatabase& db, const QByteArray& payload)
+// One call of a storing function of the schema with its JSON argument.
+CallResult CallStoring(QSqlDatabase& db, const char* function, const QByteArray& payload)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT verzant.zapis_test(?::json)"));
+    query.prepare(QStringLiteral("SELECT verzant.%1(?::json)").arg(QLatin1String(function)));
     query.addBindValue(QString::fromUtf8(payload));
     CallResult result;
     result.ok = query.exec() && query.next();
@@ -46,6 +47,11 @@ CallResult CallZapisTest(QSqlDatabase& db, const QByteArray& payload)
     result.sqlState = query.lastError().nativeErrorCode();
     result.message = query.lastError().databaseText();
     return result;
+}
+
+CallResult CallZapisTest(QSqlDatabase& db, const QByteArray& payload)
+{
+    return CallStoring(db, "zapis_test", payload);
 }
 
 int CountOnServer(const QString& id)
@@ -313,16 +319,7 @@ verzant::school::SentExamList SampleList(const QString& userName, const QDateTim
 
 CallResult CallZapisSeznam(QSqlDatabase& db, const QByteArray& payload)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT verzant.zapis_seznam(?::json)"));
-    query.addBindValue(QString::fromUtf8(payload));
-    CallResult result;
-    result.ok = query.exec() && query.next();
-    if (result.ok)
-        result.stored = query.value(0).toBool();
-    result.sqlState = query.lastError().nativeErrorCode();
-    result.message = query.lastError().databaseText();
-    return result;
+    return CallStoring(db, "zapis_seznam", payload);
 }
 
 } // namespace
